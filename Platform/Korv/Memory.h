@@ -1,0 +1,148 @@
+// Memory managers decide how long objects may live. Each thread has a current manager, from which the classes derived
+// from CManaged take their memory; a block always goes back to the manager that made it.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <utility>
+
+namespace Korv {
+
+class IMemoryManager {
+public:
+    virtual ~IMemoryManager() = default;
+
+    // The block is aligned for any fundamental type.
+    virtual void* Alloc(size_t size) = 0;
+    virtual void Free(void* block) noexcept = 0;
+
+protected:
+    IMemoryManager() = default;
+    IMemoryManager(const IMemoryManager&) = delete;
+    IMemoryManager& operator=(const IMemoryManager&) = delete;
+};
+
+// The ordinary heap: thread-safe, and there for the life of the process.
+IMemoryManager& DefaultMemoryManager();
+IMemoryManager& CurrentMemoryManager();
+
+// Makes a manager current on this thread for its own lifetime. Null selects the default one.
+class CMemoryManagerSwitcher {
+public:
+    explicit CMemoryManagerSwitcher(IMemoryManager* manager = nullptr);
+    explicit CMemoryManagerSwitcher(IMemoryManager& manager) : CMemoryManagerSwitcher(&manager) {}
+    CMemoryManagerSwitcher(const CMemoryManagerSwitcher&) = delete;
+    CMemoryManagerSwitcher& operator=(const CMemoryManagerSwitcher&) = delete;
+    ~CMemoryManagerSwitcher();
+
+private:
+    IMemoryManager* previous;
+};
+
+// Base of the classes whose instances are made on the current manager.
+class CManaged {
+public:
+    static void* operator new(size_t size) { return operator new(size, CurrentMemoryManager()); }
+    static void* operator new(size_t size, IMemoryManager& manager);
+    static void operator delete(void* object) noexcept;
+    static void operator delete(void* object, IMemoryManager&) noexcept { operator delete(object); }
+
+    // Every instance is preceded by a note of its manager.
+    static constexpr size_t HeaderSize = alignof(std::max_align_t);
+};
+
+// Whether blocks may still be in use when their heap is destroyed.
+enum class TLiveBlocks {
+    Allowed,
+    // Such a block is an object that has escaped its scope: under AddressSanitizer it ends the process.
+    Forbidden
+};
+
+// A private, thread-safe heap that exists between Create and Destroy. Destroying it frees every block still in it,
+// without running destructors.
+class CHeapManager : public IMemoryManager {
+public:
+    explicit CHeapManager(TLiveBlocks liveBlocks = TLiveBlocks::Allowed);
+    ~CHeapManager() override;
+
+    bool IsCreated() const { return heap != nullptr; }
+    void Create();
+    void Destroy() noexcept;
+    size_t LiveBlockCount() const;
+
+    void* Alloc(size_t size) override;
+    void Free(void* block) noexcept override;
+
+private:
+    struct CHeap;
+    TLiveBlocks liveBlocks;
+    std::unique_ptr<CHeap> heap;
+};
+
+// Hands out consecutive pieces of large pages and takes nothing back until it is destroyed. For one thread.
+class CStackManager : public IMemoryManager {
+public:
+    explicit CStackManager(size_t pageSize = 64 * 1024);
+
+    void* Alloc(size_t size) override;
+    void Free(void* block) noexcept override;
+
+private:
+    size_t pageSize;
+    CHeapManager pages;
+    std::byte* unused = nullptr;
+    size_t unusedSize = 0;
+};
+
+// A pool of equal blocks, whose pages go when it is destroyed. For one thread at a time.
+class CBlockManager : public IMemoryManager {
+public:
+    static constexpr size_t BlocksPerPage = 1024;
+
+    explicit CBlockManager(size_t blockSize);
+
+    size_t BlockSize() const { return blockSize; }
+    void* Alloc(size_t size) override;
+    void Free(void* block) noexcept override;
+
+private:
+    size_t blockSize;
+    CStackManager pages;
+    void* firstFree = nullptr;
+};
+
+template<class T>
+class CBlockPool;
+
+// Gives the class T, derived from Base through this one, a class-wide allocator slot: its instances come from the
+// innermost living CBlockPool<T>, or from the current manager when there is none.
+template<class T, class Base = CManaged>
+class CBlockAllocated : public Base {
+public:
+    using Base::Base;
+
+    static void* operator new(size_t size)
+    {
+        return CManaged::operator new(size, pool != nullptr && size == sizeof(T) ? *pool : CurrentMemoryManager());
+    }
+    static void operator delete(void* object) noexcept { CManaged::operator delete(object); }
+
+private:
+    friend class CBlockPool<T>;
+    static inline IMemoryManager* pool = nullptr;
+};
+
+// Fills the allocator slot of T while it lives. The slot is process-wide and unlocked; pools of one class end in the
+// reverse order of their creation, after the instances made from them.
+template<class T>
+class CBlockPool {
+public:
+    CBlockPool() : displaced(std::exchange(T::pool, &blocks)) {}
+    ~CBlockPool() { T::pool = displaced; }
+
+private:
+    CBlockManager blocks{CManaged::HeaderSize + sizeof(T)};
+    IMemoryManager* displaced;
+};
+
+} // namespace Korv
