@@ -1,0 +1,42 @@
+#include "Inc/SRect.h"
+
+#include <gtest/gtest.h>
+
+namespace Pagora {
+namespace {
+
+TEST(SRect, AnEmptyOperandNeverLeavesItsCoordinatesInAResult)
+{
+    const CSRect box(0, 0, 10, 10), inverted(5, 5, 3, 9), none;
+    const struct {
+        CSRect A, B, Common, Bounds;
+    } cases[] = {
+        {box, {5, 5, 20, 20}, {5, 5, 10, 10}, {0, 0, 20, 20}},
+        {box, {10, 0, 20, 10}, none, {0, 0, 20, 10}},
+        {box, {-5, 20, 2, 30}, none, {-5, 0, 10, 30}},
+        {inverted, {1, 2, 3, 4}, none, {1, 2, 3, 4}},
+        {inverted, {3, 3, 3, 8}, none, none},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.A & c.B, c.Common);
+        EXPECT_EQ(c.B | c.A, c.Bounds);
+        EXPECT_EQ(c.A.Intersects(c.B), c.Common != none);
+    }
+    EXPECT_TRUE(box.Contains(box) && box.Contains(CSRect(50, 50, 50, 60)) && !inverted.Contains(box));
+}
+
+TEST(SRect, GrowsWithoutWrappingAndScalesOutward)
+{
+    EXPECT_EQ(InflateShortRect({-32000, 0, 32000, 10}, 1000, 1), CSRect(-32768, -1, 32767, 11));
+    EXPECT_EQ(InflateShortRect({0, 0, 10, 10}, -7, 0), CSRect(7, 0, 7, 10));
+    EXPECT_EQ(ScaleRectByRational({-3, 3, 5, 8}, {1, 2}), CSRect(-2, 1, 3, 4));
+}
+
+TEST(SPoint, IsOrderedByRowFirst)
+{
+    EXPECT_LT(CSPoint(3, 1), CSPoint(0, 2));
+    EXPECT_LT(CSPoint(0, 2), CSPoint(1, 2));
+}
+
+} // namespace
+} // namespace Pagora
