@@ -1,0 +1,157 @@
+#include "Toolset/Geometry/DelaunayTriangulationPoint.h"
+
+#include "Zintrax/Geometry/ShortLine.h"
+
+#include <algorithm>
+
+namespace Pagora {
+
+namespace {
+
+using Zintrax::Geometry::CShortLine;
+using Zintrax::Geometry::CVector;
+using Zintrax::Geometry::GetSide;
+using Zintrax::Geometry::Sign;
+using CTriangulationPoint = CDelaunayTriangulationPoint;
+
+int countInfinite(const CDelaunayTriangle& points)
+{
+    return !points[0].IsFinite() + !points[1].IsFinite() + !points[2].IsFinite();
+}
+
+// The same cycle of points, started so that the finite ones come first. It must hold points of both kinds.
+CDelaunayTriangle putFiniteFirst(CDelaunayTriangle points)
+{
+    while (!points.front().IsFinite() || points.back().IsFinite())
+        points = {points[1], points[2], points[0]};
+    return points;
+}
+
+// Where the point goes when the plane is turned to bring `pole`, a point at infinity, to the direction (+1, 0).
+// Turning leaves one case to be worked out in place of four.
+CTriangulationPoint rotateByInfinitePoint(CTriangulationPoint point, CTriangulationPoint pole)
+{
+    if (!point.IsFinite()) {
+        constexpr int DirectionCount = 4;
+        const int turns = static_cast<int>(TInfinity::PlusX) - static_cast<int>(pole.GetInfinity()) + DirectionCount;
+        const int turned = (static_cast<int>(point.GetInfinity()) - 1 + turns) % DirectionCount + 1;
+        return CTriangulationPoint(static_cast<TInfinity>(turned));
+    }
+    const CSPoint axis = pole.GetDirection();
+    const CSPoint p = point.GetPosition();
+    return CTriangulationPoint(CSPoint(p.X * axis.X + p.Y * axis.Y, p.Y * axis.X - p.X * axis.Y));
+}
+
+int calculateOrientationWithOneInfinitePoint(const CDelaunayTriangle& points)
+{
+    const auto [first, second, pole] = putFiniteFirst(points);
+    const CSPoint p = rotateByInfinitePoint(first, pole).GetPosition();
+    const CSPoint q = rotateByInfinitePoint(second, pole).GetPosition();
+    return p.Y != q.Y ? Sign(p.Y - q.Y) : -Sign(p.Y) * Sign(q.X - p.X);
+}
+
+int calculateOrientationWithTwoInfinitePoints(const CDelaunayTriangle& points)
+{
+    const auto [finite, pole, other] = putFiniteFirst(points);
+    const TInfinity direction = rotateByInfinitePoint(other, pole).GetInfinity();
+    if (direction == TInfinity::MinusX)
+        return -Sign(rotateByInfinitePoint(finite, pole).GetPosition().Y);
+    return direction == TInfinity::PlusY ? 1 : -1;
+}
+
+// For `d` on the far side of the edge bc from `a`: it is in the circle when the angles at `a` and at `d` sum to more
+// than half a turn, that is when the sine of their sum is negative.
+bool isInCircle(CSPoint a, CSPoint b, CSPoint c, CSPoint d)
+{
+    const CVector ab = CVector::Between(a, b);
+    const CVector ac = CVector::Between(a, c);
+    const CVector db = CVector::Between(d, b);
+    const CVector dc = CVector::Between(d, c);
+    const std::int64_t dotA = DotProduct(ab, ac);
+    const std::int64_t dotD = DotProduct(db, dc);
+    if ((dotA < 0) == (dotD < 0))
+        return dotA < 0;
+    return CrossProduct(ab, ac) * dotD + CrossProduct(dc, db) * dotA < 0;
+}
+
+bool isInFiniteCircle(CSPoint a, CSPoint b, CSPoint c, CSPoint point)
+{
+    if (GetSide(b, c, point) < 0)
+        return isInCircle(a, b, c, point);
+    if (GetSide(c, a, point) < 0)
+        return isInCircle(b, c, a, point);
+    return GetSide(a, b, point) >= 0 || isInCircle(c, a, b, point);
+}
+
+// The circle has become the half-plane to the left of the finite edge, with the open edge itself.
+bool isInCircleWithOneInfinitePoint(const CDelaunayTriangle& triangle, CTriangulationPoint point)
+{
+    const auto [first, second, pole] = putFiniteFirst(triangle);
+    const CSPoint from = first.GetPosition();
+    const CSPoint to = second.GetPosition();
+    if (!point.IsFinite())
+        return CShortLine(to, CVector::Between(pole.GetDirection(), point.GetDirection())).GetSide(from) > 0;
+    const CSPoint q = point.GetPosition();
+    const int side = GetSide(from, to, q);
+    return side != 0 ? side > 0 : DotProduct(CVector::Between(q, from), CVector::Between(q, to)) < 0;
+}
+
+// The circle has become the half-plane beyond a line through the finite corner, parallel to the infinite edge.
+bool isInCircleWithTwoInfinitePoints(const CDelaunayTriangle& triangle, CTriangulationPoint point)
+{
+    const auto [finite, pole, other] = putFiniteFirst(triangle);
+    const CSPoint corner = rotateByInfinitePoint(finite, pole).GetPosition();
+    const CTriangulationPoint q = rotateByInfinitePoint(point, pole);
+    const TInfinity direction = rotateByInfinitePoint(other, pole).GetInfinity();
+    if (direction == TInfinity::PlusY)
+        return q.IsFinite() && CShortLine(corner, CVector{1, -1}).GetSide(q.GetPosition()) > 0;
+    Korv::Assert(direction == TInfinity::MinusX && corner.Y < 0);
+    return q.IsFinite() ? q.GetPosition().Y > corner.Y : q.GetInfinity() == TInfinity::PlusY;
+}
+
+} // namespace
+
+CSPoint CDelaunayTriangulationPoint::GetDirection() const
+{
+    Korv::Assert(!IsFinite());
+    return CSPoint((infinity == TInfinity::PlusX) - (infinity == TInfinity::MinusX),
+        (infinity == TInfinity::PlusY) - (infinity == TInfinity::MinusY));
+}
+
+int CalculateOrientation(CDelaunayTriangulationPoint a, CDelaunayTriangulationPoint b, CDelaunayTriangulationPoint c)
+{
+    Korv::Assert(a != b);
+    if (c == a || c == b)
+        return 0;
+    const CDelaunayTriangle points{a, b, c};
+    switch (countInfinite(points)) {
+    case 0:
+        return GetSide(a.GetPosition(), b.GetPosition(), c.GetPosition());
+    case 1:
+        return calculateOrientationWithOneInfinitePoint(points);
+    case 2:
+        return calculateOrientationWithTwoInfinitePoints(points);
+    default:
+        return GetSide(a.GetDirection(), b.GetDirection(), c.GetDirection());
+    }
+}
+
+bool IsInCircumcircle(const CDelaunayTriangle& triangle, CDelaunayTriangulationPoint point)
+{
+    if (std::find(triangle.begin(), triangle.end(), point) != triangle.end())
+        return false;
+    switch (countInfinite(triangle)) {
+    case 0:
+        return point.IsFinite()
+            && isInFiniteCircle(
+                triangle[0].GetPosition(), triangle[1].GetPosition(), triangle[2].GetPosition(), point.GetPosition());
+    case 1:
+        return isInCircleWithOneInfinitePoint(triangle, point);
+    case 2:
+        return isInCircleWithTwoInfinitePoints(triangle, point);
+    default:
+        return point.IsFinite();
+    }
+}
+
+} // namespace Pagora
