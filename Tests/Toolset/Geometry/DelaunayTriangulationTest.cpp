@@ -1,0 +1,146 @@
+#include "Toolset/Geometry/DelaunayTriangulation.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+#include <random>
+#include <set>
+
+namespace Pagora {
+namespace {
+
+using CVertex = CDelaunayTriangulation::CVertex;
+using CFace = CDelaunayTriangulation::CFace;
+using TWide = __int128;
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+
+TWide cross(CSPoint a, CSPoint b, CSPoint c)
+{
+    return TWide{b.X - a.X} * (c.Y - a.Y) - TWide{b.Y - a.Y} * (c.X - a.X);
+}
+
+TWide dot(CSPoint origin, CSPoint a, CSPoint b)
+{
+    return TWide{a.X - origin.X} * (b.X - origin.X) + TWide{a.Y - origin.Y} * (b.Y - origin.Y);
+}
+
+bool isStrictlyInCircle(CSPoint a, CSPoint b, CSPoint c, CSPoint q)
+{
+    return dot(q, a, a) * cross(q, b, c) + dot(q, b, b) * cross(q, c, a) + dot(q, c, c) * cross(q, a, b) > 0;
+}
+
+std::vector<CSPoint> getNeighbours(const CDelaunayTriangulation& triangulation, const CVertex& vertex)
+{
+    std::vector<CSPoint> points;
+    for (const CVertex* neighbour : triangulation.GetNeighbourVertices(vertex))
+        points.push_back(neighbour->Point.GetPosition());
+    return points;
+}
+
+void checkFace(const CFace& face, const std::map<CSPoint, int>& points)
+{
+    const auto [a, b, c] = face.GetTriangle();
+    ASSERT_EQ(CalculateOrientation(a, b, c), 1);
+    for (const CFace* neighbour : face.Neighbours)
+        ASSERT_TRUE(neighbour == nullptr || std::ranges::count(neighbour->Neighbours, &face) == 1);
+    if (!a.IsFinite() || !b.IsFinite() || !c.IsFinite())
+        return;
+    ASSERT_TRUE(cross(a.GetPosition(), b.GetPosition(), c.GetPosition()) > 0);
+    for (const auto& [point, count] : points)
+        ASSERT_FALSE(isStrictlyInCircle(a.GetPosition(), b.GetPosition(), c.GetPosition(), point));
+}
+
+// Ties leave a choice of edges, but a pair whose diameter disc holds no other point is joined in every one.
+void checkVertex(
+    const CDelaunayTriangulation& triangulation, const CVertex& vertex, const std::map<CSPoint, int>& points)
+{
+    const CSPoint point = vertex.Point.GetPosition();
+    ASSERT_EQ(vertex.UserCount, points.at(point));
+    const std::vector<CSPoint> neighbours = getNeighbours(triangulation, vertex);
+    for (const auto& entry : points) {
+        const CSPoint other = entry.first;
+        const auto pointsInDisc =
+            std::ranges::count_if(points, [&](const auto& third) { return dot(third.first, point, other) <= 0; });
+        ASSERT_TRUE(other == point || pointsInDisc > 2 || std::ranges::count(neighbours, other) == 1);
+    }
+}
+
+void checkDelaunay(const CDelaunayTriangulation& triangulation, const std::map<CSPoint, int>& points)
+{
+    ASSERT_EQ(triangulation.GetVertices().size(), points.size());
+    ASSERT_EQ(triangulation.GetFaces().Count(), 2 * static_cast<int>(points.size()) + 2);
+    for (const CFace& face : triangulation.GetFaces())
+        ASSERT_NO_FATAL_FAILURE(checkFace(face, points));
+    for (const CVertex* vertex : triangulation.GetVertices())
+        ASSERT_NO_FATAL_FAILURE(checkVertex(triangulation, *vertex, points));
+}
+
+TEST(DelaunayTriangulation, StaysDelaunayThroughInsertionsAndDeletions)
+{
+    // Small lattices are full of equal, collinear and cocircular points; the wide ones span the whole valid area.
+    const struct {
+        int Columns, Rows, Step;
+    } lattices[] = {{4, 4, 1}, {7, 7, 1}, {12, 1, 1}, {1, 12, 1}, {12, 2, 3}, {7, 7, 5461}, {32767, 32767, 1}};
+    std::mt19937 random(1);
+    for (const auto& lattice : lattices) {
+        SCOPED_TRACE(testing::Message() << lattice.Columns << " x " << lattice.Rows << " by " << lattice.Step);
+        const auto pickPoint = [&] {
+            const int column = random() % lattice.Columns;
+            const int row = random() % lattice.Rows;
+            return CSPoint(column * lattice.Step, row * lattice.Step);
+        };
+        for (int round = 0; round < 8; ++round) {
+            CDelaunayTriangulation triangulation;
+            std::map<CSPoint, int> points;
+            std::vector<CSPoint> initial(round * 4);
+            for (CSPoint& point : initial)
+                ++points[point = pickPoint()];
+            triangulation.AddPoints(initial);
+
+            for (int change = 0; change < 100; ++change) {
+                ASSERT_NO_FATAL_FAILURE(checkDelaunay(triangulation, points));
+                if (points.empty() || random() % 2 == 0) {
+                    ++points[triangulation.AddPoint(pickPoint()).Point.GetPosition()];
+                    continue;
+                }
+                CVertex& vertex = *triangulation.GetVertices()[random() % points.size()];
+                if (const CSPoint point = vertex.Point.GetPosition(); --points[point] == 0)
+                    points.erase(point);
+                triangulation.DeletePoint(vertex);
+            }
+        }
+    }
+}
+
+TEST(DelaunayTriangulation, KeepsTheOlderDiagonalOfARectangle)
+{
+    CDelaunayTriangulation triangulation;
+    const CVertex& first = triangulation.AddPoint({10, 10});
+    EXPECT_THAT(getNeighbours(triangulation, first), ElementsAre());
+    triangulation.AddPoint({30, 10});
+    triangulation.AddPoint({10, 20});
+    const CVertex& last = triangulation.AddPoint({30, 20});
+    EXPECT_THAT(getNeighbours(triangulation, last), UnorderedElementsAre(CSPoint(30, 10), CSPoint(10, 20)));
+}
+
+TEST(DelaunayTriangulation, ListsNeighboursCounterclockwise)
+{
+    const std::vector<CSPoint> ring = {{20, 10}, {10, 20}, {0, 10}, {10, 0}};
+    CDelaunayTriangulation triangulation;
+    triangulation.AddPoints(ring);
+    std::vector<CSPoint> neighbours = getNeighbours(triangulation, triangulation.AddPoint({10, 10}));
+    std::ranges::rotate(neighbours, std::ranges::find(neighbours, ring.front()));
+    EXPECT_EQ(neighbours, ring);
+}
+
+TEST(DelaunayTriangulation, RefusesPointsOutsideTheValidArea)
+{
+    CDelaunayTriangulation triangulation;
+    for (const CSPoint point : {CSPoint(-1, 0), CSPoint(0, -1), CSPoint(32767, 0), CSPoint(0, 32767)})
+        EXPECT_THROW(triangulation.AddPoint(point), Korv::CInternalError);
+    EXPECT_THROW(triangulation.DeletePoint(*triangulation.GetFaces().First()->Vertices[0]), Korv::CInternalError);
+}
+
+} // namespace
+} // namespace Pagora

@@ -1,0 +1,103 @@
+// The Delaunay triangulation of a changing set of points: it tells which objects of a page are next to each other
+// without comparing every pair.
+//
+// All arithmetic is exact. Four points at infinity close the plane, so every point lies in some face and the convex
+// hull needs no cases of its own. Where four points share a circle, the edge that is there first stays.
+#pragma once
+
+#include "Inc/SPoint.h"
+#include "Inc/SRect.h"
+#include "Platform/Korv/List.h"
+#include "Platform/Korv/Memory.h"
+#include "Toolset/Geometry/DelaunayTriangulationPoint.h"
+
+#include <array>
+#include <span>
+#include <vector>
+
+namespace Pagora {
+
+struct CDelaunayTriangulationFace;
+
+struct CDelaunayTriangulationVertex : Korv::CListNode<CDelaunayTriangulationVertex> {
+    const CDelaunayTriangulationPoint Point;
+    // How many insertions of this point have not been deleted.
+    int UserCount = 1;
+    // One of the faces that have this vertex as a corner.
+    CDelaunayTriangulationFace* IncidentFace = nullptr;
+
+    explicit CDelaunayTriangulationVertex(CDelaunayTriangulationPoint point) : Point(point) {}
+};
+
+// An edge has the index of the corner opposite it.
+struct CDelaunayTriangulationFace : Korv::CListNode<CDelaunayTriangulationFace> {
+    // Counterclockwise, the y axis pointing up.
+    std::array<CDelaunayTriangulationVertex*, 3> Vertices{};
+    // The face across each edge; null across the four outermost edges.
+    std::array<CDelaunayTriangulationFace*, 3> Neighbours{};
+
+    CDelaunayTriangle GetTriangle() const { return {Vertices[0]->Point, Vertices[1]->Point, Vertices[2]->Point}; }
+    // The vertex must be a corner.
+    int GetIndex(const CDelaunayTriangulationVertex& vertex) const;
+};
+
+// It belongs to one thread, and shares nothing with other triangulations.
+class CDelaunayTriangulation {
+public:
+    using CVertex = CDelaunayTriangulationVertex;
+    using CFace = CDelaunayTriangulationFace;
+
+    enum class TLocationKind { InsideFace, OnEdge, AtVertex };
+
+    struct CLocation {
+        CFace* Face;
+        TLocationKind Kind;
+        // Of the edge or of the corner in the face.
+        int Index;
+    };
+
+    // A point outside is an internal error.
+    static constexpr CSRect ValidArea{0, 0, INT16_MAX, INT16_MAX};
+
+    CDelaunayTriangulation();
+
+    // Equal points share a vertex. The search for the place starts at the hint; a face nearby makes it short.
+    CVertex& AddPoint(CSPoint point, CFace* hint = nullptr);
+    // Much faster than adding the points one by one in any order.
+    void AddPoints(std::span<const CSPoint> points);
+    // Undoes one insertion of the vertex's point. The vertex is destroyed with the last one.
+    void DeletePoint(CVertex& vertex);
+
+    // The finite vertices that an edge joins to a finite one, counterclockwise around it.
+    std::vector<const CVertex*> GetNeighbourVertices(const CVertex& vertex) const;
+    CLocation LocatePoint(CSPoint point, CFace* start = nullptr) const;
+
+    // The finite vertices, in the order in which they were made.
+    std::vector<CVertex*> GetVertices() const;
+    const Korv::CList<CFace>& GetFaces() const { return faces; }
+
+private:
+    // An edge of a hole, which lies to its left.
+    struct CHoleBoundaryEdge {
+        CVertex* Start;
+        CVertex* End;
+        CFace* OuterFace;
+    };
+    using CHoleBoundary = std::vector<CHoleBoundaryEdge>;
+
+    Korv::CBlockManager vertexBlocks{Korv::CManaged::HeaderSize + sizeof(CVertex)};
+    Korv::CBlockManager faceBlocks{Korv::CManaged::HeaderSize + sizeof(CFace)};
+    Korv::CList<CVertex> vertices;
+    Korv::CList<CFace> faces;
+
+    CVertex& createVertex(CDelaunayTriangulationPoint point);
+    CFace& createFace(CVertex& a, CVertex& b, CVertex& c);
+
+    void splitFace(CFace& face, CVertex& vertex);
+
+    static CHoleBoundary collectHoleBoundary(const CVertex& vertex);
+    void fillHole(CHoleBoundary boundary);
+    static size_t findEdgeToApex(const CHoleBoundary& boundary);
+};
+
+} // namespace Pagora
