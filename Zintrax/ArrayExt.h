@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Platform/Korv/Errors.h"
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace Zintrax {
+
+// 0, 1, ..., count - 1.
+inline std::vector<int> FillWithSequence(int count)
+{
+    Korv::Assert(count >= 0);
+    std::vector<int> sequence(count);
+    std::iota(sequence.begin(), sequence.end(), 0);
+    return sequence;
+}
+
+// The strings with "; " between them.
+template<class Char>
+std::basic_string<Char> JoinStrings(const std::vector<std::basic_string<Char>>& strings)
+{
+    std::basic_string<Char> joined;
+    for (const auto& string : strings) {
+        if (&string != &strings.front())
+            joined += {Char{';'}, Char{' '}};
+        joined += string;
+    }
+    return joined;
+}
+
+} // namespace Zintrax
