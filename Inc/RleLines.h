@@ -1,0 +1,111 @@
+// Single passes over run-length lines. None of them expands a line into pixels.
+//
+// Functions that write through a pointer end each line with its terminator and return the word after the last one.
+#pragma once
+
+#include "Inc/RleStroke.h"
+
+inline CRleStroke* CopyRleLine(CRleLine source, CRleStroke* target)
+{
+    return std::copy(source.begin(), source.NextLine(), target);
+}
+
+// Writes the part of the line in the columns [left, right), moved by the offset.
+inline CRleStroke* CropRleLine(CRleLine source, int left, int right, CRleStroke* target, int offset)
+{
+    for (const CRleStroke stroke : source.Crossing(left, right)) {
+        *target++ = {std::max<int>(stroke.Start, left) + offset, std::min<int>(stroke.End, right) + offset};
+    }
+    *target = RleTerminator;
+    return target + 1;
+}
+
+// Walks the boundaries of a line: the start and the end of each stroke, and last the terminator's start.
+class CRleStrokesIterator {
+public:
+    explicit CRleStrokesIterator(CRleLine line) : stroke(line.begin()) {}
+
+    int Boundary() const { return isAtStart ? stroke->Start : stroke->End; }
+    const CRleStroke* Stroke() const { return stroke; }
+    // The pixels just before a start are white, those before an end black.
+    bool IsAtStart() const { return isAtStart; }
+    bool IsAtLineEnd() const { return Boundary() == CRleStroke::TerminatorStart; }
+    // Whether `Next` has stepped off the terminator; such an iterator has no boundary.
+    bool IsPastTerminator() const { return isPastTerminator; }
+
+    // Moves to the next boundary and returns the state before the move.
+    CRleStrokesIterator Advance()
+    {
+        const CRleStrokesIterator before = *this;
+        stroke += isAtStart ? 0 : 1;
+        isAtStart = !isAtStart;
+        return before;
+    }
+
+    // `Advance` that also notes leaving the line.
+    CRleStrokesIterator Next()
+    {
+        if (!isAtStart) {
+            isPastTerminator = stroke->IsTerminator();
+        }
+        return Advance();
+    }
+
+private:
+    const CRleStroke* stroke;
+    bool isAtStart = true;
+    bool isPastTerminator = false;
+};
+
+// Calls `visit(start, end, isBlackInA, isBlackInB)` from left to right for the column intervals over which neither
+// line changes its colour, from column 0 up to the end of the last stroke.
+template<class TVisitor>
+void ForEachRleInterval(CRleLine a, CRleLine b, TVisitor visit)
+{
+    CRleStrokesIterator inA(a);
+    CRleStrokesIterator inB(b);
+    for (int start = 0;;) {
+        const int end = std::min(inA.Boundary(), inB.Boundary());
+        if (end == CRleStroke::TerminatorStart) {
+            return;
+        }
+        if (start < end) {
+            visit(start, end, !inA.IsAtStart(), !inB.IsAtStart());
+        }
+        if (inA.Boundary() == end) {
+            inA.Advance();
+        }
+        if (inB.Boundary() == end) {
+            inB.Advance();
+        }
+        start = end;
+    }
+}
+
+// Calls `visit(start, end, isBlackInB)` for the column intervals in which two lines differ. Over the consecutive lines
+// of an image, these are the columns where a vertical run starts (black in b) or has just ended.
+template<class TVisitor>
+void ForEachRleDifference(CRleLine a, CRleLine b, TVisitor visit)
+{
+    ForEachRleInterval(a, b, [&visit](int start, int end, bool isBlackInA, bool isBlackInB) {
+        if (isBlackInA != isBlackInB) {
+            visit(start, end, isBlackInB);
+        }
+    });
+}
+
+enum class TRleOperation { Union, Intersection, Difference, SymmetricDifference };
+
+// Replaces the result by the set operation on the black pixels of two lines. The result is neither of them.
+inline void CombineRleLines(CRleLine a, CRleLine b, TRleOperation operation, CRleLineBuffer& result)
+{
+    const bool keepsBoth = operation == TRleOperation::Union || operation == TRleOperation::Intersection;
+    const bool keepsOnlyA = operation != TRleOperation::Intersection;
+    const bool keepsOnlyB = operation == TRleOperation::Union || operation == TRleOperation::SymmetricDifference;
+    result.Clear();
+    ForEachRleInterval(a, b, [&](int start, int end, bool isBlackInA, bool isBlackInB) {
+        if (isBlackInA ? (isBlackInB ? keepsBoth : keepsOnlyA) : isBlackInB && keepsOnlyB) {
+            result.Add(start, end);
+        }
+    });
+}
