@@ -1,0 +1,84 @@
+#include "Image/ConnectedBlackAreas.h"
+
+namespace Pagora {
+namespace {
+
+bool shareColumn(CRleStroke a, CRleStroke b)
+{
+    return a.Start < b.End && b.Start < a.End;
+}
+
+void clipLine(CRleLine line, CInterval columns, CRleLineBuffer& clipped)
+{
+    clipped.Clear();
+    for (const CRleStroke stroke : line.Crossing(columns.Begin, columns.End))
+        clipped.Add(std::max<int>(stroke.Start, columns.Begin), std::min<int>(stroke.End, columns.End));
+}
+
+// A band counts as finished one cell after its bottom row; a rectangle too low for that is a single band.
+void reportFinishedBand(CConnectedBlackAreasProcessor& processor, int cellSize, int chunkEnd, int rectBottom)
+{
+    if (chunkEnd > cellSize)
+        processor.OnRowFinished(chunkEnd - cellSize, chunkEnd, rectBottom);
+    else if (chunkEnd == rectBottom)
+        processor.OnRowFinished(chunkEnd, chunkEnd, rectBottom);
+}
+
+} // namespace
+
+bool CConnected4TextureChecker::AreRunsConnected(CRleStroke previous, CRleStroke current) const
+{
+    return shareColumn(previous, current);
+}
+
+bool CConnected8TextureChecker::AreRunsConnected(CRleStroke previous, CRleStroke current) const
+{
+    return previous.Start <= current.End && current.Start <= previous.End;
+}
+
+bool CStrongConnectedTextureChecker::AreRunsConnected(CRleStroke previous, CRleStroke current) const
+{
+    return previous.Length() > 1 && current.Length() > 1 && shareColumn(previous, current);
+}
+
+int ExtractConnectedBlackAreas(const CBlackAreasGrid& grid, const Image::IImage& image, const CSRect& rect,
+    CConnectedBlackAreasProcessor& processor, const CConnectedTextureChecker& checker)
+{
+    const int step = grid.ShiftedGridOffset.value_or(grid.CellSize);
+    Korv::Assert(grid.CellSize > 0 && step > 0);
+
+    const Image::CRleImageReader reader(image);
+    CBlackAreasExtractor extractor(checker, TLineKeeping::None, rect.Top);
+    const auto handOver = [&processor](const CBlackAreasList& areas) { processor.ProcessFinishedAreas(areas); };
+    CRleLineBuffer clipped;
+    for (int y = rect.Top; y < rect.Bottom;) {
+        // At least a step long, and ending on a line of the grid.
+        const int chunkEnd = std::min<int>((y + 2 * step - 1) / step * step, rect.Bottom);
+        for (; y < chunkEnd; ++y) {
+            clipLine(reader.Line(y), rect.Columns(), clipped);
+            extractor.AddLine(clipped);
+            if (y == rect.Bottom - 1)
+                extractor.FinishAllAreas(handOver);
+            else if (y == chunkEnd - 1 || y % CBlackAreasExtractor::LinesBetweenFinishing == 0)
+                extractor.FinishUnreferencedAreas(handOver);
+        }
+        reportFinishedBand(processor, grid.CellSize, chunkEnd, rect.Bottom);
+    }
+    extractor.FinishAllAreas(handOver);
+    reportFinishedBand(processor, grid.CellSize, rect.Bottom, rect.Bottom);
+    return extractor.AreaCount();
+}
+
+int ProcessBlackAreasWith4Connectivity(const CBlackAreasGrid& grid, const Image::IImage& image, const CSRect& rect,
+    CConnectedBlackAreasProcessor& processor)
+{
+    return ExtractConnectedBlackAreas(grid, image, rect, processor, CConnected4TextureChecker());
+}
+
+int ProcessBlackAreasWith8Connectivity(const CBlackAreasGrid& grid, const Image::IImage& image, const CSRect& rect,
+    CConnectedBlackAreasProcessor& processor)
+{
+    return ExtractConnectedBlackAreas(grid, image, rect, processor, CConnected8TextureChecker());
+}
+
+} // namespace Pagora
