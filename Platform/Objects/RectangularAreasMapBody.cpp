@@ -1,0 +1,294 @@
+#include "Platform/Objects/RectangularAreasMapBody.h"
+
+#include <unordered_map>
+
+namespace Pagora {
+
+namespace {
+
+// Up to this many entries a scan is as quick as the grid.
+constexpr size_t MaxScannedEntries = 32;
+
+// Unlike sharing a pixel, this also holds for an empty rectangle strictly inside the other.
+bool reaches(const CSRect& area, const Korv::CRect& query)
+{
+    return area.Left < query.Right && query.Left < area.Right && area.Top < query.Bottom && query.Top < area.Bottom;
+}
+
+// One axis of a class of rectangles of similar size: cells at least as long as its members.
+struct CAxis {
+    int CellShift = 0;
+    int MaxLength = 0;
+    int FirstCell = INT32_MAX;
+    int LastCell = INT32_MIN;
+
+    // Cells of 32 pixels, about a letter, and then four times as long at each step.
+    static int CellShiftFor(int length)
+    {
+        int shift = 5;
+        while (length > 1 << shift)
+            shift += 2;
+        return shift;
+    }
+
+    int Add(CInterval range)
+    {
+        const int cell = range.Begin >> CellShift;
+        MaxLength = std::max(MaxLength, range.Length());
+        FirstCell = std::min(FirstCell, cell);
+        LastCell = std::max(LastCell, cell);
+        return cell;
+    }
+
+    // The cells in which a member that reaches the range can begin.
+    CInterval CellsNear(int begin, int end) const
+    {
+        const auto cellOf = [this](int64_t position) { return ClampToShort(position) >> CellShift; };
+        return {std::max(FirstCell, cellOf(int64_t{begin} - MaxLength)), std::min(LastCell, cellOf(end)) + 1};
+    }
+};
+
+} // namespace
+
+// Each rectangle is filed once, under the cell of its top left corner in the grid of its size class. Width and height
+// are classed separately, so a long rule does not land in a cell as tall as the page. Cells exist only as hash keys.
+class CRectangularAreasMapBody::CGrid {
+public:
+    explicit CGrid(size_t capacity) : heads(std::bit_ceil(2 * capacity), NoItem) { items.reserve(capacity); }
+
+    bool IsFull() const { return items.size() >= heads.size(); }
+    int ItemCount() const { return static_cast<int>(items.size()); }
+
+    void Add(int slot, const CSRect& rect)
+    {
+        CSizeClass& sizeClass = classOf(rect);
+        const uint32_t cell = cellKey(sizeClass, sizeClass.X.Add(rect.Columns()), sizeClass.Y.Add(rect.Rows()));
+        const int item = ItemCount();
+        items.push_back({rect, slot, cell, std::exchange(heads[bucketOf(cell)], item)});
+        sizeClass.Items.push_back(item);
+    }
+
+    void Find(const Korv::CRect& query, std::vector<int>& slots) const
+    {
+        for (const CSizeClass& sizeClass : classes) {
+            const CInterval columns = sizeClass.X.CellsNear(query.Left, query.Right);
+            const CInterval rows = sizeClass.Y.CellsNear(query.Top, query.Bottom);
+            if (columns.IsEmpty() || rows.IsEmpty())
+                continue;
+            if (static_cast<size_t>(columns.Length() * rows.Length()) >= sizeClass.Items.size()) {
+                findInClass(sizeClass, query, slots);
+                continue;
+            }
+            for (int y = rows.Begin; y < rows.End; ++y) {
+                for (int x = columns.Begin; x < columns.End; ++x)
+                    findInCell(cellKey(sizeClass, x, y), query, slots);
+            }
+        }
+    }
+
+private:
+    static constexpr int NoItem = -1;
+
+    struct CItem {
+        CSRect Rect;
+        int Slot;
+        uint32_t Cell;
+        int NextInBucket;
+    };
+    struct CSizeClass {
+        CAxis X;
+        CAxis Y;
+        std::vector<int> Items;
+    };
+
+    std::vector<int> heads;
+    std::vector<CItem> items;
+    std::vector<CSizeClass> classes;
+
+    CSizeClass& classOf(const CSRect& rect)
+    {
+        const int xShift = CAxis::CellShiftFor(rect.Width());
+        const int yShift = CAxis::CellShiftFor(rect.Height());
+        for (CSizeClass& sizeClass : classes) {
+            if (sizeClass.X.CellShift == xShift && sizeClass.Y.CellShift == yShift)
+                return sizeClass;
+        }
+        return classes.emplace_back(CSizeClass{{xShift}, {yShift}, {}});
+    }
+
+    // 16-bit coordinates give cell numbers of 11 bits.
+    uint32_t cellKey(const CSizeClass& sizeClass, int x, int y) const
+    {
+        return static_cast<uint32_t>(&sizeClass - classes.data()) << 22 | (y & 0x7FF) << 11 | (x & 0x7FF);
+    }
+
+    size_t bucketOf(uint32_t cell) const { return (cell * 0x9E3779B97F4A7C15u) >> 32 & (heads.size() - 1); }
+
+    void findInCell(uint32_t cell, const Korv::CRect& query, std::vector<int>& slots) const
+    {
+        for (int i = heads[bucketOf(cell)]; i != NoItem; i = items[i].NextInBucket) {
+            if (items[i].Cell == cell && reaches(items[i].Rect, query))
+                slots.push_back(items[i].Slot);
+        }
+    }
+
+    void findInClass(const CSizeClass& sizeClass, const Korv::CRect& query, std::vector<int>& slots) const
+    {
+        for (const int i : sizeClass.Items) {
+            if (reaches(items[i].Rect, query))
+                slots.push_back(items[i].Slot);
+        }
+    }
+};
+
+struct CRectangularAreasMapBody::CSlotsByArea : std::unordered_multimap<const CRectangularArea*, int> {};
+
+CRectangularAreasMapBody::CRectangularAreasMapBody() = default;
+CRectangularAreasMapBody::~CRectangularAreasMapBody() = default;
+
+CRectangularAreasMapBody::CRectangularAreasMapBody(CRectangularAreasMapBody&& other) noexcept
+{
+    other.MoveTo(*this);
+}
+
+CRectangularAreasMapBody& CRectangularAreasMapBody::operator=(CRectangularAreasMapBody&& other) noexcept
+{
+    other.MoveTo(*this);
+    return *this;
+}
+
+void CRectangularAreasMapBody::MoveTo(CRectangularAreasMapBody& target) noexcept
+{
+    target.entries = std::exchange(entries, {});
+    target.deletedSlots = std::exchange(deletedSlots, {});
+    target.deletedCount = std::exchange(deletedCount, 0);
+    target.grid = std::move(grid);
+    target.slotsByArea = std::move(slotsByArea);
+}
+
+void CRectangularAreasMapBody::SetEstimatedObjectsCount(int count)
+{
+    entries.reserve(std::max(0, count) + deletedCount);
+}
+
+void CRectangularAreasMapBody::AddObject(const CRectangularArea* area)
+{
+    const int slot = static_cast<int>(entries.size());
+    entries.push_back({area, area != nullptr ? area->Rect() : CSRect()});
+    if (area == nullptr)
+        return;
+    if (slotsByArea != nullptr)
+        slotsByArea->emplace(area, slot);
+    if (grid != nullptr && !grid->IsFull())
+        grid->Add(slot, area->Rect());
+    else if (entries.size() > MaxScannedEntries)
+        rebuildGrid();
+}
+
+void CRectangularAreasMapBody::DeleteObject(const CRectangularArea* area)
+{
+    if (slotsByArea == nullptr) {
+        slotsByArea = std::make_unique<CSlotsByArea>();
+        for (int slot = 0; slot < Size(); ++slot) {
+            if (entries[slot].Area != nullptr)
+                slotsByArea->emplace(entries[slot].Area, slot);
+        }
+    }
+    const auto [first, last] = slotsByArea->equal_range(area);
+    Korv::Assert(first != last);
+    const auto earliest = std::min_element(first, last);
+    entries[earliest->second].Area = nullptr;
+    deletedSlots.Set(earliest->second);
+    ++deletedCount;
+    slotsByArea->erase(earliest);
+
+    // The grid keeps deleted entries until they outnumber the rest.
+    if (grid != nullptr && grid->ItemCount() > 2 * Size() + static_cast<int>(MaxScannedEntries))
+        rebuildGrid();
+}
+
+std::vector<const CRectangularArea*> CRectangularAreasMapBody::GetObjects() const
+{
+    std::vector<const CRectangularArea*> areas;
+    areas.reserve(Size());
+    for (size_t slot = 0; slot < entries.size(); ++slot) {
+        if (!deletedSlots.Has(static_cast<int>(slot)))
+            areas.push_back(entries[slot].Area);
+    }
+    return areas;
+}
+
+CSRect CRectangularAreasMapBody::GetObjectsRect() const
+{
+    CSRect bounds;
+    for (const CEntry& entry : entries) {
+        if (entry.Area != nullptr)
+            bounds |= entry.Rect;
+    }
+    return bounds;
+}
+
+std::vector<const CRectangularArea*> CRectangularAreasMapBody::GetNearbyRectObjects(const Korv::CRect& rect) const
+{
+    const std::vector<int> slots = findSlots(rect);
+    std::vector<const CRectangularArea*> areas;
+    areas.reserve(slots.size());
+    for (const int slot : slots) {
+        if (reaches(entries[slot].Area->Rect(), rect))
+            areas.push_back(entries[slot].Area);
+    }
+    return areas;
+}
+
+auto CRectangularAreasMapBody::GetNearbyHorzStripObjectsSet(int top, int bottom) const -> CObjectsSet
+{
+    return indicesOf(findSlots(Strip(TOrientation::Horizontal, {top, bottom})));
+}
+
+auto CRectangularAreasMapBody::GetNearbyVertStripObjectsSet(int left, int right) const -> CObjectsSet
+{
+    return indicesOf(findSlots(Strip(TOrientation::Vertical, {left, right})));
+}
+
+void CRectangularAreasMapBody::rebuildGrid()
+{
+    const size_t expectedCount = deletedCount == 0 ? entries.capacity() : Size();
+    auto rebuilt = std::make_unique<CGrid>(std::max(expectedCount, MaxScannedEntries));
+    for (size_t slot = 0; slot < entries.size(); ++slot) {
+        if (entries[slot].Area != nullptr)
+            rebuilt->Add(static_cast<int>(slot), entries[slot].Rect);
+    }
+    grid = std::move(rebuilt);
+}
+
+std::vector<int> CRectangularAreasMapBody::findSlots(const Korv::CRect& rect) const
+{
+    std::vector<int> slots;
+    if (grid == nullptr) {
+        for (size_t slot = 0; slot < entries.size(); ++slot) {
+            if (entries[slot].Area != nullptr && reaches(entries[slot].Rect, rect))
+                slots.push_back(static_cast<int>(slot));
+        }
+        return slots;
+    }
+    slots.reserve(16);
+    grid->Find(rect, slots);
+    if (deletedCount > 0)
+        std::erase_if(slots, [this](int slot) { return entries[slot].Area == nullptr; });
+    std::sort(slots.begin(), slots.end());
+    return slots;
+}
+
+auto CRectangularAreasMapBody::indicesOf(std::vector<int> slots) const -> CObjectsSet
+{
+    int deletedBefore = 0;
+    auto deleted = deletedSlots.begin();
+    for (int& slot : slots) {
+        for (; deleted != deletedSlots.end() && *deleted < slot; ++deleted)
+            ++deletedBefore;
+        slot -= deletedBefore;
+    }
+    return slots;
+}
+
+} // namespace Pagora
