@@ -1,0 +1,85 @@
+// A trained network, run on the calling thread. Docs/ModelFiles.md describes its layers and its file.
+#pragma once
+
+#include "Platform/Korv/Errors.h"
+#include "Platform/Morlen/DnnLayerGraph.h"
+#include "Platform/Morlen/MathEngine.h"
+
+namespace Morlen {
+
+inline constexpr Korv::CError ERR_DNN_ARCHITECTURE{
+    "ERR_DNN_ARCHITECTURE", "The layer '%1' of the network '%0' does not fit its input."};
+
+// Inference draws no random numbers, so the generator is only its seed.
+class CRandom {
+public:
+    explicit CRandom(unsigned seed) : seed(seed) {}
+
+    unsigned Seed() const { return seed; }
+
+private:
+    unsigned seed;
+};
+
+// For one thread at a time. Equal input gives equal output.
+class CDnn : public CDnnLayerGraph {
+public:
+    // Both must outlive the network.
+    CDnn(CRandom& random, IMathEngine& mathEngine) : random(random), mathEngine(mathEngine) {}
+
+    CRandom& Random() const { return random; }
+    IMathEngine& GetMathEngine() const { return mathEngine; }
+
+    // The network is all that the archive holds. A damaged one raises ERR_BAD_ARCHIVE.
+    void Serialize(Korv::CArchive& archive);
+    // Makes this a network of the other's layers and weights that runs independently of it. The other is only read.
+    void ShareLayersOf(const CDnn& other);
+
+    // Computes the sinks' blobs from the sources', whose sizes may differ from run to run. Each intermediate blob is
+    // freed after its last reader. Input that a layer cannot take raises ERR_DNN_ARCHITECTURE.
+    void RunOnce();
+
+    // Every run works out its sizes afresh, so the request is always met.
+    void RequestReshape(bool /*forced*/) {}
+    // Frees what the last run left in the sinks, and with the flag the sources' blobs too.
+    void CleanUp(bool totalCleanUp);
+    // Makes the next run take notice of inputs that were reconnected.
+    void ForceRebuild() { steps.clear(); }
+
+private:
+    // The work of one layer. Layers and their outputs go by their index in the graph.
+    struct CStep {
+        std::vector<int> Inputs;
+        // The last layer that reads this one's output, if any does.
+        int LastReader = 0;
+        int ReaderCount = 0;
+        // An activation that the convolution before it has already applied.
+        bool IsFused = false;
+    };
+
+    CRandom& random;
+    IMathEngine& mathEngine;
+    // The archive's name, for messages.
+    std::string sourceName;
+    std::vector<CStep> steps;
+
+    void onLayersChanged() override { ForceRebuild(); }
+    void planSteps();
+    void fuseActivations();
+    CDnnBlobPtr runStep(int index, const std::vector<CDnnBlobPtr>& outputs);
+};
+
+struct CDnnOptimizationSettings {};
+
+struct CDnnOptimizationReport {
+    int MobileNetV2ResidualBlocks = 0;
+    int MobileNetV2NonResidualBlocks = 0;
+};
+
+// Rewrites blocks of layers into faster equivalents. The CPU engine has none beyond what RunOnce fuses by itself.
+inline CDnnOptimizationReport OptimizeDnn(CDnn& /*dnn*/, const CDnnOptimizationSettings& /*settings*/ = {})
+{
+    return {};
+}
+
+} // namespace Morlen

@@ -1,0 +1,108 @@
+#include "Platform/Korv/Archive.h"
+#include "Tests/Platform/Morlen/TestNetwork.h"
+
+namespace Morlen {
+namespace {
+
+class DnnTest : public CNetworkFixture {
+protected:
+    const CDnnBlobPtr input = randomBlob(CBlobDesc({1, 2, 4, 8, 1, 1, 1}));
+
+    // Every type of layer, so that each one's parameters pass through the file.
+    DnnTest()
+    {
+        dnn.AddLayer(CFromPlanarLayer(), "image", {"in"});
+        dnn.AddLayer(CBaseConvLayer({2, 4, 2, {3, 1, 1, 1}, {3, 2, 2, 2}}, randomWeights(4, 9)), "conv", {"image"});
+        dnn.AddLayer(CBatchNormalizationLayer(randomWeights(4, 1)), "norm", {"conv"});
+        dnn.AddLayer(CActivationLayer(TActivationFunction::LeakyReLU, 0.5F), "leaky", {"norm"});
+        dnn.AddLayer(CSumLayer(), "sum", {"leaky", "conv"});
+        dnn.AddLayer(CUpsamplingLayer(TUpsamplingKind::Bilinear, 3), "up", {"sum"});
+        dnn.AddLayer(CSpaceToDepthLayer(4), "packed", {"up"});
+        dnn.AddLayer(CChannelRangeLayer(1, 9), "nine", {"packed"});
+        dnn.AddLayer(CDepthToSpaceLayer(3), "unpacked", {"nine"});
+        dnn.AddLayer(CPoolingLayer(TPoolingKind::Mean, {3, 4, 6, 7}), "pool", {"unpacked"});
+        dnn.AddLayer(CConcatenationLayer(), "twice", {"pool", "pool"});
+        dnn.AddLayer(CFullyConnectedLayer(randomWeights(3, 4)), "dense", {"twice"});
+        dnn.AddLayer(CToPlanarLayer(), "planar", {"dense"});
+        dnn.AddLayer(CSinkLayer(), "out", {"planar"});
+    }
+
+    std::vector<uint8_t> store()
+    {
+        Korv::CArchive archive = Korv::CArchive::ForStoring("stored");
+        dnn.Serialize(archive);
+        return archive.Bytes();
+    }
+
+    CDnnBlobPtr loadAndRun(std::vector<uint8_t> bytes)
+    {
+        CDnn loaded(random, *engine);
+        Korv::CArchive archive = Korv::CArchive::ForLoading("Test.dnn", std::move(bytes));
+        loaded.Serialize(archive);
+        return loaded.HasLayer("out") ? run(loaded, input) : nullptr;
+    }
+};
+
+TEST_F(DnnTest, StoredAndSharedNetworksGiveTheSameOutput)
+{
+    const std::vector<float> expected = valuesOf(run(dnn, input));
+    EXPECT_EQ(valuesOf(loadAndRun(store())), expected);
+    CDnn shared(random, *engine);
+    shared.ShareLayersOf(dnn);
+    EXPECT_EQ(valuesOf(run(shared, input)), expected);
+}
+
+TEST_F(DnnTest, EveryTruncationIsRefusedByName)
+{
+    const std::vector<uint8_t> bytes = store();
+    for (auto end = bytes.begin(); end != bytes.end(); ++end) {
+        EXPECT_THAT(
+            [&] {
+                loadAndRun({bytes.begin(), end});
+            },
+            testing::ThrowsMessage<Korv::CCheckException>(testing::HasSubstr("'Test.dnn' is damaged")));
+    }
+}
+
+TEST_F(DnnTest, DamageToAnyByteEitherRunsOrIsReportedByName)
+{
+    const std::vector<uint8_t> bytes = store();
+    for (size_t position = 0; position < bytes.size(); ++position) {
+        for (const uint8_t flip : {0x01, 0x04, 0x80}) {
+            std::vector<uint8_t> damaged = bytes;
+            damaged[position] ^= flip;
+            try {
+                loadAndRun(damaged);
+            } catch (const Korv::CCheckException& error) {
+                EXPECT_EQ(error.Params().at(0), "Test.dnn");
+            }
+        }
+    }
+}
+
+TEST_F(DnnTest, InputThatDoesNotFitNamesTheLayer)
+{
+    EXPECT_THAT(
+        [&] {
+            run(dnn, randomBlob(CBlobDesc({1, 3, 4, 8, 1, 1, 1})));
+        },
+        testing::ThrowsMessage<Korv::CCheckException>(testing::HasSubstr("'conv'")));
+}
+
+TEST_F(DnnTest, SinksShareNoDataAndAMovedOutputSurvivesTheNextRun)
+{
+    auto& echo = dynamic_cast<CSinkLayer&>(dnn.AddLayer(CSinkLayer(), "echo", {"in"}));
+    auto& twin = dynamic_cast<CSinkLayer&>(dnn.AddLayer(CSinkLayer(), "twin", {"planar"}));
+    const CDnnBlobPtr output = run(dnn, input);
+    const std::vector<float> expected = valuesOf(output);
+    const auto kept = std::make_shared<CDnnBlob>(std::move(*output));
+    EXPECT_TRUE(output->IsEmpty());
+    EXPECT_EQ(valuesOf(twin.GetBlob()), expected);
+    EXPECT_NE(echo.GetBlob(), input);
+
+    run(dnn, randomBlob(input->GetDesc()));
+    EXPECT_EQ(valuesOf(kept), expected);
+}
+
+} // namespace
+} // namespace Morlen

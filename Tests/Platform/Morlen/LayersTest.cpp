@@ -1,0 +1,207 @@
+// Each layer against its definition, on blobs that are not square.
+#include "Tests/Platform/Morlen/TestNetwork.h"
+
+#include <cmath>
+
+namespace Morlen {
+namespace {
+
+using CReference = std::function<float(int y, int x, int channel)>;
+
+// Zero outside the image.
+float at(const CDnnBlobPtr& blob, int y, int x, int channel)
+{
+    if (y < 0 || y >= blob->GetHeight() || x < 0 || x >= blob->GetWidth())
+        return 0;
+    return blob->GetBuffer()[(y * blob->GetWidth() + x) * blob->GetChannelsCount() + channel];
+}
+
+void expectImage(const CDnnBlobPtr& blob, const CBlobDesc& desc, const CReference& reference)
+{
+    ASSERT_TRUE(blob->GetDesc().HasEqualDimensions(desc));
+    for (int y = 0; y < desc.Height(); ++y) {
+        for (int x = 0; x < desc.Width(); ++x) {
+            for (int channel = 0; channel < desc.Channels(); ++channel)
+                ASSERT_NEAR(at(blob, y, x, channel), reference(y, x, channel), 1e-4) << y << ' ' << x << ' ' << channel;
+        }
+    }
+}
+
+float convolve(
+    const CDnnBlobPtr& input, const CConvGeometry& geometry, const CLayerWeights& weights, int y, int x, int channel)
+{
+    const int groupInputs = geometry.InputChannels / geometry.Groups;
+    const int firstInput = channel / (geometry.OutputChannels / geometry.Groups) * groupInputs;
+    const float* weight = &weights.Weights[channel * geometry.WeightsPerOutputChannel()];
+    const auto tap = [](const CConvAxis& axis, int position, int k) {
+        return position * axis.Stride - axis.Padding + k * axis.Dilation;
+    };
+    float sum = weights.Biases[channel];
+    for (int ky = 0; ky < geometry.Y.Kernel; ++ky) {
+        for (int kx = 0; kx < geometry.X.Kernel; ++kx) {
+            for (int i = 0; i < groupInputs; ++i)
+                sum += *weight++ * at(input, tap(geometry.Y, y, ky), tap(geometry.X, x, kx), firstInput + i);
+        }
+    }
+    return sum;
+}
+
+class LayersTest : public CNetworkFixture {
+protected:
+    const CDnnBlobPtr input = randomBlob(CBlobDesc::Image(6, 10, 8));
+
+    float in(int y, int x, int channel) const { return at(input, y, x, channel); }
+
+    // Runs the layers one after another.
+    CDnnBlobPtr apply(const CDnnBlobPtr& blob, const auto&... chain)
+    {
+        CDnn network(random, *engine);
+        std::string last = network.AddLayer(CSourceLayer(), "in").GetName();
+        ((last = network.AddLayer(chain, last + "+", {last}).GetName()), ...);
+        network.AddLayer(CSinkLayer(), "out", {last});
+        return run(network, blob);
+    }
+};
+
+TEST_F(LayersTest, ConvolutionsAgreeWithTheDefinitionAsTheInputSizeChanges)
+{
+    const CConvGeometry geometries[] = {
+        {3, 5, 1, {3, 1, 1, 1}, {3, 1, 1, 1}},
+        {3, 4, 1, {5, 2, 2, 1}, {3, 3, 0, 1}},
+        {4, 6, 2, {3, 1, 4, 4}, {1, 1, 0, 1}},
+        {6, 6, 6, {3, 2, 1, 1}, {3, 1, 2, 2}},
+        {6, 6, 6, {1, 1, 0, 1}, {1, 1, 0, 1}},
+        {7, 2, 1, {1, 1, 0, 1}, {1, 1, 0, 1}},
+        {2, 3, 1, {1, 2, 1, 1}, {1, 2, 0, 1}},
+    };
+    for (const CConvGeometry& geometry : geometries) {
+        SCOPED_TRACE(&geometry - geometries);
+        const CLayerWeights weights = randomWeights(geometry.OutputChannels, geometry.WeightsPerOutputChannel());
+        CDnn network(random, *engine);
+        network.AddLayer(CSourceLayer(), "in");
+        network.AddLayer(CBaseConvLayer(geometry, weights), "conv", {"in"});
+        network.AddLayer(CSinkLayer(), "out", {"conv"});
+        // The large image takes several bands of rows, and the last of them is short.
+        for (const auto& [height, width] : {std::pair{5, 9}, {91, 333}, {5, 9}}) {
+            const CDnnBlobPtr image = randomBlob(CBlobDesc::Image(height, width, geometry.InputChannels));
+            expectImage(run(network, image),
+                CBlobDesc::Image(geometry.Y.OutputSize(height), geometry.X.OutputSize(width), geometry.OutputChannels),
+                [&](int y, int x, int channel) { return convolve(image, geometry, weights, y, x, channel); });
+        }
+    }
+}
+
+TEST_F(LayersTest, ReLUIsFusedOnlyWhenNothingElseReadsTheConvolution)
+{
+    const CConvGeometry geometry{8, 3, 1, {3, 1, 1, 1}, {3, 1, 1, 1}};
+    const CLayerWeights weights = randomWeights(3, geometry.WeightsPerOutputChannel());
+    const auto raw = [&](int y, int x, int channel) { return convolve(input, geometry, weights, y, x, channel); };
+    const auto capped = [&](int y, int x, int channel) { return std::clamp(raw(y, x, channel), 0.F, 2.F); };
+    dnn.AddLayer(CBaseConvLayer(geometry, weights), "conv", {"in"});
+    dnn.AddLayer(CActivationLayer(TActivationFunction::ReLU, 2), "relu", {"conv"});
+    dnn.AddLayer(CSinkLayer(), "out", {"relu"});
+    expectImage(run(dnn, input), CBlobDesc::Image(6, 10, 3), capped);
+
+    auto& rawSink = dynamic_cast<CSinkLayer&>(dnn.AddLayer(CSinkLayer(), "raw", {"conv"}));
+    expectImage(run(dnn, input), CBlobDesc::Image(6, 10, 3), capped);
+    expectImage(rawSink.GetBlob(), CBlobDesc::Image(6, 10, 3), raw);
+}
+
+TEST_F(LayersTest, Activations)
+{
+    const std::pair<CActivationLayer, float (*)(float)> cases[] = {
+        {CActivationLayer(TActivationFunction::ReLU), [](float x) { return x > 0 ? x : 0; }},
+        {CActivationLayer(TActivationFunction::LeakyReLU, 0.25F), [](float x) { return x > 0 ? x : x / 4; }},
+        {CActivationLayer(TActivationFunction::HardSwish),
+            [](float x) { return x < -3 ? 0
+                              : x > 3   ? x
+                                        : x * (x + 3) / 6; }},
+        {CActivationLayer(TActivationFunction::Sigmoid), [](float x) { return (1 + std::tanh(x / 2)) / 2; }},
+    };
+    for (float& value : input->GetBuffer())
+        value *= 5;
+    for (const auto& activation : cases)
+        expectImage(apply(input, activation.first), input->GetDesc(),
+            [&](int y, int x, int c) { return activation.second(in(y, x, c)); });
+}
+
+TEST_F(LayersTest, FullyConnectedAndBatchNormalization)
+{
+    const CLayerWeights weights = randomWeights(3, input->GetObjectSize());
+    expectImage(apply(input, CFullyConnectedLayer(weights)), CBlobDesc::Image(1, 1, 3), [&](int, int, int channel) {
+        return convolve(input, {8, 3, 1, {6}, {10}}, weights, 0, 0, channel);
+    });
+
+    const CLayerWeights scales = randomWeights(8, 1);
+    expectImage(apply(input, CBatchNormalizationLayer(scales)), input->GetDesc(),
+        [&](int y, int x, int c) { return in(y, x, c) * scales.Weights[c] + scales.Biases[c]; });
+}
+
+TEST_F(LayersTest, PoolingAndUpsampling)
+{
+    const CPoolingWindow window{2, 1, 3, 2};
+    expectImage(apply(input, CPoolingLayer(TPoolingKind::Maximum, window)), CBlobDesc::Image(2, 5, 8),
+        [&](int y, int x, int c) { return std::max(in(3 * y, 2 * x, c), in(3 * y + 1, 2 * x, c)); });
+    expectImage(apply(input, CPoolingLayer(TPoolingKind::Mean, {1, 2, 1, 3})), CBlobDesc::Image(6, 3, 8),
+        [&](int y, int x, int c) { return (in(y, 3 * x, c) + in(y, 3 * x + 1, c)) / 2; });
+    expectImage(apply(input, CUpsamplingLayer(TUpsamplingKind::Nearest, 3)), CBlobDesc::Image(18, 30, 8),
+        [&](int y, int x, int c) { return in(y / 3, x / 3, c); });
+    // Doubling takes three quarters from the pixel itself and one from its nearer neighbour, along each axis.
+    const auto neighbour = [](int i, int size) { return std::clamp(i / 2 + (i % 2 == 0 ? -1 : 1), 0, size - 1); };
+    expectImage(apply(input, CUpsamplingLayer(TUpsamplingKind::Bilinear, 2)), CBlobDesc::Image(12, 20, 8),
+        [&](int y, int x, int c) {
+            const int nearY = neighbour(y, 6);
+            const int nearX = neighbour(x, 10);
+            return (9 * in(y / 2, x / 2, c) + 3 * in(nearY, x / 2, c) + 3 * in(y / 2, nearX, c) + in(nearY, nearX, c))
+                / 16;
+        });
+}
+
+TEST_F(LayersTest, Rearrangements)
+{
+    expectImage(apply(input, CSpaceToDepthLayer(2)), CBlobDesc::Image(3, 5, 32),
+        [&](int y, int x, int c) { return in(2 * y + c / 16, 2 * x + c / 8 % 2, c % 8); });
+    EXPECT_EQ(valuesOf(apply(input, CSpaceToDepthLayer(2), CDepthToSpaceLayer(2))), valuesOf(input));
+    expectImage(apply(input, CChannelRangeLayer(5, 4)), CBlobDesc::Image(6, 10, 4),
+        [&](int y, int x, int c) { return c < 3 ? in(y, x, c + 5) : 0; });
+
+    const CDnnBlobPtr image = randomBlob(CBlobDesc::Image(9, 15, 3));
+    const CDnnBlobPtr planar = apply(image, CToPlanarLayer());
+    EXPECT_TRUE(planar->GetDesc().HasEqualDimensions(CBlobDesc({1, 3, 9, 15, 1, 1, 1})));
+    EXPECT_EQ(planar->GetBuffer()[(2 * 9 + 7) * 15 + 4], at(image, 7, 4, 2));
+    EXPECT_EQ(valuesOf(apply(planar, CFromPlanarLayer())), valuesOf(image));
+
+    const CDnnBlobPtr transposed = image->GetTransposed(TBlobDim::Height, TBlobDim::ListSize)
+                                       ->GetTransposed(TBlobDim::Width, TBlobDim::Height)
+                                       ->GetTransposed(TBlobDim::Channels, TBlobDim::BatchWidth);
+    EXPECT_TRUE(transposed->GetDesc().HasEqualDimensions(planar->GetDesc()));
+    EXPECT_EQ(valuesOf(transposed), valuesOf(planar));
+}
+
+TEST_F(LayersTest, SumAndConcatenationOfBranches)
+{
+    dnn.AddLayer(CActivationLayer(), "relu", {"in"});
+    dnn.AddLayer(CSumLayer(), "sum", {"in", "relu", "in"});
+    dnn.AddLayer(CChannelRangeLayer(1, 2), "two", {"relu"});
+    dnn.AddLayer(CConcatenationLayer(), "both", {"two", "sum"});
+    dnn.AddLayer(CSinkLayer(), "out", {"both"});
+    const auto relu = [&](int y, int x, int c) { return std::max(in(y, x, c), 0.F); };
+    expectImage(run(dnn, input), CBlobDesc::Image(6, 10, 10),
+        [&](int y, int x, int c) { return c < 2 ? relu(y, x, c + 1) : 2 * in(y, x, c - 2) + relu(y, x, c - 2); });
+}
+
+TEST_F(LayersTest, SoftmaxWorksInPlaceAndOnHugeLogits)
+{
+    const float third = std::log(3.F);
+    std::vector<float> byRows{1000, 1000, 1000, 0, third, -1000};
+    engine->MatrixSoftmaxByRows(byRows, 2, 3, byRows);
+    EXPECT_THAT(byRows,
+        testing::Pointwise(testing::FloatNear(1e-5F), std::vector{1 / 3.F, 1 / 3.F, 1 / 3.F, 0.25F, 0.75F, 0.F}));
+    std::vector<float> byColumns{1000, 0, 5, 1000, third, -1000};
+    engine->MatrixSoftmaxByColumns(byColumns, 2, 3, byColumns);
+    EXPECT_THAT(
+        byColumns, testing::Pointwise(testing::FloatNear(1e-5F), std::vector{0.5F, 0.25F, 1.F, 0.5F, 0.75F, 0.F}));
+}
+
+} // namespace
+} // namespace Morlen
