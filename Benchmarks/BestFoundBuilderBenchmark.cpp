@@ -1,4 +1,5 @@
-// The target: merging four times the objects takes at most six times as long, in either container.
+// The target: merging four times the objects takes at most six times as long, in either container. A dense page has
+// about 10,000 letters; the largest size shows what happens once the objects outgrow the processor's cache.
 #include "Platform/Objects/RectangularObject.h"
 #include "Toolset/Merging/BestFoundBuilder.h"
 #include "Toolset/Merging/DelaunayTriangulationMergeableObjectsContainer.h"
