@@ -1,0 +1,57 @@
+#include "Platform/Objects/Measures.h"
+
+#include "Platform/Objects/WordFragment.h"
+
+#include <numeric>
+
+namespace Pagora::Measures {
+
+int Median(std::vector<CSample> samples)
+{
+    std::stable_sort(samples.begin(), samples.end(), [](CSample a, CSample b) { return a.Value < b.Value; });
+    int64_t total = 0;
+    for (const CSample sample : samples)
+        total += sample.Weight;
+    int64_t running = 0;
+    for (const CSample sample : samples) {
+        running += sample.Weight;
+        if (2 * running >= total)
+            return sample.Value;
+    }
+    return -1;
+}
+
+CSRect BandBetween(const COrientedObject& object, int baseLine, int upperLine)
+{
+    if (baseLine == NoTextLine || upperLine == NoTextLine)
+        return {};
+    return CSRect::FromRanges(
+        object.Orientation(), object.Along(), {std::min(baseLine, upperLine), std::max(baseLine, upperLine)});
+}
+
+CSRect DensestBand(const COrientedObject& object, std::span<const CSRect> pieces)
+{
+    if (object.Rect().IsEmpty())
+        return object.Rect();
+    const TOrientation orientation = object.Orientation();
+    const CInterval across = object.Across();
+    const auto indexOf = [&](int position) { return std::clamp(position, across.Begin, across.End) - across.Begin; };
+
+    std::vector<int64_t> cover(across.Length() + 1);
+    for (const CSRect& piece : pieces) {
+        if (piece.IsEmpty())
+            continue;
+        cover[indexOf(piece.Across(orientation).Begin)] += piece.Length(orientation);
+        cover[indexOf(piece.Across(orientation).End)] -= piece.Length(orientation);
+    }
+    cover.pop_back();
+    std::partial_sum(cover.begin(), cover.end(), cover.begin());
+
+    const int64_t greatest = *std::max_element(cover.begin(), cover.end());
+    const auto isDense = [greatest](int64_t length) { return 3 * length >= 2 * greatest; };
+    const auto before = static_cast<int>(std::find_if(cover.begin(), cover.end(), isDense) - cover.begin());
+    const auto after = static_cast<int>(std::find_if(cover.rbegin(), cover.rend(), isDense) - cover.rbegin());
+    return CSRect::FromRanges(orientation, object.Along(), {across.Begin + before, across.End - after});
+}
+
+} // namespace Pagora::Measures
