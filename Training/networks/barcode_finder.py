@@ -1,0 +1,85 @@
+"""The network that finds barcodes, and the targets that it shares with the barcodes head."""
+
+import cv2
+import numpy as np
+import torch
+from torch import nn
+from torch.nn import functional
+
+from pages import Kind
+
+from . import corpus, measures, targets
+from .export import ModelFile
+from .layers import ChannelRange, Rescale, Segmenter
+from .task import Task
+
+STRIDE = 4
+CHANNELS = 8
+
+# The place of each family among the seven class channels. The other four stay unused.
+_CLASSES = {Kind.LINEAR_BARCODE: 0, Kind.MATRIX_BARCODE: 1, Kind.STACKED_BARCODE: 5}
+BARCODE_KINDS = tuple(_CLASSES)
+
+# The module averages the classes over an outline that it has grown by 3/17 of the shorter side.
+_CLASS_MARGIN = 0.3
+# The module's Otsu thresholds need values between background and barcode.
+_EDGE_SOFTNESS_CELLS = 0.7
+_LEAST_CELLS = 21
+
+
+def barcode_targets(picture):
+    codes, shape = picture.labels.of(*BARCODE_KINDS), targets.grid_shape(picture, STRIDE)
+    exact = targets.instances(codes, shape, STRIDE)
+    grown = np.where(exact > 0, exact, targets.instances(codes, shape, STRIDE, growth=_CLASS_MARGIN))
+    return {"barcode": cv2.GaussianBlur(np.float32(exact > 0), (0, 0), _EDGE_SOFTNESS_CELLS)[None],
+            "barcode class": targets.per_cell(np.int64([_CLASSES[kind] for kind in codes.kinds]), grown),
+            "near barcode": grown > 0}
+
+
+def barcode_losses(output, wanted):
+    classes = functional.cross_entropy(output[:, 1:], wanted["barcode class"], reduction="none")
+    return (targets.binary_loss(output[:, :1], wanted["barcode"]),
+            targets.weighted_mean(classes, wanted["near barcode"].float()))
+
+
+def barcode_counts(output, picture):
+    found = measures.component_rects(output[0, 0] > 0, STRIDE, least_cells=_LEAST_CELLS)
+    return measures.rects(found, picture.labels.of(*BARCODE_KINDS).rects)
+
+
+class BarcodeFinder(Task):
+    name = "barcodes"
+    corpora = (corpus.BARCODE_PAGES,)
+    channels = 1
+    crop_side = 160
+    batch_size = 16
+    steps = 6000
+
+    def build(self):
+        return Segmenter(Rescale(1, -0.5, 0.5), [(16, ()), (32, (1,)), (48, (1,)), (64, (1, 2, 1))], [32, 16], CHANNELS)
+
+    def input(self, picture):
+        return super().input(picture) * 2 - 1
+
+    def focus(self, chance):
+        look_alikes = (Kind.TEXTURE, Kind.PICTURE, Kind.INVERTED_ZONE, Kind.TABLE)
+        return chance.weighted({BARCODE_KINDS: 4, look_alikes: 3, (): 3})
+
+    def targets(self, picture):
+        return barcode_targets(picture)
+
+    def losses(self, output, wanted):
+        mask, classes = barcode_losses(output, wanted)
+        return {"mask": 4 * mask, "classes": 0.15 * classes}
+
+    def measure(self, output, picture):
+        wanted = barcode_targets(picture)
+        inside = torch.from_numpy(wanted["barcode"][0] > 0.5)
+        right_class = (output[0, 1:].argmax(dim=0) == torch.from_numpy(wanted["barcode class"]))[inside]
+        return {"barcodes": barcode_counts(output, picture),
+                "class, cells": np.array([int(right_class.sum()), len(right_class), len(right_class)])}
+
+    def files(self, network):
+        # The finder is cheap enough to be its own launch criterion.
+        return [ModelFile("Barcodes.Finder.dnn", network, 1),
+                ModelFile("Barcodes.RawFinder.dnn", nn.Sequential(network, ChannelRange(0, 1)), 1)]

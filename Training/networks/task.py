@@ -1,0 +1,159 @@
+"""What every network has in common: how it is trained, resumed, measured and exported."""
+
+import abc
+import collections
+import math
+import time
+
+import numpy as np
+import torch
+
+from pages.chance import Chance
+
+from . import export, measures
+from .layers import as_input
+
+_WARM_UP_STEPS = 100
+_CHECKPOINT_STEPS = 250
+
+
+class Task(abc.ABC):
+    name: str
+    corpora: tuple  # Crops are drawn from each with equal odds.
+    channels: int
+    # Of the corpus pages, to bring them to the network's resolution.
+    scale = 1.0
+    crop_side = 192
+    batch_size = 12
+    steps: int
+    learning_rate = 4e-3
+
+    @abc.abstractmethod
+    def build(self):
+        """The untrained network."""
+
+    @abc.abstractmethod
+    def focus(self, chance):
+        """The kinds of object of which the next crop should show one; none for a crop from anywhere."""
+
+    @abc.abstractmethod
+    def targets(self, picture):
+        """A dictionary of arrays."""
+
+    @abc.abstractmethod
+    def losses(self, output, targets):
+        """A dictionary of the terms of a batch's loss."""
+
+    @abc.abstractmethod
+    def measure(self, output, picture):
+        """A dictionary of the counts of `measures`, for the output on one page."""
+
+    @abc.abstractmethod
+    def files(self, network):
+        """The model files that the network makes."""
+
+    def input(self, picture):
+        return as_input(picture.pixels, self.channels)
+
+    def _crop(self, chance, corpora):
+        pages, focus = chance.choice(corpora), self.focus(chance)
+        for _ in range(8):
+            page = chance.choice(pages)
+            if not focus or len(page.labels.of(*focus)):
+                break
+        # The module trusts the nominal resolution until the size of the text disagrees by this much.
+        jitter = chance.log_uniform(0.72, 1.35) if chance.happens(0.5) else 1
+        return page.crop(chance, self.crop_side, self.scale * jitter, focus)
+
+    def batch(self, chance, corpora):
+        crops = [self._crop(chance, corpora) for _ in range(self.batch_size)]
+        targets = [self.targets(crop) for crop in crops]
+        images = torch.stack([self.input(crop) for crop in crops]).contiguous(memory_format=torch.channels_last)
+        return images, {name: torch.from_numpy(np.stack([target[name] for target in targets])) for name in targets[0]}
+
+
+def _has_fast_bfloat16():
+    with open("/proc/cpuinfo", encoding="ascii") as file:
+        return "avx512_bf16" in file.read()
+
+
+def _as_float(output):
+    return output.float() if torch.is_tensor(output) else [part.float() for part in output]
+
+
+class Run:
+    """The training of one network, kept as a checkpoint in the work folder."""
+
+    def __init__(self, task, work_folder, seed=1):
+        self.task, self.work_folder, self.seed = task, work_folder, seed
+        self.step, self.seconds = 0, 0.0
+        torch.manual_seed(seed)
+        self.network = task.build().to(memory_format=torch.channels_last)
+        self.optimiser = torch.optim.AdamW(self.network.parameters(), betas=(0.9, 0.98), weight_decay=0.03)
+        self.path = work_folder / f"{task.name}.pt"
+        if self.path.exists():
+            state = torch.load(self.path)
+            self.network.load_state_dict(state["network"])
+            self.optimiser.load_state_dict(state["optimiser"])
+            self.step, self.seconds = state["step"], state["seconds"]
+
+    def _save(self):
+        unfinished = self.path.with_suffix(".part")
+        torch.save({"network": self.network.state_dict(), "optimiser": self.optimiser.state_dict(), "step": self.step,
+                    "seconds": self.seconds}, unfinished)
+        unfinished.replace(self.path)
+
+    def _learning_rate(self, steps):
+        """Steady for the first half, so that a run can be lengthened or cut short, then falling to nothing."""
+        decay = math.cos(math.pi / 2 * max(0, 2 * self.step / steps - 1)) ** 1.5
+        return self.task.learning_rate * min((self.step + 1) / _WARM_UP_STEPS, decay)
+
+    def train(self, steps, processes):
+        """Goes on from the checkpoint until `steps` batches have been seen in all."""
+        corpora = [corpus.load(self.work_folder, processes) for corpus in self.task.corpora]
+        half_precision = _has_fast_bfloat16()
+        history, started = collections.defaultdict(list), time.process_time() - self.seconds
+        self.network.train()
+        while self.step < steps:
+            images, targets = self.task.batch(Chance(f"{self.seed}-{self.step}"), corpora)
+            with torch.autocast("cpu", torch.bfloat16, enabled=half_precision):
+                output = self.network(images)
+            losses = self.task.losses(_as_float(output), targets)
+            self.optimiser.zero_grad()
+            sum(losses.values()).backward()
+            torch.nn.utils.clip_grad_norm_(self.network.parameters(), 2.0)
+            self.optimiser.param_groups[0]["lr"] = self._learning_rate(steps)
+            self.optimiser.step()
+            self.step += 1
+            for name, loss in losses.items():
+                history[name].append(loss.item())
+            if self.step % _CHECKPOINT_STEPS == 0 or self.step == steps:
+                self.seconds = time.process_time() - started
+                self._save()
+                print(time.strftime("%X"), self.task.name, f"{self.step}/{steps}",
+                      *(f"{name} {np.mean(values):.4f}" for name, values in history.items()), flush=True)
+                history.clear()
+
+    def _require_training(self):
+        if self.step == 0:
+            raise SystemExit(f"{self.path} does not exist: train the network first")
+        self.network.eval()
+
+    @torch.no_grad()
+    def evaluate(self, processes):
+        self._require_training()
+        weights = sum(parameter.numel() for parameter in self.network.parameters())
+        print(f"{self.task.name}: {weights} weights, {self.step} steps, {self.seconds / 60:.0f} core-minutes")
+        totals = collections.Counter()
+        for page in self.task.corpora[0].for_measuring().load(self.work_folder, processes):
+            picture = page.whole(self.task.scale, 64)
+            totals.update(self.task.measure(self.network(self.task.input(picture)[None]), picture))
+        for name, counts in totals.items():
+            print(f"  {name:24}{measures.describe(counts)}")
+
+    def export(self, models_folder):
+        self._require_training()
+        models_folder.mkdir(parents=True, exist_ok=True)
+        for file in self.task.files(self.network):
+            (models_folder / file.name).write_bytes(export.serialise(file))
+            print(models_folder / file.name)
