@@ -71,7 +71,7 @@ struct CInversionParams final : Korv::IObject {
     Korv::CPtr<const IRegion> Region;
 };
 
-// No parameters. Rows become columns; the first of the two takes black-and-white images only.
+// No parameters. Rows become columns, and the two resolutions change places with them.
 inline constexpr std::string_view BWImageTransposingTransformer = "Image.BWImageTransposingTransformer";
 inline constexpr std::string_view TranspositionImageTransformer = "Image.TranspositionImageTransformer";
 

@@ -1,0 +1,140 @@
+#include "Platform/Image/Internal/Operations.h"
+
+#include <cstring>
+
+namespace Image {
+
+namespace {
+
+constexpr uint8_t BlackGray = BlackColor.Gray;
+
+// The luma weights of ITU-R BT.601 in 15-bit fixed point.
+constexpr uint8_t inkOf(int blue, int green, int red)
+{
+    return BlackGray - ((9798 * red + 19235 * green + 3735 * blue + 16384) >> 15);
+}
+
+// The level that splits the values into the two classes that lie furthest apart (Otsu's method).
+int findOtsuLevel(const CBytePixels& gray)
+{
+    std::array<int64_t, 256> counts{};
+    for (int y = 0; y < gray.Height(); ++y) {
+        for (const uint8_t value : gray.Line(y))
+            ++counts[value];
+    }
+    double totalCount = 0;
+    double totalSum = 0;
+    for (int value = 0; value <= BlackGray; ++value) {
+        totalCount += static_cast<double>(counts[value]);
+        totalSum += static_cast<double>(counts[value] * value);
+    }
+
+    int bestLevel = BlackGray / 2;
+    double bestVariance = 0;
+    double lightCount = 0;
+    double lightSum = 0;
+    for (int level = 0; level < BlackGray; ++level) {
+        lightCount += static_cast<double>(counts[level]);
+        lightSum += static_cast<double>(counts[level] * level);
+        const double darkCount = totalCount - lightCount;
+        if (lightCount == 0 || darkCount == 0)
+            continue;
+        const double distance = (totalSum - lightSum) / darkCount - lightSum / lightCount;
+        const double variance = lightCount * darkCount * distance * distance;
+        if (variance > bestVariance) {
+            bestVariance = variance;
+            bestLevel = level;
+        }
+    }
+    return bestLevel;
+}
+
+// Each pixel becomes the pick of its column's values from so many rows above to so many below.
+template<class TPick>
+Korv::CPtr<IImage> filterColumns(const IImage& image, int above, int below, TPick pick)
+{
+    const auto result = image.Clone();
+    const CBytePixels& source = image.GetBytePixels();
+    for (int y = 0; y < source.Height(); ++y) {
+        const std::span<uint8_t> to = result->GetBytePixels().WritableLine(y);
+        for (int row = std::max(0, y - above); row <= std::min(source.Height() - 1, y + below); ++row)
+            std::transform(to.begin(), to.end(), source.Line(row).begin(), to.begin(), pick);
+    }
+    return result;
+}
+
+} // namespace
+
+Korv::CPtr<IImage> ToGray(const IImage& image)
+{
+    if (image.GetColorType() == TColorType::Gray)
+        return image.Clone();
+    const auto result = CreateImage(TColorType::Gray, image.GetInfo());
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        const std::span<uint8_t> to = result->GetBytePixels().WritableLine(y);
+        if (IsBWImage(image)) {
+            for (const CRleStroke stroke : image.GetRlePixels().Line(y))
+                std::memset(&to[stroke.Start], BlackGray, stroke.Length());
+        } else {
+            const uint8_t* from = image.GetBytePixels().Line(y).data();
+            for (size_t x = 0; x < to.size(); ++x)
+                to[x] = inkOf(from[3 * x], from[3 * x + 1], from[3 * x + 2]);
+        }
+    }
+    return result;
+}
+
+Korv::CPtr<IImage> ToColor(const IImage& image)
+{
+    if (image.GetColorType() == TColorType::Color)
+        return image.Clone();
+    const Korv::CPtr<const IImage> gray = ToGray(image);
+    const auto result = CreateImage(TColorType::Color, image.GetInfo());
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        uint8_t* to = result->GetBytePixels().WritableLine(y).data();
+        for (const uint8_t ink : gray->GetBytePixels().Line(y)) {
+            to[0] = to[1] = to[2] = BlackGray - ink;
+            to += 3;
+        }
+    }
+    return result;
+}
+
+Korv::CPtr<IImage> ToBlackWhite(const IImage& image, int level)
+{
+    if (IsBWImage(image))
+        return image.Clone();
+    const Korv::CPtr<const IImage> gray = ToGray(image);
+    const auto result = CreateImage(TColorType::BlackWhite, image.GetInfo());
+    const auto isBlack = [level](uint8_t value) { return value > level; };
+    CRleLineBuffer line;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        const std::span<const uint8_t> values = gray->GetBytePixels().Line(y);
+        line.Clear();
+        for (auto end = values.begin(); end != values.end();) {
+            const auto start = std::find_if(end, values.end(), isBlack);
+            end = std::find_if_not(start, values.end(), isBlack);
+            line.Add(static_cast<int>(start - values.begin()), static_cast<int>(end - values.begin()));
+        }
+        result->GetRlePixels().SetLine(y, line.Line());
+    }
+    return result;
+}
+
+Korv::CPtr<IImage> Binarize(const IImage& image)
+{
+    const Korv::CPtr<const IImage> gray = ToGray(image);
+    return ToBlackWhite(*gray, findOtsuLevel(gray->GetBytePixels()));
+}
+
+Korv::CPtr<IImage> OpenVertically(const IImage& image, int elementHeight)
+{
+    Korv::Assert(image.GetColorType() == TColorType::Gray && elementHeight >= 1);
+    // An even element has no middle. Turning it over for the second pass keeps the ink that survives in its place.
+    const int above = elementHeight / 2;
+    const int below = elementHeight - 1 - above;
+    const auto eroded = filterColumns(image, above, below, [](uint8_t a, uint8_t b) { return std::min(a, b); });
+    return filterColumns(*eroded, below, above, [](uint8_t a, uint8_t b) { return std::max(a, b); });
+}
+
+} // namespace Image

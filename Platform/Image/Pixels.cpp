@@ -1,0 +1,88 @@
+#include "Platform/Image/Pixels.h"
+
+#include "Platform/Korv/Errors.h"
+
+#include <cstring>
+
+namespace Image {
+
+namespace {
+
+// Chunks double between these sizes, so that the image of one letter stays small and a page needs few of them.
+constexpr size_t MinChunkWords = 256;
+constexpr size_t MaxChunkWords = 64 * 1024;
+
+} // namespace
+
+bool AreValidStrokes(std::span<const CRleStroke> strokes, int width)
+{
+    bool areOrdered = true;
+    int previousEnd = 0;
+    for (const CRleStroke stroke : strokes) {
+        areOrdered &= previousEnd <= stroke.Start && stroke.Start < stroke.End;
+        previousEnd = stroke.End;
+    }
+    return areOrdered && previousEnd <= width;
+}
+
+CRlePixels::CRlePixels(int width, int height) : width(width), lines(height) {}
+
+CRlePixels::CRlePixels(const CRlePixels& other) : CRlePixels(other.width, other.Height())
+{
+    size_t wordCount = 0;
+    for (int y = 0; y < Height(); ++y)
+        wordCount += other.Line(y).WordCount();
+    CRleStroke* words = allocate(wordCount);
+    for (int y = 0; y < Height(); ++y) {
+        const CRleLine line = other.Line(y);
+        lines[y] = {.Words = words, .StrokeCount = line.StrokeCount(), .Capacity = line.WordCount()};
+        words = std::copy(line.begin(), line.NextLine(), words);
+    }
+}
+
+void CRlePixels::SetLine(int y, std::span<const CRleStroke> strokes)
+{
+    Korv::Assert(0 <= y && y < Height() && AreValidStrokes(strokes, width));
+    CStoredLine& line = lines[y];
+    const int strokeCount = static_cast<int>(strokes.size());
+    if (strokeCount == 0 && line.Words == nullptr)
+        return;
+    if (strokeCount >= line.Capacity) {
+        // Abandoned room is not reused, so a line that keeps growing must not move every time.
+        const int capacity = std::max(strokeCount + 1, line.Capacity * 3 / 2);
+        line = {.Words = allocate(capacity), .Capacity = capacity};
+    }
+    // The strokes may be a part of this very line.
+    if (strokeCount > 0)
+        std::memmove(line.Words, strokes.data(), strokes.size_bytes());
+    line.Words[strokeCount] = RleTerminator;
+    line.StrokeCount = strokeCount;
+}
+
+CRleStroke* CRlePixels::allocate(size_t wordCount)
+{
+    if (freeWords.size() < wordCount) {
+        const size_t chunkWords = std::max(wordCount, std::clamp(allocatedWords, MinChunkWords, MaxChunkWords));
+        chunks.push_back(std::make_unique_for_overwrite<CRleStroke[]>(chunkWords));
+        freeWords = {chunks.back().get(), chunkWords};
+        allocatedWords += chunkWords;
+    }
+    CRleStroke* const words = freeWords.data();
+    freeWords = freeWords.subspan(wordCount);
+    return words;
+}
+
+CBytePixels::CBytePixels(int lineLength, int height, uint8_t fill) :
+    lineLength(lineLength), height(height), bytes(new uint8_t[this->lineLength * height])
+{
+    std::memset(bytes.get(), fill, this->lineLength * height);
+}
+
+void CBytePixels::stopSharing()
+{
+    std::shared_ptr<uint8_t[]> own(new uint8_t[lineLength * height]);
+    std::memcpy(own.get(), bytes.get(), lineLength * height);
+    bytes = std::move(own);
+}
+
+} // namespace Image

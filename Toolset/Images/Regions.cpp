@@ -1,0 +1,125 @@
+#include "Toolset/Images/Regions.h"
+
+#include "Platform/Image/ImageLines.h"
+
+namespace Pagora {
+
+using Image::IRegion;
+using Korv::CPtr;
+
+namespace {
+
+template<class TItem, class TConvert>
+auto convertAll(std::span<const TItem> items, TConvert convert)
+{
+    std::vector<std::invoke_result_t<TConvert, const TItem&>> converted;
+    converted.reserve(items.size());
+    for (const TItem& item : items)
+        converted.push_back(convert(item));
+    return converted;
+}
+
+} // namespace
+
+CPtr<IRegion> CreateRegion()
+{
+    return Image::CreateRegionObject();
+}
+
+CPtr<IRegion> CreateRegionFromRect(const Korv::CRect& rect)
+{
+    return Image::CreateRegionObject(rect);
+}
+
+CPtr<IRegion> CreateRegionFromShortRect(const CSRect& rect)
+{
+    return CreateRegionFromRect(rect.ToRect());
+}
+
+CPtr<IRegion> CreateRegionFromRects(std::span<const Korv::CRect> rects)
+{
+    const auto region = CreateRegion();
+    region->SetRects(rects);
+    return region;
+}
+
+CPtr<IRegion> CreateRegionFromShortRects(std::span<const CSRect> rects)
+{
+    return CreateRegionFromRects(convertAll(rects, [](const CSRect& rect) { return rect.ToRect(); }));
+}
+
+CPtr<IRegion> CreateRegionFromPoints(std::span<const Korv::CPoint> points)
+{
+    return CreateRegionFromRects(convertAll(points, [](Korv::CPoint point) { return Korv::CRect(point, {1, 1}); }));
+}
+
+CPtr<IRegion> CreateRegionFromQuadrangle(const std::array<Korv::CPoint, 4>& corners)
+{
+    const auto region = CreateRegion();
+    region->SetPolygon(corners);
+    return region;
+}
+
+std::vector<CPtr<IRegion>> CreateRegionsFromPixelLists(std::span<const CPixelList> lists)
+{
+    return convertAll(lists, CreateRegionFromPoints);
+}
+
+CPtr<IRegion> CreateRegionFromBWImage(const Image::IImage& image)
+{
+    const Image::CRleImageReader reader(image);
+    std::vector<CRleLine> lines(reader.Height());
+    for (int y = 0; y < reader.Height(); ++y)
+        lines[y] = reader.Line(y);
+    const auto region = CreateRegion();
+    region->SetRleLines(lines, {});
+    return region;
+}
+
+CPixelList GetRegionPixels(const IRegion& region)
+{
+    CPixelList pixels;
+    pixels.reserve(region.GetArea());
+    const Korv::CRect bounds = region.GetBoundingRect();
+    CRleLineBuffer buffer;
+    for (int y = bounds.Top; y < bounds.Bottom; ++y) {
+        for (const CRleStroke stroke : region.GetRleLine(y, buffer)) {
+            for (int x = stroke.Start; x < stroke.End; ++x)
+                pixels.push_back({x, y});
+        }
+    }
+    return pixels;
+}
+
+std::vector<CPixelList> GetRegionsPixels(std::span<const CPtr<IRegion>> regions)
+{
+    return convertAll(regions, [](const CPtr<IRegion>& region) { return GetRegionPixels(*region); });
+}
+
+std::vector<CSRect> GetRegionShortRects(const IRegion& region)
+{
+    return convertAll<Korv::CRect>(region.GetRects(), [](const Korv::CRect& rect) { return CSRect(rect); });
+}
+
+CPtr<IRegion> UniteRegions(const IRegion& a, const IRegion& b)
+{
+    const auto result = a.Clone();
+    result->Unite(b);
+    return result;
+}
+
+CPtr<IRegion> IntersectRegions(const IRegion& a, const IRegion& b)
+{
+    const auto result = a.Clone();
+    result->Intersect(b);
+    return result;
+}
+
+CPtr<IRegion> CollectScaledObjectRects(const IRegion& region, const Korv::rational& scale)
+{
+    const auto result = region.Clone();
+    result->Scale(scale, scale);
+    return result;
+}
+
+} // namespace Pagora
