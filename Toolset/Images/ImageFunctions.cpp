@@ -1,5 +1,6 @@
 #include "Toolset/Images/ImageFunctions.h"
 
+#include "ObjectsExtraction/Inc/PageImage.h"
 #include "Platform/Image/Metadata.h"
 #include "Platform/Korv/Factory.h"
 
@@ -69,6 +70,14 @@ CPtr<IImage> CreateImageFromSource(const IImage& image)
 CPtr<CRLEImageData> GetRleImageData(const IImage& image, const Korv::CRect& rect)
 {
     return CreateImageServices()->GetRleImageData(image, rect.IsEmpty() ? GetImageRect(image) : rect);
+}
+
+const Image::IImage* GetFirstAvailableImage(const IPreprocessingImage& imageSet)
+{
+    if (const Image::IImage* color = imageSet.GetColorImage())
+        return color;
+    const Image::IImage* gray = imageSet.GetGrayImage();
+    return gray != nullptr ? gray : imageSet.GetBWImage();
 }
 
 bool IsPhotoImage(const IImage& image)

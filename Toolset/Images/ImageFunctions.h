@@ -6,6 +6,8 @@
 
 namespace Pagora {
 
+class IPreprocessingImage;
+
 Korv::CPtr<Image::IImageServices> CreateImageServices();
 Korv::CPtr<Image::IImageTransformationServices> CreateImageTransformationServices();
 Korv::CPtr<Image::IImageSerializationTools> CreateImageSerializationTools();
@@ -42,6 +44,9 @@ inline Korv::CSize GetRleImageDataSize(const CRLEImageData& data)
 {
     return {data.GetWidth(), data.GetHeight()};
 }
+
+// The colour image, else the gray one, else the black-and-white one, else null.
+const Image::IImage* GetFirstAvailableImage(const IPreprocessingImage& imageSet);
 
 // Whether the image's metadata says that the page was photographed.
 bool IsPhotoImage(const Image::IImage& image);

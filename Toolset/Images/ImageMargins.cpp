@@ -178,4 +178,9 @@ CRect GetContentRectWithMargin(const IImage& image)
     return content.Inflated(margin, margin) & GetImageRect(image);
 }
 
+CRect GetContentRectWithMargin(const IPreprocessingImage& imageSet)
+{
+    return GetContentRectWithMargin(Korv::NotNull(GetFirstAvailableImage(imageSet)));
+}
+
 } // namespace Pagora

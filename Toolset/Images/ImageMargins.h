@@ -11,6 +11,8 @@ class ICompoundCoordinatesConverter;
 
 namespace Pagora {
 
+class IPreprocessingImage;
+
 // In pixels; none is negative.
 struct CMargins {
     int Left = 0;
@@ -42,5 +44,7 @@ Korv::CRect GetColorContentRect(const Image::IImage& image);
 // The content of an image of any colour type with 12 points around it, as far as the image reaches. The null rectangle
 // for a blank image.
 Korv::CRect GetContentRectWithMargin(const Image::IImage& image);
+// That of the first available image, of which there must be one.
+Korv::CRect GetContentRectWithMargin(const IPreprocessingImage& imageSet);
 
 } // namespace Pagora
