@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ObjectsExtraction/Inc/AuxiliaryImages.h"
+#include "ObjectsExtraction/Inc/ImagePreprocessingObjectsExtractionParams.h"
+#include "ObjectsExtraction/Inc/ObjectsExtractionParams.h"
+
+namespace Pagora {
+
+inline constexpr std::string_view ObjectsExtractionValidationServicesName =
+    "Pagora.ObjectsExtractionValidationServices";
+
+// Tells whether an object is fit to be handed to the module. It needs no entry object, changes nothing, and answers
+// false for null.
+class IObjectsExtractionValidationServices : public virtual Korv::IObject {
+public:
+    // The script and the processing mode are supported.
+    virtual bool AreParamsValid(const IObjectsExtractionParams* params) const = 0;
+    // The test for all that has no other, such as the remaining parameters: true, even for null.
+    virtual bool AlwaysValid(const Korv::IObject* object) const = 0;
+    // The two strengths are both -1, or else not negative and in order.
+    virtual bool IsValueRangeValid(const IGradientImages* gradients) const = 0;
+
+    // A region is valid when its rectangle is not empty and bounds its pixels, it is said to be inverted or not, and
+    // its own properties are in range. A collection is valid when all its entries are.
+    virtual bool IsTextureRegionValid(const ITextureRegion* region) const = 0;
+    virtual bool AreTextureRegionsValid(const ITextureRegions* regions) const = 0;
+    virtual bool IsGarbageRegionValid(const IGarbageRegion* region) const = 0;
+    virtual bool AreGarbageRegionsValid(const IGarbageRegions* regions) const = 0;
+    virtual bool IsPorousTextRegionValid(const IPorousTextRegion* region) const = 0;
+    virtual bool ArePorousTextRegionsValid(const IPorousTextRegions* regions) const = 0;
+    virtual bool IsMatrixPrinterRegionValid(const IMatrixPrinterRegion* region) const = 0;
+    virtual bool AreMatrixPrinterRegionsValid(const IMatrixPrinterRegions* regions) const = 0;
+
+    // The four collections of known regions are valid.
+    virtual bool AreImagePreprocessingParamsValid(const IImagePreprocessingObjectsExtractionParams* params) const = 0;
+};
+
+} // namespace Pagora
