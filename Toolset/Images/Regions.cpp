@@ -101,6 +101,11 @@ std::vector<CSRect> GetRegionShortRects(const IRegion& region)
     return convertAll<Korv::CRect>(region.GetRects(), [](const Korv::CRect& rect) { return CSRect(rect); });
 }
 
+Zintrax::Geometry::CPolygon GetRegionConvexHull(const IRegion& region)
+{
+    return Zintrax::Geometry::BuildConvexHull(region.GetOutlinePoints());
+}
+
 CPtr<IRegion> UniteRegions(const IRegion& a, const IRegion& b)
 {
     const auto result = a.Clone();

@@ -4,6 +4,7 @@
 #include "Inc/SRect.h"
 #include "Platform/Image/Image.h"
 #include "Platform/Image/Region.h"
+#include "Zintrax/Geometry/Polygon.h"
 
 namespace Pagora {
 
@@ -27,6 +28,8 @@ Korv::CPtr<Image::IRegion> CreateRegionFromBWImage(const Image::IImage& image);
 CPixelList GetRegionPixels(const Image::IRegion& region);
 std::vector<CPixelList> GetRegionsPixels(std::span<const Korv::CPtr<Image::IRegion>> regions);
 std::vector<CSRect> GetRegionShortRects(const Image::IRegion& region);
+// The hull of the pixel corners.
+Zintrax::Geometry::CPolygon GetRegionConvexHull(const Image::IRegion& region);
 
 Korv::CPtr<Image::IRegion> UniteRegions(const Image::IRegion& a, const Image::IRegion& b);
 Korv::CPtr<Image::IRegion> IntersectRegions(const Image::IRegion& a, const Image::IRegion& b);
