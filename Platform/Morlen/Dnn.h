@@ -30,6 +30,8 @@ public:
     CRandom& Random() const { return random; }
     IMathEngine& GetMathEngine() const { return mathEngine; }
 
+    // The name of the archive that it was loaded from.
+    const std::string& GetSourceName() const { return sourceName; }
     // The network is all that the archive holds. A damaged one raises ERR_BAD_ARCHIVE.
     void Serialize(Korv::CArchive& archive);
     // Makes this a network of the other's layers and weights that runs independently of it. The other is only read.
@@ -59,7 +61,6 @@ private:
 
     CRandom& random;
     IMathEngine& mathEngine;
-    // The archive's name, for messages.
     std::string sourceName;
     std::vector<CStep> steps;
 

@@ -19,6 +19,17 @@ public:
     CBaseLayer& GetLayer(std::string_view name) { return *layers[indexOf(name)]; }
     std::vector<std::string> GetLayerList() const;
 
+    template<class TLayer>
+    std::vector<TLayer*> GetLayersOfType()
+    {
+        std::vector<TLayer*> found;
+        for (const auto& layer : layers) {
+            if (auto* typed = dynamic_cast<TLayer*>(layer.get()))
+                found.push_back(typed);
+        }
+        return found;
+    }
+
     // Appends a copy of the layer. Its name must be new, and its inputs must be in the graph.
     CBaseLayer& AddLayer(const CBaseLayer& layer, std::string name, std::vector<std::string> inputNames = {});
     // No other layer may still read it.

@@ -1,0 +1,212 @@
+#include "ObjectsExtraction/Src/Neural/BackboneCalculator.h"
+
+#include "ObjectsExtraction/Src/Model/CallFrame.h"
+#include "ObjectsExtraction/Src/Model/Settings/ModuleRegistry.h"
+#include "ObjectsExtraction/Src/Neural/BackboneImage.h"
+#include "ObjectsExtraction/Src/Neural/BlobsMerger.h"
+#include "ObjectsExtraction/Src/Neural/ObjectDetectionHeadsCalculator.h"
+#include "Platform/Classification/ClassifiersManager.h"
+#include "Toolset/Async/Async.h"
+#include "Toolset/Dnn/DnnTools.h"
+#include "Toolset/Images/Converters.h"
+#include "Toolset/Images/ImageTransforms.h"
+#include "Toolset/Images/Regions.h"
+#include "Toolset/Statistics/NumericalTools.h"
+
+namespace Pagora {
+
+namespace {
+
+// The calling thread's backbone network, for one patch after another.
+class CBackbone {
+public:
+    explicit CBackbone(bool isLowMemory) :
+        network(CClassifiersManager::GetObject().GetDnnWrapper("ObjectsDetection.Backbone.dnn")),
+        source(*Korv::CheckCast<Morlen::CSourceLayer>(&network.Dnn.GetLayer("theImageInput"))),
+        sink(*Korv::CheckCast<Morlen::CSinkLayer>(&network.Dnn.GetLayer(FusedFeaturesLayerName)))
+    {
+        if (isLowMemory)
+            network.MathEngine.CleanUp();
+    }
+
+    // The fused features of the patch. The network keeps nothing of the run.
+    Morlen::CDnnBlobPtr Run(const Image::IImage& patch)
+    {
+        setInput(patch);
+        RunDetectionNetwork(network);
+        const auto features = std::make_shared<Morlen::CDnnBlob>(std::move(*sink.GetBlob()));
+        DnnTools::ResetSourceBlobs(network);
+        network.MathEngine.CleanUp();
+
+        Korv::Assert(GetBlobWidth(*features, ChannelLastLayout) == patch.GetWidth() / FeaturesStride);
+        Korv::Assert(GetBlobHeight(*features, ChannelLastLayout) == patch.GetHeight() / FeaturesStride);
+        Korv::Assert(GetBlobChannelCount(*features, ChannelLastLayout) == FeatureCount);
+        return features;
+    }
+
+private:
+    static constexpr int ColorCount = 3;
+    static constexpr int FeaturesStride = 8;
+    static constexpr int FeatureCount = 480;
+
+    DnnTools::CDnnWrapper& network;
+    Morlen::CSourceLayer& source;
+    const Morlen::CSinkLayer& sink;
+    // Kept for the next patch, which mostly has the same area.
+    Morlen::CDnnBlobPtr input;
+
+    void setInput(const Image::IImage& patch)
+    {
+        const Morlen::CBlobDesc desc = CreateBlobDesc(PlanarLayout, patch.GetWidth(), patch.GetHeight(), ColorCount);
+        if (input != nullptr && input->GetDataSize() == desc.BlobSize())
+            input->ReinterpretDimensions(desc);
+        else
+            input = Morlen::CDnnBlob::CreateBlob(network.MathEngine, desc);
+        FillInputBlobFromImage(patch, CreateBlobVolumeView(*input, PlanarLayout));
+        source.SetBlob(input);
+    }
+};
+
+void runWithTemporaryHeap(const std::function<void()>& task)
+{
+    const CTemporaryHeapSwitcher temporaryHeap;
+    task();
+}
+
+Korv::rational scaleRationalByPowerOfTwo(Korv::rational value, int exponent)
+{
+    const int factor = 1 << std::abs(exponent);
+    return exponent < 0 ? value / factor : value * factor;
+}
+
+Korv::CPtr<Image::IRegion> scaleRectsToRegion(std::vector<Korv::CRect> rects, int exponent)
+{
+    for (Korv::CRect& rect : rects)
+        rect = ScaleByPowerOfTwo(rect, exponent, TScaling::Exact);
+    return CreateRegionFromRects(rects);
+}
+
+} // namespace
+
+CBackboneCalculator::CBackboneCalculator(CBackboneCalculatorSettings calculatorSettings) :
+    CDebugInfoLogger(*calculatorSettings.PageImage), settings(std::move(calculatorSettings)),
+    threadCount(settings.Processor != nullptr ? std::max(1, settings.Processor->ThreadCount()) : 1)
+{}
+
+void CBackboneCalculator::PreparePatches()
+{
+    Korv::Assert(patchTensors.empty());
+    layout = layOutPatches();
+}
+
+std::unique_ptr<CObjectDetectionHeadsResults> CBackboneCalculator::CalculateHeads(const CHeadTypeSet& types)
+{
+    Korv::Assert(layout.has_value());
+    auto results = std::make_unique<CObjectDetectionHeadsResults>();
+    if (!types.IsEmpty()) {
+        runPatchGroups(types);
+        mergeHeadOutputs(types, *results);
+    }
+    return results;
+}
+
+CBackboneCalculator::CPatchLayout CBackboneCalculator::layOutPatches() const
+{
+    const int resolution =
+        settings.Resolution == CBackboneCalculatorSettings::ImageResolution ? Resolution() : settings.Resolution;
+    const auto converter = CreateCompoundConverter(GetImageSize(*settings.PageImage));
+    const Korv::CPtr<const Image::IImage> image = CreateBackboneImage(*settings.PageImage, resolution, *converter);
+
+    const CPatchSize patchSize = ComputePatchSize(GetImageSize(*image), choosePatchShape(), threadCount);
+    CPatchLayout result{GetImageResolution(*image), converter,
+        ChoosePatchLayout(settings.PageRegions, *converter, patchSize, threadCount), {}};
+    SortPatchesByArea(result.Rects);
+    for (const Korv::CRect& rect : result.Rects) {
+        Korv::Assert(rect.Width() % PatchSideUnit == 0 && rect.Height() % PatchSideUnit == 0);
+        result.Images.push_back(CutImageRect(*image, rect));
+    }
+    return result;
+}
+
+TPatchShape CBackboneCalculator::choosePatchShape() const
+{
+    if (ReadTriStateSetting(Settings::RunBackboneOnStripes, settings.Processor != nullptr))
+        return TPatchShape::Stripes;
+    return settings.IsLowMemory ? TPatchShape::LowMemory : TPatchShape::Normal;
+}
+
+void CBackboneCalculator::runTasks(const std::vector<std::function<void()>>& tasks) const
+{
+    if (threadCount == 1 || tasks.size() == 1) {
+        std::ranges::for_each(tasks, runWithTemporaryHeap);
+        return;
+    }
+    Async::CFutures futures;
+    for (const std::function<void()>& task : tasks)
+        futures.Add(Async::RunFunction(*settings.Processor, [&task] { runWithTemporaryHeap(task); }));
+    futures.Wait();
+}
+
+void CBackboneCalculator::runPatchGroups(const CHeadTypeSet& types)
+{
+    patchTensors = std::vector<CPatchHeadTensors>(layout->Rects.size());
+    std::vector<std::function<void()>> tasks;
+    for (const std::vector<int>& group : GroupPatchesByArea(layout->Rects, threadCount))
+        tasks.emplace_back([this, group, types] { runBackboneOnPatches(group, types); });
+    runTasks(tasks);
+}
+
+void CBackboneCalculator::runBackboneOnPatches(std::span<const int> patches, const CHeadTypeSet& types)
+{
+    CBackbone backbone(settings.IsLowMemory);
+    for (const int patch : patches) {
+        // The features are tens of megabytes, so the heads run before the next patch does.
+        const CObjectDetectionHeadsCalculator heads(backbone.Run(*layout->Images[patch]));
+        for (const TObjectDetectionHeadType type : types)
+            patchTensors[patch][GetHeadIndex(type)] = heads.StartHeadJob(type);
+    }
+}
+
+void CBackboneCalculator::mergeHeadOutputs(const CHeadTypeSet& types, CObjectDetectionHeadsResults& results)
+{
+    std::vector<std::function<void()>> tasks;
+    for (const TObjectDetectionHeadType type : types) {
+        CHeadOutput& output = *(results.GetSlot(type) = std::make_unique<CHeadOutput>());
+        tasks.emplace_back([this, type, &output] { mergeHeadOverPatches(type, output); });
+    }
+    runTasks(tasks);
+}
+
+void CBackboneCalculator::mergeHeadOverPatches(TObjectDetectionHeadType type, CHeadOutput& output)
+{
+    const CHeadDescription& description = GetHeadDescription(type);
+    CBlobsMergerSettings mergerSettings{.MergeMode = description.MergeMode,
+        .PageSize = layout->Converter->GetTargetSize(),
+        .Margin = PatchOverlap,
+        .ScaleExponent = description.ScaleExponent,
+        .ChannelCount = description.ChannelCount};
+    output = prepareHeadOutput(description, mergerSettings.GetMergedSize());
+    if (output.Region->GetArea() != output.Tensor.Size().Area())
+        mergerSettings.Region = output.Region;
+
+    CBlobsMerger merger(mergerSettings, output.Tensor.View());
+    for (size_t patch = 0; patch < patchTensors.size(); ++patch) {
+        const CDnnTensor tensor = std::move(patchTensors[patch][GetHeadIndex(type)]);
+        merger.Merge(tensor.View(), layout->Rects[patch]);
+    }
+    merger.Finish();
+}
+
+CHeadOutput CBackboneCalculator::prepareHeadOutput(const CHeadDescription& description, Korv::CSize size) const
+{
+    // The output outlives the worker's temporary heap.
+    const Korv::CMemoryManagerSwitcher defaultAllocation;
+    const Korv::CPtr<Image::IRegion> region = scaleRectsToRegion(layout->Rects, description.ScaleExponent);
+    Korv::Assert(Korv::CRect(size).Contains(region->GetBoundingRect()));
+    const auto converter = CreateCoordinatesConvertersCreator()->CreateCompound(*layout->Converter);
+    converter->Append(*CreateSizeScalingCoordinatesConverter(layout->Converter->GetTargetSize(), size));
+    return {CDnnTensor(size.Width, size.Height, description.ChannelCount),
+        scaleRationalByPowerOfTwo(layout->Resolution, description.ScaleExponent), converter, region};
+}
+
+} // namespace Pagora

@@ -1,0 +1,81 @@
+#include "ObjectsExtraction/Src/Neural/BackboneImage.h"
+
+#include "ObjectsExtraction/Src/Neural/PatchLayout.h"
+#include "Platform/Image/ImageLines.h"
+#include "Toolset/Images/ImageMargins.h"
+#include "Toolset/Images/ImageTransforms.h"
+#include "Toolset/Statistics/NumericalTools.h"
+
+namespace Pagora {
+
+namespace {
+
+using CImagePtr = Korv::CPtr<const Image::IImage>;
+
+// The longest side that can still be padded to whole patch units.
+constexpr int MaxBackboneImageSide = MaxImageSide / PatchSideUnit * PatchSideUnit;
+constexpr int MaxEnlargedSquareInches = 1600;
+
+bool canBePadded(Korv::CSize size)
+{
+    return std::max(size.Width, size.Height) <= MaxBackboneImageSide;
+}
+
+CImagePtr padImageToMultipleOf128(const Image::IImage& image, Image::ICompoundCoordinatesConverter& converter)
+{
+    const auto padding = [](int side) { return (PatchSideUnit - side % PatchSideUnit) % PatchSideUnit; };
+    return AddImageMargins(image, {.Right = padding(image.GetWidth()), .Bottom = padding(image.GetHeight())},
+        Image::WhiteColor, &converter);
+}
+
+} // namespace
+
+CImagePtr CreateBackboneImage(
+    const Image::IImage& page, int resolution, Image::ICompoundCoordinatesConverter& converter)
+{
+    // Scaled as gray, thin strokes turn into shades and are not lost.
+    CImagePtr image = &page;
+    if (IsBWImage(page))
+        image = ConvertImageToGray(page);
+    image = ScaleImageForBackbone(*image, resolution, converter);
+    image = padImageToMultipleOf128(*image, converter);
+    return ConvertImageToRGB(*image);
+}
+
+CImagePtr ScaleImageForBackbone(
+    const Image::IImage& image, int resolution, Image::ICompoundCoordinatesConverter& converter)
+{
+    Korv::Assert(resolution > 0);
+    if (resolution == BackboneResolution)
+        return &image;
+
+    const auto scale = [resolution](int side) { return std::max(1, side * BackboneResolution / resolution); };
+    const Korv::CSize size{scale(image.GetWidth()), scale(image.GetHeight())};
+    const bool isEnlarged = size.Width > image.GetWidth();
+    if (isEnlarged
+        && (!canBePadded(size)
+            || RoundedDivide(size.Area(), BackboneResolution * BackboneResolution) > MaxEnlargedSquareInches)) {
+        Korv::Assert(canBePadded(GetImageSize(image)));
+        return &image;
+    }
+    return StretchImageToSize(image, size, BackboneResolution, &converter);
+}
+
+void FillInputBlobFromImage(const Image::IImage& image, const CVolumeView<float>& planes)
+{
+    constexpr int ColorCount = 3;
+    constexpr float White = 255;
+    Korv::Assert(planes.Size() == GetImageSize(image) && planes.Depth() == ColorCount);
+    const Image::CRgbImageReader reader(image);
+    for (int y = 0; y < planes.Height(); ++y) {
+        for (int plane = 0; plane < ColorCount; ++plane) {
+            // A pixel's bytes run the other way: blue, green, red.
+            const uint8_t* bytes = &reader.Line(y)[ColorCount - 1 - plane];
+            float* values = &planes(0, y, plane);
+            for (int x = 0; x < planes.Width(); ++x)
+                values[x] = bytes[x * ColorCount] / White;
+        }
+    }
+}
+
+} // namespace Pagora

@@ -1,0 +1,25 @@
+// The picture of a page that the backbone sees.
+#pragma once
+
+#include "Platform/Image/CoordinatesConverter.h"
+#include "Platform/Image/Image.h"
+#include "Toolset/Structures/Views.h"
+
+namespace Pagora {
+
+// What the networks were trained at, in dots per inch.
+inline constexpr int BackboneResolution = 150;
+
+// The page, taken to have the given resolution, in colour at the backbone's, padded white to whole patch units. Each
+// change of its geometry is appended to the converter.
+Korv::CPtr<const Image::IImage> CreateBackboneImage(
+    const Image::IImage& page, int resolution, Image::ICompoundCoordinatesConverter& converter);
+
+// The image itself when it has the backbone's resolution already, or when enlarging would make it too large.
+Korv::CPtr<const Image::IImage> ScaleImageForBackbone(
+    const Image::IImage& image, int resolution, Image::ICompoundCoordinatesConverter& converter);
+
+// The red, green and blue planes of a colour image of the volume's size, with 1 for white.
+void FillInputBlobFromImage(const Image::IImage& image, const CVolumeView<float>& planes);
+
+} // namespace Pagora

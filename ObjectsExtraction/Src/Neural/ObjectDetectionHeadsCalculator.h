@@ -1,0 +1,38 @@
+// Runs the detection heads on what the backbone gave for one patch.
+#pragma once
+
+#include "ObjectsExtraction/Src/Neural/ObjectDetectionHeads.h"
+
+namespace Pagora {
+
+namespace DnnTools {
+struct CDnnWrapper;
+}
+
+// The backbone's sink, and the source of every head.
+inline constexpr std::string_view FusedFeaturesLayerName = "ScaleFusion25dpi";
+
+// Lives on the thread that works on the patch.
+class CObjectDetectionHeadsCalculator {
+public:
+    explicit CObjectDetectionHeadsCalculator(Morlen::CDnnBlobPtr fusedFeatures) :
+        fusedFeatures(std::move(fusedFeatures))
+    {}
+
+    // Runs the head here and now, and turns its logits into probabilities.
+    CDnnTensor StartHeadJob(TObjectDetectionHeadType type) const;
+
+private:
+    const Morlen::CDnnBlobPtr fusedFeatures;
+};
+
+// One run of the backbone or a head, on the classification library's memory.
+void RunDetectionNetwork(DnnTools::CDnnWrapper& network);
+
+// Both work in place, on the channels from the first up to the end of a planar blob.
+// Turns each value into a probability of its own.
+void ActivateChannelRange(Morlen::CDnnBlob& blob, int first, int end);
+// Turns each pixel's values into probabilities that add up to 1.
+void NormalizeAcrossChannelRange(Morlen::CDnnBlob& blob, int first, int end);
+
+} // namespace Pagora

@@ -1,0 +1,172 @@
+#include "ObjectsExtraction/Src/Neural/BackboneCalculator.h"
+
+#include "ObjectsExtraction/Src/Neural/BackboneImage.h"
+#include "Platform/Classification/AsyncProcessor.h"
+#include "Platform/Morlen/Layers/PointwiseLayers.h"
+#include "Platform/Morlen/Layers/SpatialLayers.h"
+#include "Tests/Support/TestModels.h"
+#include "Toolset/Images/Converters.h"
+#include "Toolset/Images/ImageFunctions.h"
+#include "Toolset/Images/ImageTransforms.h"
+#include "Toolset/Images/Regions.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+namespace Pagora {
+namespace {
+
+using Korv::CRect;
+using Korv::CSize;
+using Testing::CLayerChain;
+using enum TObjectDetectionHeadType;
+
+float logistic(float logit)
+{
+    return 1 / (1 + std::exp(-logit));
+}
+
+// With these networks the logit of any head's channel c is the mean of colour c % 3 (red, green, blue) over the cell,
+// scaled to run from -2 for none to 2 for full.
+class BackboneCalculatorTest : public testing::Test {
+protected:
+    Testing::CTestModelsFolder models;
+    Async::CAsyncProcessor processor{4};
+
+    BackboneCalculatorTest()
+    {
+        storeBackbone(480);
+        for (const CHeadDescription& head : HeadDescriptions)
+            storeHead(head, head.ChannelCount);
+    }
+
+    void storeBackbone(int featureCount) const
+    {
+        CLayerChain network("theImageInput");
+        network.Add(Morlen::CFromPlanarLayer())
+            .Add(Morlen::CPoolingLayer(Morlen::TPoolingKind::Mean))
+            .Add(Morlen::CSpaceToDepthLayer(4));
+        models.Store("ObjectsDetection.Backbone.dnn",
+            network.Add(Morlen::CChannelRangeLayer(0, featureCount)).AddSink("ScaleFusion25dpi"));
+    }
+
+    void storeHead(const CHeadDescription& head, int channelCount) const
+    {
+        CLayerChain network("ScaleFusion25dpi");
+        network.Add(Morlen::CChannelRangeLayer(0, 48)).Add(Morlen::CDepthToSpaceLayer(4));
+        if (head.ScaleExponent == -2)
+            network.Add(Morlen::CPoolingLayer(Morlen::TPoolingKind::Mean));
+        network.AddScaling(3, channelCount, 4, -2).Add(Morlen::CToPlanarLayer()).AddSink("logits");
+        models.Store("ObjectsDetection." + std::string(head.Name) + ".dnn", network);
+    }
+
+    static std::unique_ptr<CObjectDetectionHeadsResults> calculate(
+        CBackboneCalculatorSettings settings, const CHeadTypeSet& types = AllHeadTypes)
+    {
+        CBackboneCalculator calculator(std::move(settings));
+        calculator.PreparePatches();
+        return calculator.CalculateHeads(types);
+    }
+};
+
+TEST_F(BackboneCalculatorTest, A4PageGivesTheSameOutputsInEveryMode)
+{
+    // Slanted stripes cross every seam between patches.
+    std::vector<CRect> ink;
+    for (int y = 0; y < 3500; y += 7) {
+        for (int x = y % 400; x < 2400; x += 400)
+            ink.emplace_back(x, y, x + 55, y + 7);
+    }
+    const auto page = PaintRegions(*CreateBWImage(2480, 3508, 300), *CreateRegionFromRects(ink), Image::BlackColor);
+    const auto onePatch = calculate({.PageImage = page});
+    ASSERT_TRUE(onePatch->HasAllHeads());
+    EXPECT_EQ(onePatch->Get(MultiClassObjects).Tensor.Size(), (CSize{640, 896}));
+    EXPECT_EQ(onePatch->Get(MultiClassObjects).Resolution, 75);
+    EXPECT_EQ(onePatch->Get(Links).Tensor.Size(), (CSize{320, 448}));
+    EXPECT_EQ(onePatch->Get(Links).Resolution, Korv::rational(75, 2));
+
+    for (const auto& tiled : {calculate({.PageImage = page, .Processor = &processor}),
+             calculate({.PageImage = page, .IsLowMemory = true})}) {
+        for (const TObjectDetectionHeadType type : AllHeadTypes) {
+            EXPECT_TRUE(std::ranges::equal(CreateVolumeView(onePatch->Get(type)).Buffer(),
+                CreateVolumeView(tiled->Get(type)).Buffer(), [](float a, float b) { return std::abs(a - b) < 1e-4; }))
+                << GetHeadDescription(type).Name;
+        }
+    }
+}
+
+TEST_F(BackboneCalculatorTest, EachHeadIsDecodedInItsOwnWayAndOnlyInsideTheRegions)
+{
+    const CRect mark(800, 400, 960, 480);
+    const auto page = PaintRegions(
+        *CreateColorImage(1500, 700, 72), *CreateRegionFromRect(mark), {.Blue = 0, .Green = 0, .Red = 255});
+    const auto results = calculate(
+        {.PageImage = page, .Resolution = 300, .PageRegions = {mark}}, AllHeadTypes - CHeadTypeSet{TextLines});
+    EXPECT_EQ(results->GetMissingHeadsMask(), CHeadTypeSet{TextLines});
+
+    const float on = logistic(2);
+    const float off = logistic(-2);
+    const float ratio = std::exp(-4.F);
+    const float ofFour = 1 / (2 + 2 * ratio);
+    const float ofSeven = 1 / (2 + 5 * ratio);
+    const std::pair<TObjectDetectionHeadType, std::vector<float>> expectations[] = {
+        {MultiClassObjects, {ofFour, ofFour * ratio, ofFour * ratio, ofFour}},
+        {ObjectProperties, {on, -2, -2, on}},
+        {IndependentObjects, {on, off}},
+        {Links, {on, off, off, on, off, off, on, off}},
+        {Separators, {on}},
+        {Barcodes,
+            {on, ofSeven * ratio, ofSeven * ratio, ofSeven, ofSeven * ratio, ofSeven * ratio, ofSeven,
+                ofSeven * ratio}},
+    };
+    for (const auto& [type, expected] : expectations) {
+        const CHeadOutput& output = results->Get(type);
+        const CRect cells = output.Converter->ToTarget(mark);
+        EXPECT_EQ(output.Converter->ToSource(output.Region->GetBoundingRect()).Size(), (CSize{256, 256}));
+        for (int channel = 0; channel < std::ssize(expected); ++channel) {
+            SCOPED_TRACE(testing::Message() << GetHeadDescription(type).Name << ' ' << channel);
+            EXPECT_NEAR(CreateVolumeView(output)(cells.Left, cells.Top, channel), expected[channel], 1e-5);
+            EXPECT_NEAR(CreateVolumeView(output)(cells.Right - 1, cells.Bottom - 1, channel), expected[channel], 1e-5);
+            EXPECT_EQ(CreateVolumeView(output)(0, 0, channel), 0);
+        }
+    }
+}
+
+TEST_F(BackboneCalculatorTest, NetworksOfTheWrongShapeAreErrorsOnWorkersToo)
+{
+    const auto page = CreateGrayImage(100, 2500, 150);
+    storeHead(GetHeadDescription(TextLines), 3);
+    EXPECT_THROW(calculate({.PageImage = page}), Korv::CInternalError);
+    EXPECT_THAT([&] { calculate({.PageImage = page, .Processor = &processor}); },
+        testing::ThrowsMessage<Korv::CCheckException>(testing::HasSubstr("ObjectDetectionHeadsCalculator")));
+
+    EXPECT_NO_THROW(calculate({.PageImage = page, .Processor = &processor}, {Links}));
+    storeBackbone(479);
+    EXPECT_THROW(calculate({.PageImage = page}, {Links}), Korv::CInternalError);
+    EXPECT_EQ(calculate({.PageImage = page}, {})->GetMissingHeadsMask(), AllHeadTypes);
+}
+
+TEST(BackboneImageTest, PagesAreScaledUnlessThatMakesThemTooLarge)
+{
+    const struct {
+        CSize Page;
+        int Resolution;
+        Image::CImageInfo Expected;
+    } cases[] = {
+        {{2001, 3}, 600, {500, 1, 150, 150}},
+        {{2000, 30}, 100, {3000, 45, 150, 150}},
+        {{1000, 1000}, 150, {1000, 1000, 96, 96}},
+        {{11000, 10}, 50, {11000, 10, 96, 96}},
+        {{2001, 2001}, 50, {2001, 2001, 96, 96}},
+    };
+    for (const auto& test : cases) {
+        const auto page = CreateGrayImage(test.Page.Width, test.Page.Height, 96);
+        EXPECT_EQ(ScaleImageForBackbone(*page, test.Resolution, *CreateCompoundConverter(test.Page))->GetInfo(),
+            test.Expected)
+            << &test - cases;
+    }
+}
+
+} // namespace
+} // namespace Pagora
