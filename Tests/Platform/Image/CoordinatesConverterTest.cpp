@@ -1,0 +1,51 @@
+#include "Platform/Image/CoordinatesConverter.h"
+
+#include "Platform/Korv/Archive.h"
+#include "Platform/Korv/Factory.h"
+
+#include <gtest/gtest.h>
+
+namespace Image {
+namespace {
+
+using Korv::CPoint;
+using Korv::CRect;
+using Korv::CSize;
+
+Korv::CPtr<ICoordinatesConvertersCreator> creator()
+{
+    return Korv::CreateObject<ICoordinatesConvertersCreator>("Image.CoordinatesConvertersCreator");
+}
+
+TEST(CoordinatesConverter, RoundsRectanglesToNearestOrOutward)
+{
+    // A sixth is no binary fraction, so halves and wholes come out of the arithmetic slightly off.
+    const auto sixth = creator()->CreateScaling({2484, 3510}, {414, 585});
+    EXPECT_EQ(sixth->ToTarget(CRect(-9, 9, 2481, 3510)), CRect(-2, 2, 414, 585));
+    EXPECT_EQ(sixth->ToTarget(CRect(-7, 11, 2478, 13), TRounding::Outward), CRect(-2, 1, 413, 3));
+    EXPECT_EQ(sixth->ToSource(CRect(1, 2, 414, 585), TRounding::Outward), CRect(6, 12, 2484, 3510));
+    EXPECT_EQ(sixth->ToSource(CPoint{1, -1}), (CPoint{9, -3}));
+
+    EXPECT_TRUE(sixth->ToTarget(CRect(7, 7, 7, 50), TRounding::Outward).IsEmpty());
+    EXPECT_TRUE(creator()->CreateRotation({90, 90}, {120, 120}, 30)->ToTarget(CRect(7, 7, 7, 50)).IsEmpty());
+}
+
+TEST(CoordinatesConverter, AChainRoundsOnceAndSurvivesTheArchive)
+{
+    const auto chain = creator()->CreateCompound(*creator()->CreateScaling({100, 50}, {10, 5}));
+    chain->Append(*creator()->CreateScaling({10, 5}, {100, 50}));
+    chain->Append(*creator()->CreateRotation({100, 50}, {1, 1}, 90));
+    chain->Append(*creator()->CreateShift({50, 100}, {20, 20}, {30, 10}));
+
+    for (const auto& converter :
+        {chain, Korv::DuplicateObject(*chain), Korv::CheckCast<ICompoundCoordinatesConverter>(chain->Clone())}) {
+        EXPECT_EQ(converter->GetStepCount(), 4);
+        EXPECT_EQ(converter->GetSourceSize(), (CSize{100, 50}));
+        EXPECT_EQ(converter->GetTargetSize(), (CSize{20, 20}));
+        EXPECT_EQ(converter->ToTarget(CRect(11, 2, 14, 3)), CRect(17, 1, 18, 4));
+        EXPECT_EQ(converter->ToSource(CPoint{17, 1}), (CPoint{11, 2}));
+    }
+}
+
+} // namespace
+} // namespace Image

@@ -1,0 +1,174 @@
+#include "Platform/Image/FaceDetector.h"
+#include "Platform/Image/ImageLines.h"
+#include "Platform/Image/ImagePreprocessor.h"
+#include "Platform/Image/ImageServices.h"
+#include "Platform/Image/Metadata.h"
+#include "Platform/Image/PdfReader.h"
+#include "Platform/Image/Region.h"
+#include "Platform/Image/RleLineSlots.h"
+#include "Platform/Korv/Archive.h"
+#include "Platform/Korv/Factory.h"
+
+#include <gmock/gmock.h>
+
+namespace Image {
+namespace {
+
+using Korv::CRect;
+using testing::ElementsAre;
+
+Korv::CPtr<IImage> imageOf(int width, const std::vector<CRleLineBuffer>& lines)
+{
+    const auto image = CreateImage(TColorType::BlackWhite, {width, static_cast<int>(lines.size()), 300, 300});
+    CRleImageWriter writer(*image);
+    for (int y = 0; y < writer.Height(); ++y)
+        writer.SetLine(y, lines[y]);
+    return image;
+}
+
+std::vector<CRleStroke> strokesOf(const IImage& image, int y)
+{
+    const CRleLine line = CRleImageReader(image).Line(y);
+    EXPECT_EQ(*line.end(), RleTerminator);
+    return {line.begin(), line.end()};
+}
+
+TEST(Image, RefusesImpossibleSizes)
+{
+    for (const Korv::CSize size : {Korv::CSize{0, 5}, {5, -1}, {MaxImageSide + 1, 1}, {1, MaxImageSide + 1}})
+        EXPECT_THROW(CreateImage(TColorType::Gray, {size.Width, size.Height, 300, 300}), Korv::CCheckException);
+    EXPECT_THAT(strokesOf(*CreateImage(TColorType::BlackWhite, {MaxImageSide, 1, 0, 0}, BlackColor), 0),
+        ElementsAre(CRleStroke(0, MaxImageSide)));
+}
+
+TEST(Image, WriterHoldsSeveralLinesAndRefusesBadOnes)
+{
+    const auto image = imageOf(20, {{{1, 3}, {5, 9}}, {}, {}});
+    CRleImageWriter writer(*image);
+    CRleStroke* const inPlace = writer.OpenLineInPlace(0);
+    CRleStroke* const second = writer.OpenLine(1);
+    CRleStroke* const third = writer.OpenLine(2, 2);
+    second[1] = third[1] = RleTerminator;
+    second[0] = {0, 20};
+    CommitRleLine(writer, 1, second + 2);
+    writer.SetLineEnd(2, third + 2);
+    third[0] = {4, 6};
+    writer.ReleaseLine(2);
+    std::copy_n(inPlace + 1, 2, inPlace);
+    writer.ReleaseLine(0);
+
+    for (const CRleLineBuffer& bad : {CRleLineBuffer{{5, 21}}, {{3, 3}}, {{4, 8}, {7, 9}}, {{-1, 2}}})
+        EXPECT_THROW(writer.SetLine(0, bad), Korv::CInternalError);
+    EXPECT_THAT(strokesOf(*image, 0), ElementsAre(CRleStroke(5, 9)));
+    EXPECT_THAT(strokesOf(*image, 1), ElementsAre(CRleStroke(0, 20)));
+    EXPECT_THAT(strokesOf(*image, 2), ElementsAre(CRleStroke(4, 6)));
+}
+
+TEST(Image, WritingAnImageLeavesItsCopiesAlone)
+{
+    const auto gray = CreateImage(TColorType::Gray, {2, 1, 300, 300});
+    CGrayImageWriter writer(*gray);
+    const auto copy = gray->Clone();
+    writer.Line(0)[1] = 9;
+    EXPECT_THAT(CGrayImageReader(*gray).Line(0), ElementsAre(0, 9));
+    EXPECT_THAT(CGrayImageReader(*copy).Line(0), ElementsAre(0, 0));
+}
+
+TEST(ImageServices, CopiesOneImageIntoAnotherAndFindsAreas)
+{
+    const auto page = imageOf(12, {{{0, 12}}, {{0, 12}}, {{11, 12}}});
+    Korv::CreateObject<IImageServices>("Image.ImageServices")
+        ->CopyImageInto(*imageOf(6, {{}, {{0, 1}}, {{3, 4}}}), *page, {4, -1});
+    EXPECT_THAT(strokesOf(*page, 0), ElementsAre(CRleStroke(0, 5), CRleStroke(10, 12)));
+    EXPECT_THAT(strokesOf(*page, 1), ElementsAre(CRleStroke(0, 4), CRleStroke(7, 8), CRleStroke(10, 12)));
+
+    const auto areas = Korv::CreateObject<IImageTransformationServices>("Image.ImageTransformationServices")
+                           ->FindConnectedAreas(*imageOf(9, {{{3, 4}, {6, 7}}, {{0, 1}, {2, 3}}, {{1, 2}, {8, 9}}}));
+    ASSERT_EQ(areas.size(), 3u);
+    EXPECT_EQ(areas[0]->GetBoundingRect(), CRect(0, 0, 4, 3));
+    EXPECT_EQ(areas[1]->GetBoundingRect(), CRect(6, 0, 7, 1));
+}
+
+TEST(ImageServices, StoresEveryColourTypeAndRefusesDamage)
+{
+    const auto tools = Korv::CreateObject<IImageSerializationTools>("Image.ImageSerializationTools");
+    const auto store = [&](const IImage& image) {
+        auto archive = Korv::CArchive::ForStoring("page");
+        tools->SaveImage(archive, image);
+        return archive.Bytes();
+    };
+    const auto load = [&](std::vector<uint8_t> bytes) {
+        auto archive = Korv::CArchive::ForLoading("page", std::move(bytes));
+        return tools->LoadImage(archive);
+    };
+    const auto metadata = Korv::CreateObject<IMetadata>("Image.RootMetadata");
+    metadata->Set(IsPhotoKey, 1);
+    for (const auto& image :
+        {imageOf(9, {{{1, 2}, {4, 9}}, {}}), CreateImage(TColorType::Gray, {3, 2, 200, 100}, {.Gray = 7}),
+            CreateImage(TColorType::Color, {3, 2, 0, 0}, {.Blue = 1, .Green = 2})}) {
+        image->SetMetadata(metadata);
+        const std::vector<uint8_t> bytes = store(*image);
+        const auto loaded = load(bytes);
+        EXPECT_EQ(loaded->GetInfo(), image->GetInfo());
+        EXPECT_EQ(loaded->GetMetadata()->Find(IsPhotoKey), 1);
+        EXPECT_EQ(store(*loaded), bytes);
+
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            EXPECT_THROW(load({bytes.begin(), bytes.begin() + i}), Korv::CCheckException);
+            std::vector<uint8_t> damaged = bytes;
+            damaged[i] ^= 0xFF;
+            try {
+                load(damaged);
+            } catch (const Korv::CCheckException& error) {
+                EXPECT_TRUE(error.Is(Korv::ERR_BAD_ARCHIVE)) << error.what();
+            }
+        }
+    }
+}
+
+TEST(ImageServices, LineSlotsStartAtZeroAndKeepTheirValues)
+{
+    const auto slots = Korv::CreateObject<IRLEImageData>("Image.RLEImageData");
+    slots->Reserve(5);
+    slots->StartLine(3)[2] = 7;
+    slots->FinishLine(2);
+    slots->StartLine(2);
+    slots->FinishLine(2);
+    slots->GetWritableLine(0)[1] = 5;
+    EXPECT_THAT(slots->GetLine(0), ElementsAre(0, 5));
+    EXPECT_THAT(slots->GetLine(1), ElementsAre(0, 0));
+}
+
+TEST(ImageServices, TellsReadingErrorsApart)
+{
+    const auto reader = Korv::CreateObject<IPDFReader>("Image.PdfReader");
+    EXPECT_EQ(reader->GetErrorKind(CPdfReadingException(FatalPdfErrorKind, "no password")), FatalPdfErrorKind);
+    EXPECT_EQ(reader->GetErrorKind(Korv::CCheckException(Korv::ERR_BAD_ARCHIVE)), 0);
+}
+
+TEST(ImagePreprocessor, MakesAGrayPageOfFiftyDotsPerInch)
+{
+    const auto chain = Korv::CreateObject<ICompoundCoordinatesConverter>("Image.CompoundCoordinatesConverter");
+    const auto small = Korv::CreateObject<Pagora::IImagePreprocessor>(Pagora::PgNetImagePreprocessorName)
+                           ->Preprocess(*imageOf(15, {{{0, 7}}, {{0, 7}}}), *chain);
+    EXPECT_EQ(small->GetInfo(), (CImageInfo{3, 1, 50, 50}));
+    EXPECT_THAT(CGrayImageReader(*small).Line(0), ElementsAre(255, 102, 0));
+    EXPECT_EQ(chain->ToSource(GetImageRect(*small)), CRect(0, 0, 15, 2));
+}
+
+TEST(FaceDetector, FindsNothingOnBlankOrPrintedPages)
+{
+    std::vector<CRleLineBuffer> lines(300);
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; y % 30 < 18 && x < 390; x += 7 + (x + y / 30) % 9)
+            lines[y].Add(x, x + (y % 6 == 0 ? 6 : 3));
+    }
+    const auto detector = Korv::CreateObject<IFaceDetector>("Image.Analysis.FaceDetector");
+    const auto params = Korv::CreateObject<IFaceDetectorParams>("Image.Analysis.FaceDetectorParams");
+    for (const auto& page :
+        {imageOf(400, lines), CreateImage(TColorType::Color, {200, 200, 300, 300}), imageOf(1, {{}})})
+        EXPECT_TRUE(detector->Detect(*page, *params).empty());
+}
+
+} // namespace
+} // namespace Image
