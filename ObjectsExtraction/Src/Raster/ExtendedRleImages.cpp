@@ -1,0 +1,56 @@
+#include "ObjectsExtraction/Src/Raster/ExtendedRleImages.h"
+
+#include "ObjectsExtraction/Src/Model/BlockAllocation.h"
+#include "ObjectsExtraction/Src/Raster/StrokeImageBuilder.h"
+
+namespace Pagora {
+
+int CountRleWords(const Image::IImage& image)
+{
+    const Image::CRleImageReader reader(image);
+    int count = 0;
+    for (int y = 0; y < reader.Height(); ++y)
+        count += reader.Line(y).WordCount();
+    return count;
+}
+
+Korv::CPtr<CExtendedRleImageData> CreateEmptyExtendedRleImageData(const CSRect& rect)
+{
+    const auto data = Korv::MakeObject<CExtendedRleImageData>();
+    for (int y = rect.Top; y < rect.Bottom; ++y)
+        data->AddLine({});
+    return data;
+}
+
+Korv::CPtr<CExtendedRleImage> CopyExtendedRleImage(const CExtendedRleImage& source)
+{
+    const Image::IImage& image = Korv::NotNull(source.GetImage());
+    const CExtendedRleImageData& data = Korv::NotNull(source.GetData());
+    const auto dataCopy = Korv::MakeObject<CExtendedRleImageData>();
+    dataCopy->SetEstimatedStrokesCount(CountRleWords(image));
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        const auto records = data.GetLine(y);
+        dataCopy->AddLine(records.first(records.size() - 1));
+    }
+    return Korv::MakeObject<CExtendedRleImage>(CopyImage(image), dataCopy);
+}
+
+Korv::CPtr<CExtendedRleImage> TransposeExtendedRleImage(const CExtendedRleImage& source)
+{
+    using CRecord = CExtendedRleImageStrokeData;
+    return TransposeStrokeImage(source, CRecord(), [](CRecord& run, CRleStroke, CRecord record) { run = record; });
+}
+
+Korv::CPtr<CRasterObjectInfo> CreateRasterInfoForObject(
+    TOrientationConversion conversion, const CRasterObjectInfo& source, const CConvertedComponentsMap& converted)
+{
+    CRasterObjectInfo::CComponents components;
+    components.reserve(source.ComponentCount());
+    for (const CRasterComponent* component : source.Components())
+        components.push_back(converted.Get(component));
+    const CRasterProperties& properties = source.Properties();
+    return MakePooled<CRasterObjectInfo>(
+        IsAxesSwappingConversion(conversion) ? properties.Transposed() : properties, std::move(components));
+}
+
+} // namespace Pagora

@@ -1,0 +1,31 @@
+// Making, copying and turning the images that know the component of each stroke. The components are not counted, so
+// they must outlive such an image and all its copies. Results are made on the current memory manager.
+#pragma once
+
+#include "Platform/Korv/Map.h"
+#include "Platform/Objects/ExtendedRleImage.h"
+#include "Platform/Objects/PageFrame.h"
+
+namespace Pagora {
+
+// The strokes of all lines of a black-and-white image, and a terminator for each line.
+int CountRleWords(const Image::IImage& image);
+
+// The data of a white image as high as the rectangle.
+Korv::CPtr<CExtendedRleImageData> CreateEmptyExtendedRleImageData(const CSRect& rect);
+
+// Shares no object with the source, and so may outlive the source's heap.
+Korv::CPtr<CExtendedRleImage> CopyExtendedRleImage(const CExtendedRleImage& source);
+
+// A vertical run gets the component of its lowest pixel.
+Korv::CPtr<CExtendedRleImage> TransposeExtendedRleImage(const CExtendedRleImage& source);
+
+// From the components of a page to their counterparts in another page frame.
+using CConvertedComponentsMap = Korv::CMap<const CRasterComponent*, Korv::CPtr<const CRasterComponent>>;
+
+// The raster info of an object that is converted into another page frame. A component of the source that the map does
+// not have is an internal error.
+Korv::CPtr<CRasterObjectInfo> CreateRasterInfoForObject(
+    TOrientationConversion conversion, const CRasterObjectInfo& source, const CConvertedComponentsMap& converted);
+
+} // namespace Pagora

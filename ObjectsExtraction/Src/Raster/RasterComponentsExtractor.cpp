@@ -1,0 +1,171 @@
+#include "ObjectsExtraction/Src/Raster/RasterComponentsExtractor.h"
+
+#include "ObjectsExtraction/Src/Raster/ExtractionRasterComponent.h"
+#include "ObjectsExtraction/Src/Raster/StrokeImageBuilder.h"
+
+#include <climits>
+#include <cmath>
+#include <unordered_set>
+
+namespace Pagora {
+namespace {
+
+// No image may have more components than four A4 sheets, whatever its own size.
+constexpr double SheetWidthInches = 8.3;
+constexpr double SheetHeightInches = 11.7;
+constexpr int MaxSheetCount = 4;
+
+int calculateFixedCountLimit(int resolution, Korv::rational componentsPerPixel)
+{
+    // Far beyond where the limit saturates; it only keeps an absurd resolution within 64 bits.
+    constexpr double maxSheetArea = 1e15;
+    const double sheetArea = (resolution * SheetWidthInches) * (resolution * SheetHeightInches);
+    return ScaleByRational(std::llround(std::min(sheetArea, maxSheetArea)) * MaxSheetCount, componentsPerPixel);
+}
+
+CRasterComponent& addComponent(const CExtractionRasterComponentData& area, bool isInverted, CRasterComponentsList& list)
+{
+    CRasterComponent& component = list.AddLast(CRasterComponentListNode::Create(area.Rect, area.Properties))->Object();
+    component.SetInverted(isInverted);
+    return component;
+}
+
+void removeSmallerThan(int minSize, CRasterComponentsList& components, CRasterComponentsList& removed)
+{
+    components.MoveIf(removed, [minSize](const auto& node) { return node.Rect().LongerSide() < minSize; });
+}
+
+// Scans the whole image and remembers the area of every stroke.
+class CRasterComponentsLabeller {
+public:
+    explicit CRasterComponentsLabeller(const Image::IImage& image);
+
+    CRasterComponentsList CreateComponents(bool isInverted);
+    // The strokes of all created components but the removed ones. Uses up the labels.
+    Korv::CPtr<CExtendedRleImage> BuildExtendedRleImage(const CRasterComponentsList& removed);
+
+private:
+    struct CLabel : CExtractionRasterComponentData {
+        const CRasterComponent* Component = nullptr;
+    };
+
+    Image::CImageInfo info;
+    CConnectedAreasExtractor<CLabel> scan{{}, TLineKeeping::Buffered};
+};
+
+CRasterComponentsLabeller::CRasterComponentsLabeller(const Image::IImage& image) : info(image.GetInfo())
+{
+    const Image::CRleImageReader reader(image);
+    for (int y = 0; y < reader.Height(); ++y)
+        scan.AddLine(reader.Line(y));
+}
+
+CRasterComponentsList CRasterComponentsLabeller::CreateComponents(bool isInverted)
+{
+    CRasterComponentsList components;
+    for (CLabel& label : scan.Areas())
+        label.Component = &addComponent(label, isInverted, components);
+    return components;
+}
+
+Korv::CPtr<CExtendedRleImage> CRasterComponentsLabeller::BuildExtendedRleImage(const CRasterComponentsList& removed)
+{
+    std::unordered_set<const CRasterComponent*> removedSet(removed.Count());
+    for (const auto& node : removed)
+        removedSet.insert(&node.Object());
+    for (CLabel& label : scan.Areas()) {
+        if (removedSet.contains(label.Component))
+            label.Component = nullptr;
+    }
+
+    CExtendedRleImageBuilder builder(info);
+    for (; scan.BufferedLineCount() > 0; scan.DropBufferedLine()) {
+        for (const auto& [stroke, label] : scan.OldestBufferedLine()) {
+            if (label->Component != nullptr)
+                builder.AddStroke(stroke, {label->Component});
+        }
+        builder.EndLine();
+    }
+    return builder.Finish();
+}
+
+} // namespace
+
+CRasterComponentsExtractor::CRasterComponentsExtractor(const Image::IImage& image, bool isInverted) :
+    image(&image), isInverted(isInverted), resolution(Image::GetImageResolution(image))
+{
+    Params.FixedCountLimit = calculateFixedCountLimit(resolution, Params.AreaRatio);
+}
+
+CRasterComponentsList CRasterComponentsExtractor::Extract() const
+{
+    CRasterComponentsList components;
+    const int minSize = minKeptSize();
+    CConnectedAreasExtractor<CExtractionRasterComponentData> scan;
+    scan.ScanImage(*image, [&](const CExtractionRasterComponentData& area) {
+        if (area.Rect.LongerSide() >= minSize)
+            addComponent(area, isInverted, components);
+    });
+
+    CRasterComponentsList removed;
+    thinOut(components, removed);
+    return components;
+}
+
+CComponentsWithRasters CRasterComponentsExtractor::ExtractWithRasters() const
+{
+    CRasterComponentsLabeller labeller(*image);
+    CRasterComponentsList components = labeller.CreateComponents(isInverted);
+    CRasterComponentsList removed;
+    removeSmallerThan(minKeptSize(), components, removed);
+    thinOut(components, removed);
+    return {std::move(components), labeller.BuildExtendedRleImage(removed)};
+}
+
+int CRasterComponentsExtractor::minKeptSize() const
+{
+    return Params.RemoveSmallComponents ? GetMinComponentSize() : 0;
+}
+
+void CRasterComponentsExtractor::thinOut(CRasterComponentsList& components, CRasterComponentsList& removed) const
+{
+    if (Params.ThinOutByPageArea) {
+        const int countByArea = ScaleByRational(GetComponentsBoundingRect(components).Area(), Params.AreaRatio);
+        ThinOutSmallComponents(
+            std::max(Params.CountLimit, countByArea), Params.SizeLimit.ToPixels(resolution), components, removed);
+    }
+    if (Params.ThinOutByFixedLimit)
+        ThinOutSmallComponents(Params.FixedCountLimit, Params.FixedSizeLimit.ToPixels(resolution), components, removed);
+}
+
+void ThinOutSmallComponents(
+    int countLimit, int sizeLimit, CRasterComponentsList& components, CRasterComponentsList& removed)
+{
+    if (sizeLimit <= 0 || components.Count() < countLimit)
+        return;
+
+    std::vector<int> countBySize(sizeLimit + 1);
+    for (const auto& node : components)
+        ++countBySize[std::clamp(node.Rect().LongerSide(), 0, sizeLimit)];
+    Korv::Assert(countBySize[0] == 0);
+
+    int minSize = sizeLimit;
+    for (int kept = countBySize[minSize]; minSize > 0 && kept + countBySize[minSize - 1] <= countLimit;)
+        kept += countBySize[--minSize];
+    removeSmallerThan(minSize, components, removed);
+}
+
+CSRect GetComponentsBoundingRect(const CRasterComponentsList& components)
+{
+    CSRect bounds;
+    for (const auto& node : components)
+        bounds |= node.Rect();
+    return bounds;
+}
+
+int ScaleByRational(int64_t value, Korv::rational ratio)
+{
+    return std::min(value * ratio, Korv::rational(INT_MAX)).Ceil();
+}
+
+} // namespace Pagora

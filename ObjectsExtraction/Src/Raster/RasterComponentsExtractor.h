@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Inc/Points.h"
+#include "ObjectsExtraction/Src/Model/Lists.h"
+#include "Platform/Objects/ExtendedRleImage.h"
+
+namespace Pagora {
+
+struct CComponentsWithRasters {
+    CRasterComponentsList Components;
+    // Shows exactly these components, which must outlive it.
+    Korv::CPtr<CExtendedRleImage> RleImage;
+};
+
+// Turns a black-and-white image into its 8-connected black areas. Specks are dropped, and on a page with too many
+// components, such as a halftone, the smallest go as well.
+class CRasterComponentsExtractor {
+public:
+    // Sizes are those of a component's larger side.
+    struct CParams {
+        bool RemoveSmallComponents = true;
+        CPoints MinComponentSize{1, 2};
+
+        // Components below `SizeLimit` may be removed while there are more than `CountLimit`, and more than `AreaRatio`
+        // for each pixel of the rectangle around them all.
+        bool ThinOutByPageArea = true;
+        CPoints SizeLimit{4};
+        int CountLimit = 5000;
+        Korv::rational AreaRatio{1, 150};
+
+        // The same with a count that does not depend on the page. The extractor sets it by the resolution.
+        bool ThinOutByFixedLimit = true;
+        int FixedCountLimit = 0;
+        CPoints FixedSizeLimit{4};
+    };
+
+    // May be changed before extracting.
+    CParams Params;
+
+    // `isInverted` only marks the components: the caller has inverted the image.
+    explicit CRasterComponentsExtractor(const Image::IImage& image, bool isInverted = false);
+
+    // Components come roughly in the order in which they end, from the top.
+    CRasterComponentsList Extract() const;
+    // The same components, roughly in the order in which they start.
+    CComponentsWithRasters ExtractWithRasters() const;
+
+    // In pixels.
+    int GetMinComponentSize() const { return Params.MinComponentSize.ToPixels(resolution); }
+
+private:
+    Korv::CPtr<const Image::IImage> image;
+    bool isInverted;
+    int resolution;
+
+    int minKeptSize() const;
+    void thinOut(CRasterComponentsList& components, CRasterComponentsList& removed) const;
+};
+
+// Moves whole size classes of components to `removed`, the smallest first, until at most `countLimit` are left. Those
+// of `sizeLimit` pixels or more always stay.
+void ThinOutSmallComponents(
+    int countLimit, int sizeLimit, CRasterComponentsList& components, CRasterComponentsList& removed);
+
+// Empty for an empty list.
+CSRect GetComponentsBoundingRect(const CRasterComponentsList& components);
+
+// Rounds up, and stops at the largest int.
+int ScaleByRational(int64_t value, Korv::rational ratio);
+
+} // namespace Pagora

@@ -1,0 +1,171 @@
+#include "ObjectsExtraction/Src/Raster/RasterComponentsExtractor.h"
+#include "ObjectsExtraction/Src/Raster/ExtendedRleImages.h"
+#include "Platform/Image/ImageLines.h"
+#include "Tests/Support/PixelMatrix.h"
+
+#include <gmock/gmock.h>
+
+#include <climits>
+
+namespace Pagora {
+namespace {
+
+using Testing::CPixelMatrix;
+using enum CPixelMatrix::TNeighbours;
+
+using CSummary = std::pair<CSRect, CRasterProperties>;
+
+std::vector<CSummary> summarize(const CRasterComponentsList& components)
+{
+    std::vector<CSummary> summaries;
+    for (const auto& node : components)
+        summaries.emplace_back(node.Rect(), node->Properties());
+    return summaries;
+}
+
+CSummary measure(const CPixelMatrix::CPixels& area)
+{
+    const CSRect rect = CPixelMatrix::BoundsOf(area);
+    CPixelMatrix alone(rect.Width() + 2, rect.Height() + 2);
+    for (const auto [x, y] : area)
+        alone.Set(x - rect.Left + 1, y - rect.Top + 1);
+
+    CRasterProperties properties;
+    properties.LoopCount = static_cast<int>(alone.Inverted().FloodFill(Four).size()) - 1;
+    for (int y = 0; y < alone.Height(); ++y) {
+        int16_t run = 0;
+        for (int x = 0; x < alone.Width(); ++x) {
+            run = alone(x, y) ? run + 1 : 0;
+            properties.BlackPixelCount += alone(x, y);
+            properties.HorizontalStrokeCount += run == 1;
+            properties.VerticalStrokeCount += alone(x, y) && !alone(x, y - 1);
+            properties.MaxHorizontalStroke = std::max(properties.MaxHorizontalStroke, run);
+        }
+    }
+    return {rect, properties};
+}
+
+const CRasterComponent* componentAt(const CExtendedRleImage& image, int x, int y)
+{
+    const CRleLine line = Image::CRleImageReader(*image.GetImage()).Line(y);
+    return line.IsBlack(x) ? image.GetData()->GetLine(y)[line.FirstEndingAfter(x) - line.begin()].Component : nullptr;
+}
+
+TEST(RasterComponents, BothPathsAgreeWithAFloodFill)
+{
+    std::vector<CPixelMatrix> pictures{CPixelMatrix(9, 9), CPixelMatrix(9, 40).Inverted(),
+        CPixelMatrix(1, 1).Inverted(), CPixelMatrix::Generate(31, 33, [](int x, int y) { return (x + y) % 2 == 0; })};
+    for (unsigned seed = 0; seed < 12; ++seed)
+        pictures.push_back(CPixelMatrix::Random(50, 70, 15 + 5 * seed, seed));
+
+    for (const CPixelMatrix& picture : pictures) {
+        std::vector<CSummary> expected;
+        for (const auto& area : picture.FloodFill(Eight))
+            expected.push_back(measure(area));
+        CRasterComponentsExtractor extractor(*picture.ToImage());
+        extractor.Params.RemoveSmallComponents = false;
+        EXPECT_THAT(summarize(extractor.Extract()), testing::UnorderedElementsAreArray(expected));
+        EXPECT_THAT(summarize(extractor.ExtractWithRasters().Components), testing::UnorderedElementsAreArray(expected));
+    }
+}
+
+TEST(RasterComponents, OnePathListsThemAsTheyEndAndTheOtherAsTheyStart)
+{
+    const CSRect tall(0, 0, 2, 50), early(5, 10, 7, 12), late(5, 40, 7, 42);
+    const auto picture = CPixelMatrix::Generate(10, 60, [&](int x, int y) {
+        return tall.Contains(CSPoint(x, y)) || early.Contains(CSPoint(x, y)) || late.Contains(CSPoint(x, y));
+    });
+    const CRasterComponentsExtractor extractor(*picture.ToImage());
+    using testing::ElementsAre, testing::Key;
+    EXPECT_THAT(summarize(extractor.Extract()), ElementsAre(Key(early), Key(tall), Key(late)));
+    EXPECT_THAT(summarize(extractor.ExtractWithRasters().Components), ElementsAre(Key(tall), Key(early), Key(late)));
+}
+
+TEST(RasterComponents, TheExtendedImageShowsTheKeptComponentsAndNamesThem)
+{
+    const auto picture = CPixelMatrix::Random(40, 50, 35, 4);
+    const CRasterComponentsExtractor extractor(*picture.ToImage(), true);
+    const auto [components, image] = extractor.ExtractWithRasters();
+    const auto copy = CopyExtendedRleImage(*image);
+    const auto transposed = TransposeExtendedRleImage(*image);
+
+    int keptCount = 0;
+    for (const auto& area : picture.FloodFill(Eight)) {
+        const CRasterComponent* component = componentAt(*image, area[0].X, area[0].Y);
+        ASSERT_EQ(component == nullptr, area.size() == 1) << "at 300 dpi only lone pixels are dropped";
+        if (component != nullptr) {
+            ++keptCount;
+            EXPECT_EQ(component->Rect(), CPixelMatrix::BoundsOf(area));
+            EXPECT_TRUE(component->IsInverted());
+        }
+        for (const auto [x, y] : area)
+            EXPECT_EQ(componentAt(*image, x, y), component);
+    }
+    EXPECT_EQ(components.Count(), keptCount);
+    EXPECT_EQ(extractor.Extract().Count(), keptCount);
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            EXPECT_EQ(componentAt(*copy, x, y), componentAt(*image, x, y));
+            EXPECT_EQ(componentAt(*transposed, y, x), componentAt(*image, x, y));
+        }
+    }
+}
+
+TEST(RasterComponents, OneDotTooManyCostsTheWholeSizeClass)
+{
+    for (const auto& [dotCount, keptCount] : {std::pair(4999, 5000), std::pair(5000, 1)}) {
+        const auto image = CPixelMatrix::Generate(800, 800, [dots = dotCount](int x, int y) {
+            return (x >= 780 && y >= 780) || (x % 4 < 2 && y % 4 < 2 && y / 4 * 200 + x / 4 < dots);
+        }).ToImage();
+        const CRasterComponentsExtractor extractor(*image);
+        EXPECT_EQ(extractor.Extract().Count(), keptCount);
+        const auto [components, rleImage] = extractor.ExtractWithRasters();
+        EXPECT_EQ(components.Count(), keptCount);
+        EXPECT_EQ(CountRleWords(*rleImage->GetImage()), 800 + 20 + 2 * (keptCount - 1));
+    }
+}
+
+TEST(RasterComponents, ThinningRemovesTheSmallestClassesButNeverLargeComponents)
+{
+    const auto countKept = [](std::initializer_list<int> sizes) {
+        CRasterComponentsList components, removed;
+        for (const int size : sizes)
+            components.AddLast(CRasterComponentListNode::Create(CSRect(0, 0, size, size)));
+        ThinOutSmallComponents(3, 16, components, removed);
+        return components.Count();
+    };
+    EXPECT_EQ(countKept({2, 2, 3}), 3);
+    EXPECT_EQ(countKept({2, 3, 3, 20}), 3);
+    EXPECT_EQ(countKept({2, 3, 3, 3, 20}), 1);
+    EXPECT_EQ(countKept({15, 16, 16, 17, 20}), 4);
+    EXPECT_THROW(countKept({0, 2, 3}), Korv::CInternalError);
+}
+
+TEST(RasterComponents, TheFixedLimitGrowsWithTheResolutionWithoutOverflow)
+{
+    const auto limitAt = [](int resolution) {
+        return CRasterComponentsExtractor(*CPixelMatrix(1, 1).ToImage(resolution)).Params.FixedCountLimit;
+    };
+    EXPECT_EQ(limitAt(300), 233'064);
+    EXPECT_EQ(limitAt(2400), 14'916'096);
+    EXPECT_EQ(limitAt(INT_MAX), INT_MAX);
+}
+
+TEST(RasterComponents, ConvertedInfoFollowsTheAxesAndTheConvertedComponents)
+{
+    const auto source = MakePooled<CRasterComponent>(CSRect(0, 0, 4, 2), CRasterProperties{8, 0, 2, 4, 4, 1});
+    const auto target = MakePooled<CRasterComponent>();
+    CRasterObjectInfo info;
+    info.AddComponent(*source);
+    CConvertedComponentsMap map;
+    EXPECT_THROW(CreateRasterInfoForObject(TOrientationConversion::Transpose, info, map), Korv::CInternalError);
+
+    map.Set(source, target);
+    EXPECT_EQ(CreateRasterInfoForObject(TOrientationConversion::Rotate180, info, map)->Properties(), info.Properties());
+    const auto turned = CreateRasterInfoForObject(TOrientationConversion::RotateClockwise, info, map);
+    EXPECT_EQ(turned->Properties(), (CRasterProperties{8, 0, 4, 2, 1, 4}));
+    EXPECT_EQ(turned->Components().at(0).Get(), target.Get());
+}
+
+} // namespace
+} // namespace Pagora
