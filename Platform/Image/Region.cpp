@@ -173,12 +173,11 @@ void CRegion::SetRect(const CRect& rect)
 
 void CRegion::SetRects(std::span<const CRect> rects)
 {
-    std::vector<pixman_box32_t> filled;
-    filled.reserve(rects.size());
-    for (const CRect& rect : rects) {
-        if (!rect.IsEmpty())
-            filled.push_back(toBox(rect));
-    }
+    // Pixman takes any rectangles, but its time grows with the square of how many of them share a row.
+    if (!AreBands(rects))
+        return SetRects(UniteIntoBands(rects));
+    std::vector<pixman_box32_t> filled(rects.size());
+    std::transform(rects.begin(), rects.end(), filled.begin(), toBox);
     pixman_region32_fini(&pixels);
     checkMemory(pixman_region32_init_rects(&pixels, filled.data(), static_cast<int>(filled.size())));
 }

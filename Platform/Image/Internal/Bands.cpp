@@ -2,9 +2,11 @@
 
 #include "Platform/Image/Internal/AffineMaps.h"
 
+#include <climits>
 #include <cmath>
 #include <numbers>
 #include <numeric>
+#include <tuple>
 
 namespace Image {
 
@@ -129,6 +131,44 @@ bool AreBands(std::span<const CRect> rects)
     };
     return std::none_of(rects.begin(), rects.end(), [](const CRect& rect) { return rect.IsEmpty(); })
         && std::adjacent_find(rects.begin(), rects.end(), isOutOfOrder) == rects.end();
+}
+
+std::vector<CRect> UniteIntoBands(std::span<const CRect> rects)
+{
+    std::vector<CRect> waiting;
+    std::copy_if(
+        rects.begin(), rects.end(), std::back_inserter(waiting), [](const CRect& rect) { return !rect.IsEmpty(); });
+    std::stable_sort(waiting.begin(), waiting.end(),
+        [](const CRect& a, const CRect& b) { return std::tie(a.Top, a.Left) < std::tie(b.Top, b.Left); });
+
+    // A sweep from the top, which keeps the rectangles of the current row in order from the left.
+    std::vector<CRect> bands;
+    std::vector<CRect> active;
+    std::vector<CRect> merged;
+    int top = 0;
+    for (auto next = waiting.begin(); next != waiting.end() || !active.empty();) {
+        if (active.empty())
+            top = next->Top;
+        const auto later = std::find_if(next, waiting.end(), [top](const CRect& rect) { return rect.Top > top; });
+        merged.resize(active.size() + (later - next));
+        std::merge(active.begin(), active.end(), next, later, merged.begin(),
+            [](const CRect& a, const CRect& b) { return a.Left < b.Left; });
+        active.swap(merged);
+        next = later;
+
+        int bottom = next != waiting.end() ? next->Top : INT_MAX;
+        for (const CRect& rect : active)
+            bottom = std::min(bottom, rect.Bottom);
+        for (const CRect& rect : active) {
+            if (&rect != &active.front() && rect.Left <= bands.back().Right)
+                bands.back().Right = std::max(bands.back().Right, rect.Right);
+            else
+                bands.emplace_back(rect.Left, top, rect.Right, bottom);
+        }
+        std::erase_if(active, [bottom](const CRect& rect) { return rect.Bottom == bottom; });
+        top = bottom;
+    }
+    return bands;
 }
 
 CRect GetBounds(std::span<const CRect> rects)

@@ -19,6 +19,8 @@ void ForEachBand(std::span<const Korv::CRect> rects, TVisitor visit)
 }
 
 bool AreBands(std::span<const Korv::CRect> rects);
+// The union of any rectangles. Equal adjacent bands are not joined.
+std::vector<Korv::CRect> UniteIntoBands(std::span<const Korv::CRect> rects);
 Korv::CRect GetBounds(std::span<const Korv::CRect> rects);
 // The pixels whose centres lie inside, by the even-odd rule.
 std::vector<Korv::CRect> FillPolygon(std::span<const Korv::CPoint> vertices);

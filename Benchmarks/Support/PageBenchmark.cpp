@@ -1,0 +1,88 @@
+#include "Benchmarks/Support/PageBenchmark.h"
+
+#include "Host/Binarisation.h"
+#include "Host/ImageFiles.h"
+#include "Toolset/Images/ImageFunctions.h"
+#include "Toolset/Images/ImageTransforms.h"
+
+#include <leptonica/allheaders.h>
+
+#include <filesystem>
+
+namespace Pagora {
+
+namespace {
+
+std::vector<std::pair<std::string, CPageBenchmark::TBody>>& addedBenchmarks()
+{
+    static std::vector<std::pair<std::string, CPageBenchmark::TBody>> benchmarks;
+    return benchmarks;
+}
+
+std::chrono::duration<double> timeYardstick(const Image::IImage& image)
+{
+    // The median of a few runs is not misled by one disturbed run.
+    constexpr int RunCount = 7;
+    constexpr int Connectivity = 8;
+
+    const Image::CRleImageReader reader(image);
+    PIX* pix = pixCreate(reader.Width(), reader.Height(), 1);
+    for (int y = 0; y < reader.Height(); ++y) {
+        for (const CRleStroke stroke : reader.Line(y))
+            pixRasterop(pix, stroke.Start, y, stroke.Length(), 1, PIX_SET, nullptr, 0, 0);
+    }
+    std::array<std::chrono::duration<double>, RunCount> times;
+    for (auto& time : times) {
+        const auto start = std::chrono::steady_clock::now();
+        BOXA* boxes = pixConnCompBB(pix, Connectivity);
+        time = std::chrono::steady_clock::now() - start;
+        boxaDestroy(&boxes);
+    }
+    pixDestroy(&pix);
+    std::sort(times.begin(), times.end());
+    return times[RunCount / 2];
+}
+
+std::string pageName(const std::string& path)
+{
+    return std::filesystem::path(path).stem();
+}
+
+const CPage& currentPage(const std::string& path)
+{
+    static std::string loadedPath;
+    static CPage page;
+    if (path != loadedPath) {
+        page = LoadPage(path);
+        loadedPath = path;
+    }
+    return page;
+}
+
+} // namespace
+
+CPage LoadPage(const std::string& path)
+{
+    const auto source = Host::ReadImageFile(path, std::nullopt);
+    const auto blackWhite = IsBWImage(*source) ? source : Host::Binarise(*ConvertImageToGray(*source));
+    return {pageName(path), source, blackWhite, timeYardstick(*blackWhite)};
+}
+
+CPageBenchmark::CPageBenchmark(std::string name, TBody body)
+{
+    addedBenchmarks().emplace_back(std::move(name), std::move(body));
+}
+
+void CPageBenchmark::RegisterAll(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths) {
+        for (const auto& [name, body] : addedBenchmarks()) {
+            const auto run = [path, body = body](benchmark::State& state) { body(state, currentPage(path)); };
+            benchmark::RegisterBenchmark((name + "/" + pageName(path)).c_str(), run)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
+    }
+}
+
+} // namespace Pagora

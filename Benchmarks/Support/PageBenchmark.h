@@ -1,0 +1,57 @@
+// Benchmarks that run once for each page. The shared `main` takes the page files from the command line, or else the
+// project's samples:
+//
+//     void transpose(benchmark::State& state, const CPage& page)
+//     {
+//         page.Measure(state, [&] { return TransposeBWImage(*page.BWImage); });
+//     }
+//     const CPageBenchmark transposing("transpose", transpose);
+//
+// Times differ between machines, so each is also reported in yardsticks: as a multiple of the time that Leptonica's
+// `pixConnCompBB` takes to find the 8-connected components of the same page in the same run.
+#pragma once
+
+#include "Platform/Image/Image.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace Pagora {
+
+struct CPage {
+    std::string Name;
+    // In the file's own colour type.
+    Korv::CPtr<const Image::IImage> SourceImage;
+    Korv::CPtr<const Image::IImage> BWImage;
+    std::chrono::duration<double> Yardstick{};
+
+    // Runs the benchmark's loop over `work`, which returns its result so that it cannot be optimised away.
+    template<class TWork>
+    void Measure(benchmark::State& state, TWork work) const
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for ([[maybe_unused]] auto iteration : state)
+            benchmark::DoNotOptimize(work());
+        state.counters["yardsticks"] = {
+            (std::chrono::steady_clock::now() - start) / Yardstick, benchmark::Counter::kAvgIterations};
+    }
+};
+
+// Reads the file and times the yardstick on it.
+CPage LoadPage(const std::string& path);
+
+// A static object of this class adds a benchmark.
+class CPageBenchmark {
+public:
+    using TBody = std::function<void(benchmark::State&, const CPage&)>;
+
+    CPageBenchmark(std::string name, TBody body);
+
+    // Registers every added benchmark for each of the files. A page is loaded only while its benchmarks run.
+    static void RegisterAll(const std::vector<std::string>& paths);
+};
+
+} // namespace Pagora
