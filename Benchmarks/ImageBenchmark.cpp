@@ -22,8 +22,7 @@ template<class TWork>
 CPageBenchmark onGray(const char* name, TWork work)
 {
     return {name, [work](benchmark::State& state, const CPage& page) {
-                const auto gray = ConvertImageToGray(*page.SourceImage);
-                page.Measure(state, [&] { return work(*gray); });
+                page.Measure(state, [&] { return work(*page.GrayImage); });
             }};
 }
 

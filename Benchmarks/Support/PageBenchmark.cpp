@@ -1,7 +1,5 @@
 #include "Benchmarks/Support/PageBenchmark.h"
 
-#include "Host/Binarisation.h"
-#include "Host/ImageFiles.h"
 #include "Toolset/Images/ImageFunctions.h"
 #include "Toolset/Images/ImageTransforms.h"
 
@@ -17,6 +15,28 @@ std::vector<std::pair<std::string, CPageBenchmark::TBody>>& addedBenchmarks()
 {
     static std::vector<std::pair<std::string, CPageBenchmark::TBody>> benchmarks;
     return benchmarks;
+}
+
+Korv::CPtr<Image::IImage> readGrayImage(const std::string& path)
+{
+    constexpr int UsualResolution = 300;
+
+    PIX* original = pixRead(path.c_str());
+    if (original == nullptr)
+        Korv::GenerateCheck(Korv::ERR_CANNOT_OPEN_FILE, path, "it is missing or no image");
+    PIX* light = pixConvertTo8(original, false);
+    const int resolution = pixGetXRes(original) > 1 ? pixGetXRes(original) : UsualResolution;
+    const auto gray = CreateGrayImage(pixGetWidth(light), pixGetHeight(light), resolution);
+    Image::CGrayImageWriter writer(*gray);
+    for (int y = 0; y < writer.Height(); ++y) {
+        const l_uint32* words = pixGetData(light) + ptrdiff_t{y} * pixGetWpl(light);
+        int x = 0;
+        for (uint8_t& ink : writer.Line(y))
+            ink = static_cast<uint8_t>(~l_getDataByte(words, x++));
+    }
+    pixDestroy(&light);
+    pixDestroy(&original);
+    return gray;
 }
 
 std::chrono::duration<double> timeYardstick(const Image::IImage& image)
@@ -63,9 +83,9 @@ const CPage& currentPage(const std::string& path)
 
 CPage LoadPage(const std::string& path)
 {
-    const auto source = Host::ReadImageFile(path, std::nullopt);
-    const auto blackWhite = IsBWImage(*source) ? source : Host::Binarise(*ConvertImageToGray(*source));
-    return {pageName(path), source, blackWhite, timeYardstick(*blackWhite)};
+    const auto gray = readGrayImage(path);
+    const auto blackWhite = BinarizeImage(*gray);
+    return {pageName(path), gray, blackWhite, timeYardstick(*blackWhite)};
 }
 
 CPageBenchmark::CPageBenchmark(std::string name, TBody body)

@@ -23,8 +23,8 @@ namespace Pagora {
 
 struct CPage {
     std::string Name;
-    // In the file's own colour type.
-    Korv::CPtr<const Image::IImage> SourceImage;
+    Korv::CPtr<const Image::IImage> GrayImage;
+    // By one threshold for the whole page, which leaves a black-and-white file as it is.
     Korv::CPtr<const Image::IImage> BWImage;
     std::chrono::duration<double> Yardstick{};
 
