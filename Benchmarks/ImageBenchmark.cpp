@@ -22,7 +22,7 @@ template<class TWork>
 CPageBenchmark onGray(const char* name, TWork work)
 {
     return {name, [work](benchmark::State& state, const CPage& page) {
-                page.Measure(state, [&] { return work(*page.GrayImage); });
+                page.Measure(state, [&] { return work(*page.SourceImage); });
             }};
 }
 

@@ -23,7 +23,8 @@ namespace Pagora {
 
 struct CPage {
     std::string Name;
-    Korv::CPtr<const Image::IImage> GrayImage;
+    // The file in gray.
+    Korv::CPtr<const Image::IImage> SourceImage;
     // By one threshold for the whole page, which leaves a black-and-white file as it is.
     Korv::CPtr<const Image::IImage> BWImage;
     std::chrono::duration<double> Yardstick{};

@@ -121,6 +121,23 @@ std::vector<size_t> linkTouchingRects(std::span<const CRect> rects, TConnectivit
     return links;
 }
 
+// Adds the band of the columns that the rectangles cover. They are in order from the left.
+void appendBand(std::vector<CRect>& bands, std::span<const CRect> rects, int top, int bottom)
+{
+    // Whether a rectangle starts a run cannot be predicted, so the loop always writes and has no branch.
+    size_t count = bands.size();
+    bands.resize(count + rects.size() + 1, {rects.front().Left, top, 0, bottom});
+    int right = rects.front().Right;
+    for (const CRect& rect : rects) {
+        bands[count].Right = right;
+        bands[count + 1].Left = rect.Left;
+        count += rect.Left > right;
+        right = std::max(right, rect.Right);
+    }
+    bands[count].Right = right;
+    bands.resize(count + 1);
+}
+
 } // namespace
 
 bool AreBands(std::span<const CRect> rects)
@@ -159,12 +176,7 @@ std::vector<CRect> UniteIntoBands(std::span<const CRect> rects)
         int bottom = next != waiting.end() ? next->Top : INT_MAX;
         for (const CRect& rect : active)
             bottom = std::min(bottom, rect.Bottom);
-        for (const CRect& rect : active) {
-            if (&rect != &active.front() && rect.Left <= bands.back().Right)
-                bands.back().Right = std::max(bands.back().Right, rect.Right);
-            else
-                bands.emplace_back(rect.Left, top, rect.Right, bottom);
-        }
+        appendBand(bands, active, top, bottom);
         std::erase_if(active, [bottom](const CRect& rect) { return rect.Bottom == bottom; });
         top = bottom;
     }
