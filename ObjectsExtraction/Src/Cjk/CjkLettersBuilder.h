@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ObjectsExtraction/Src/Model/Lists.h"
+#include "Toolset/Structures/DebugInfoLogger.h"
+
+namespace Pagora {
+
+// Joins the strokes and radicals of CJK characters into whole characters.
+class CCjkLettersBuilder : public CDebugInfoLogger {
+public:
+    struct COptions {
+        bool Merge = false;
+        // A further pass, which goes by the typical size of the letters.
+        bool PostMerge = false;
+        // Lets parts that stand side by side at the same height merge more easily.
+        bool AllowSideBySide = false;
+    };
+
+    CCjkLettersBuilder(int resolution, COptions options) : CDebugInfoLogger(resolution), options(options) {}
+
+    // Rebuilds the list in place.
+    void Run(CWordFragmentsList& fragments) const;
+
+private:
+    COptions options;
+};
+
+} // namespace Pagora
