@@ -9,12 +9,14 @@
 //
 // One thread at a time may be inside the module. Results and page objects live in the entry object's memory without
 // holding a reference to it, so release in this order: results, page objects and sessions; the entry object; parameters
-// and whatever else the module made; the module. Errors are thrown as Korv::CException.
+// and whatever else the module made; the module. Errors are thrown as Korv::CException, and must be caught while the
+// module is still loaded.
 #pragma once
 
 #include "ObjectsExtraction/Inc/ObjectsExtractionParams.h"
 #include "ObjectsExtraction/Inc/ObjectsExtractionSession.h"
 #include "ObjectsExtraction/Inc/ObjectsExtractionValidationServices.h"
+#include "ObjectsExtraction/Inc/PlainPageImage.h"
 #include "Platform/Korv/Factory.h"
 #include "Platform/Korv/LoadedModule.h"
 

@@ -1,0 +1,71 @@
+// The session's methods that hand out lazy results. None of them extracts anything.
+#include "ObjectsExtraction/Src/Api/Session.h"
+#include "ObjectsExtraction/Src/Api/ValidationServices.h"
+
+namespace Pagora {
+
+namespace {
+
+bool isUsablePage(const Image::IImage* image)
+{
+    return image != nullptr && !Image::GetImageRect(*image).IsEmpty() && Image::GetImageResolution(*image) >= 1;
+}
+
+const Image::IImage* firstImageOf(const IPreprocessingImage& images)
+{
+    if (const Image::IImage* color = images.GetColorImage())
+        return color;
+    if (const Image::IImage* gray = images.GetGrayImage())
+        return gray;
+    return images.GetBWImage();
+}
+
+} // namespace
+
+Korv::CPtr<IImagePreprocessingObjects> CObjectsExtractionSession::ExtractImagePreprocessingObjects(
+    const Image::IImage* image, bool /*isPhoto*/, const IXPageContent* /*content*/, const Image::IRegion* region,
+    const IImagePreprocessingObjectsExtractionParams* params)
+{
+    const CCall call("ExtractImagePreprocessingObjects");
+    call.Require(isBlackWhite(image) && isUsablePage(image), 0);
+    call.Require(isNullOrNotEmpty(region), 3);
+    call.Require(CValidationServices().AreImagePreprocessingParamsValid(params), 4);
+    Korv::GenerateInternalError();
+}
+
+Korv::CPtr<IImagePreprocessingObjects> CObjectsExtractionSession::ExtractImagePreprocessingObjects(
+    const IPreprocessingImage* images, const IXPageContent* /*content*/, const Image::IRegion* region,
+    const IImagePreprocessingObjectsExtractionParams* params)
+{
+    const CCall call("ExtractImagePreprocessingObjects");
+    call.Require(images != nullptr && isUsablePage(firstImageOf(*images)), 0);
+    call.Require(isNullOrNotEmpty(region), 2);
+    call.Require(CValidationServices().AreImagePreprocessingParamsValid(params), 3);
+    Korv::GenerateInternalError();
+}
+
+Korv::CPtr<IExtractedObjects> CObjectsExtractionSession::ExtractObjects(
+    IPageImage* page, const IXPageContent* /*content*/, const Image::IRegion* region, Korv::rational /*skew*/)
+{
+    const CCall call("ExtractObjects");
+    call.Require(page != nullptr, 0);
+    call.Require(isNullOrNotEmpty(region), 2);
+    Korv::GenerateInternalError();
+}
+
+// The two conversions build no lists, and so need no frame.
+Korv::CPtr<IExtractedObjects> CObjectsExtractionSession::CreateConvertedObjects(
+    IExtractedObjects* source, TOrientationConversion /*conversion*/)
+{
+    Korv::Assert(source != nullptr);
+    Korv::GenerateInternalError();
+}
+
+Korv::CPtr<IExtractedObjects> CObjectsExtractionSession::CreateConvertedAuxObjects(IExtractedObjects* source,
+    bool /*shiftToOrigin*/, const Image::IRegion* clip, TOrientationConversion /*conversion*/)
+{
+    Korv::Assert(source != nullptr && clip != nullptr);
+    Korv::GenerateInternalError();
+}
+
+} // namespace Pagora

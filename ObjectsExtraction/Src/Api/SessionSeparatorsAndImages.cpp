@@ -1,0 +1,123 @@
+// The session's methods for separators, raster components and the images that a host keeps with a page.
+#include "ObjectsExtraction/Src/Api/Session.h"
+#include "ObjectsExtraction/Src/Api/ValidationServices.h"
+#include "ObjectsExtraction/Src/Raster/ExtendedRleImages.h"
+#include "ObjectsExtraction/Src/Raster/GradientImages.h"
+#include "ObjectsExtraction/Src/Raster/LowResGrayImage.h"
+#include "ObjectsExtraction/Src/Raster/RasterComponentsExtractor.h"
+#include "Platform/Image/ImagePreprocessor.h"
+#include "Platform/Korv/Factory.h"
+#include "Toolset/Images/Converters.h"
+#include "Toolset/Images/ImageTransforms.h"
+
+namespace Pagora {
+
+namespace {
+
+CRasterComponentsExtractor componentsExtractorOf(const Image::IImage& image, bool inverted)
+{
+    return inverted ? CRasterComponentsExtractor(*InvertImage(image), true) : CRasterComponentsExtractor(image);
+}
+
+} // namespace
+
+Korv::CPtr<CWhiteSeparators> CObjectsExtractionSession::ExtractWhiteSeparators(CBorrowed<CWordFragment> words,
+    CBorrowed<CRectangularObject> /*obstacles*/, int resolution, const IWhiteSeparatorsExtractionParams* params)
+{
+    const CCall call("ExtractWhiteSeparators");
+    call.Require(!words.empty(), 0);
+    call.Require(resolution >= 1, 2);
+    call.Require(params != nullptr, 3);
+    Korv::GenerateInternalError();
+}
+
+Korv::CPtr<CWhiteSeparators> CObjectsExtractionSession::ExtractWhiteSeparators(CBorrowed<CLineFragment> lines,
+    CBorrowed<CRectangularObject> /*obstacles*/, int resolution, const IWhiteSeparatorsExtractionParams* params)
+{
+    const CCall call("ExtractWhiteSeparators");
+    call.Require(!lines.empty(), 0);
+    call.Require(resolution >= 1, 2);
+    call.Require(params != nullptr, 3);
+    Korv::GenerateInternalError();
+}
+
+Korv::CPtr<Image::IImage> CObjectsExtractionSession::RemoveBlackSeparators(const Image::IImage* /*image*/)
+{
+    const CApiCallFrame frame;
+    Korv::GenerateInternalError();
+}
+
+Korv::CPtr<CBlackSeparators> CObjectsExtractionSession::BuildBlackSeparators(
+    const CWordFragments* /*pieces*/, int /*resolution*/, const IBlackSeparatorsBuilderingParams* /*params*/)
+{
+    const CApiCallFrame frame;
+    Korv::GenerateInternalError();
+}
+
+Korv::CPtr<CBlackSeparators> CObjectsExtractionSession::ExtractLowLevelBlackSeparators(
+    const Image::IImage* image, TOrientation /*orientation*/)
+{
+    Korv::Assert(image != nullptr);
+    const CApiCallFrame frame;
+    Korv::GenerateInternalError();
+}
+
+void CObjectsExtractionSession::ExtractRasterComponents(
+    const Image::IImage* image, bool inverted, CRasterComponents* components, CExtendedRleImage* rleImage)
+{
+    const CCall call("ExtractRasterComponents");
+    call.Require(isBlackWhite(image), 0);
+    Korv::Assert(components != nullptr && rleImage != nullptr);
+    CComponentsWithRasters found = componentsExtractorOf(*image, inverted).ExtractWithRasters();
+
+    const CResultHeapSwitcher resultHeap;
+    components->AddFromList(found.Components);
+    *rleImage = *CopyExtendedRleImage(*found.RleImage);
+}
+
+Korv::CPtr<CRasterComponents> CObjectsExtractionSession::ExtractRasterComponents(
+    const Image::IImage* image, bool inverted)
+{
+    const CCall call("ExtractRasterComponents");
+    call.Require(isBlackWhite(image), 0);
+    CRasterComponentsList found = componentsExtractorOf(*image, inverted).Extract();
+
+    const CResultHeapSwitcher resultHeap;
+    return CRasterComponents::CreateFromList(found);
+}
+
+Korv::CPtr<IGradientImages> CObjectsExtractionSession::ExtractGradientImages(const Image::IImage* image)
+{
+    const CCall call("ExtractGradientImages");
+    call.Require(image != nullptr && !Image::IsBWImage(*image), 0);
+    return BuildGradientRleImages(*image);
+}
+
+bool CObjectsExtractionSession::AreGradientImagesValid(const IGradientImages* gradients)
+{
+    const CCall call("AreGradientImagesValid");
+    call.Require(CValidationServices().IsValueRangeValid(gradients), 0);
+    return gradients->GetVersion() <= CGradientImages::CurrentVersion;
+}
+
+Korv::CPtr<ILowResGrayImage> CObjectsExtractionSession::ExtractLowResGrayImage(const Image::IImage* image)
+{
+    const CCall call("ExtractLowResGrayImage");
+    call.Require(image != nullptr, 0);
+
+    const CCallerMemorySwitcher callerMemory;
+    const auto preprocessor = Korv::CreateObject<IImagePreprocessor>(PgNetImagePreprocessorName);
+    const auto converter = CreateCompoundCoordinatesConverter();
+    const auto gray = preprocessor->Preprocess(*image, *converter);
+    return Korv::MakeObject<CLowResGrayImage>(*gray, *converter);
+}
+
+bool CObjectsExtractionSession::IsLowResGrayImageValid(const ILowResGrayImage* lowRes)
+{
+    const CCall call("IsLowResGrayImageValid");
+    const Korv::CPtr<const Image::IImage> image = lowRes != nullptr ? lowRes->GetImage() : nullptr;
+    call.Require(image != nullptr && Image::GetImageResolution(*image) == LowResGrayImageResolution, 0);
+    return true;
+}
+
+} // namespace Pagora

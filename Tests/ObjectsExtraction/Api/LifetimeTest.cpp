@@ -1,0 +1,110 @@
+#include "Platform/Korv/MessageSink.h"
+#include "Tests/Support/ModuleTest.h"
+
+#include <thread>
+
+namespace Pagora::Testing {
+namespace {
+
+Korv::CPtr<IObjectsExtraction> createEntry()
+{
+    return Korv::CreateObject<IObjectsExtraction>(ObjectsExtractionName);
+}
+
+TEST(Module, NamesExistOnlyWhileItIsLoaded)
+{
+    const std::string names[] = {"ObjectsExtraction", "ObjectsExtractionValidationServices", "GradientImages",
+        "LowResGrayImage", "TextureRegion", "TextureRegions", "PorousTextRegion", "PorousTextRegions", "GarbageRegion",
+        "GarbageRegions", "MatrixPrinterRegion", "MatrixPrinterRegions"};
+    for (int round = 0; round < 2; ++round) {
+        {
+            const Korv::CLoadedModule module(ModuleName);
+            for (const std::string& name : names)
+                EXPECT_NE(Korv::CreateObject("Pagora." + name), nullptr);
+        }
+        for (const std::string& name : names)
+            EXPECT_FALSE(Korv::IsRegisteredClassName("Pagora." + name)) << name;
+    }
+}
+
+TEST(Module, FailsToLoadWhenMissingOrUnableToStart)
+{
+    EXPECT_THROW(Korv::CLoadedModule("Pagora.Missing"), Korv::CCheckException);
+
+    struct CSquatter : Korv::IObject {};
+    const Korv::CClassRegistrar<CSquatter> squatter(ObjectsExtractionValidationServicesName);
+    const auto oldSink = Korv::SetMessageSink([](auto, auto) {});
+    EXPECT_THROW(Korv::CLoadedModule{ModuleName}, Korv::CCheckException);
+    Korv::SetMessageSink(oldSink);
+    EXPECT_FALSE(Korv::IsRegisteredClassName(ObjectsExtractionName));
+}
+
+TEST(Module, EntryObjectMayBeCreatedWhileItsLastReferenceGoes)
+{
+    const Korv::CLoadedModule module(ModuleName);
+    std::vector<std::jthread> threads;
+    for (int thread = 0; thread < 4; ++thread) {
+        threads.emplace_back([] {
+            for (int i = 0; i < 2000; ++i)
+                ASSERT_NO_THROW(createEntry());
+        });
+    }
+}
+
+using Lifetime = CModuleTest;
+
+TEST_F(Lifetime, EntryObjectAndEqualSessionsAreShared)
+{
+    EXPECT_EQ(createEntry().Get(), extraction.Get());
+
+    const auto other = params->Clone();
+    EXPECT_EQ(extraction->CreateObjectsExtractionSession(other).Get(), session.Get());
+    other->SetFastMode(true);
+    EXPECT_NE(extraction->CreateObjectsExtractionSession(other).Get(), session.Get());
+}
+
+TEST_F(Lifetime, SessionOnOneCallersHeapIsNotGivenToAnother)
+{
+    const auto fast = params->Clone();
+    fast->SetFastMode(true);
+    Korv::CHeapManager heap;
+    heap.Create();
+    const Korv::CMemoryManagerSwitcher privateMemory(heap);
+    const auto onHeap = extraction->CreateObjectsExtractionSession(fast);
+    EXPECT_EQ(heap.LiveBlockCount(), 1u);
+    EXPECT_EQ(extraction->CreateObjectsExtractionSession(fast).Get(), onHeap.Get());
+    EXPECT_EQ(extraction->CreateObjectsExtractionSession(params).Get(), session.Get());
+
+    const Korv::CMemoryManagerSwitcher defaultMemory;
+    EXPECT_NE(extraction->CreateObjectsExtractionSession(fast).Get(), onHeap.Get());
+}
+
+TEST_F(Lifetime, CreatorRunsOnTheCallersMemoryAndMayCallBack)
+{
+    struct CCreator : IObjectCreator {
+        IObjectsExtraction* Entry = nullptr;
+        Korv::CPtr<Korv::IObject> Create() override { return Entry->CreateLineFragmentsFilteringParams()->Clone(); }
+    } creator;
+    creator.Entry = extraction;
+    Korv::CHeapManager heap;
+    heap.Create();
+    const Korv::CMemoryManagerSwitcher privateMemory(heap);
+
+    const auto created = extraction->RunInModuleScope(creator);
+    EXPECT_EQ(heap.LiveBlockCount(), 1u);
+    EXPECT_FALSE(Korv::CheckCast<ILineFragmentsFilteringParams>(created)->GetOption0());
+}
+
+TEST_F(Lifetime, ReleasingTheEntryObjectTooEarlyOnlyWarns)
+{
+    int warnings = 0;
+    const auto oldSink = Korv::SetMessageSink([&](auto, auto) { ++warnings; });
+    extraction = nullptr;
+    session = nullptr;
+    Korv::SetMessageSink(oldSink);
+    EXPECT_EQ(warnings, 2);
+    EXPECT_NE(createEntry()->CreateObjectsExtractionSession(params), nullptr);
+}
+
+} // namespace
+} // namespace Pagora::Testing
