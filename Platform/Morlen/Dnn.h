@@ -8,7 +8,7 @@
 namespace Morlen {
 
 inline constexpr Korv::CError ERR_DNN_ARCHITECTURE{
-    "ERR_DNN_ARCHITECTURE", "The layer '%1' of the network '%0' does not fit its input."};
+    "ERR_DNN_ARCHITECTURE", "The network '%0' has the wrong shape at its layer '%1'."};
 
 // Inference draws no random numbers, so the generator is only its seed.
 class CRandom {
