@@ -10,7 +10,7 @@ namespace {
 constexpr size_t MaxScannedEntries = 32;
 
 // Unlike sharing a pixel, this also holds for an empty rectangle strictly inside the other.
-bool reaches(const CSRect& area, const Korv::CRect& query)
+inline bool reaches(const CSRect& area, const Korv::CRect& query)
 {
     return area.Left < query.Right && query.Left < area.Right && area.Top < query.Bottom && query.Top < area.Bottom;
 }
@@ -22,12 +22,13 @@ struct CAxis {
     int FirstCell = INT32_MAX;
     int LastCell = INT32_MIN;
 
-    // Cells of 32 pixels, about a letter, and then four times as long at each step.
+    // Cells of 64 pixels, which hold any letter of body text, and then eight times as long at each step: every
+    // class costs each query a few look-ups, so there must be few.
     static int CellShiftFor(int length)
     {
-        int shift = 5;
+        int shift = 6;
         while (length > 1 << shift)
-            shift += 2;
+            shift += 3;
         return shift;
     }
 
@@ -54,18 +55,18 @@ struct CAxis {
 // are classed separately, so a long rule does not land in a cell as tall as the page. Cells exist only as hash keys.
 class CRectangularAreasMapBody::CGrid {
 public:
-    explicit CGrid(size_t capacity) : heads(std::bit_ceil(2 * capacity), NoItem) { items.reserve(capacity); }
+    explicit CGrid(size_t capacity) : heads(std::bit_ceil(capacity), NoBlock) {}
 
-    bool IsFull() const { return items.size() >= heads.size(); }
-    int ItemCount() const { return static_cast<int>(items.size()); }
+    bool IsFull() const { return blocks.size() >= heads.size(); }
+    int ItemCount() const { return itemCount; }
 
     void Add(int slot, const CSRect& rect)
     {
         CSizeClass& sizeClass = classOf(rect);
         const uint32_t cell = cellKey(sizeClass, sizeClass.X.Add(rect.Columns()), sizeClass.Y.Add(rect.Rows()));
-        const int item = ItemCount();
-        items.push_back({rect, slot, cell, std::exchange(heads[bucketOf(cell)], item)});
-        sizeClass.Items.push_back(item);
+        CBlock& block = blockWithRoom(sizeClass, cell);
+        block.Items[block.Count++] = {rect, slot};
+        ++itemCount;
     }
 
     void Find(const Korv::CRect& query, std::vector<int>& slots) const
@@ -75,8 +76,9 @@ public:
             const CInterval rows = sizeClass.Y.CellsNear(query.Top, query.Bottom);
             if (columns.IsEmpty() || rows.IsEmpty())
                 continue;
-            if (static_cast<size_t>(columns.Length() * rows.Length()) >= sizeClass.Items.size()) {
-                findInClass(sizeClass, query, slots);
+            if (static_cast<size_t>(columns.Length() * rows.Length()) >= sizeClass.Blocks.size()) {
+                for (const int block : sizeClass.Blocks)
+                    blocks[block].Find(query, slots);
                 continue;
             }
             for (int y = rows.Begin; y < rows.End; ++y) {
@@ -87,22 +89,37 @@ public:
     }
 
 private:
-    static constexpr int NoItem = -1;
+    static constexpr int NoBlock = -1;
 
     struct CItem {
         CSRect Rect;
         int Slot;
+    };
+    // A few rectangles of one cell in one cache line: a query spends most of its time waiting for memory.
+    struct alignas(64) CBlock {
         uint32_t Cell;
         int NextInBucket;
+        size_t Count = 0;
+        std::array<CItem, 4> Items{};
+
+        void Find(const Korv::CRect& query, std::vector<int>& slots) const
+        {
+            for (size_t i = 0; i < Count; ++i) {
+                if (reaches(Items[i].Rect, query))
+                    slots.push_back(Items[i].Slot);
+            }
+        }
     };
     struct CSizeClass {
         CAxis X;
         CAxis Y;
-        std::vector<int> Items;
+        std::vector<int> Blocks;
     };
 
+    // The newest block of each bucket.
     std::vector<int> heads;
-    std::vector<CItem> items;
+    std::vector<CBlock> blocks;
+    int itemCount = 0;
     std::vector<CSizeClass> classes;
 
     CSizeClass& classOf(const CSRect& rect)
@@ -116,27 +133,37 @@ private:
         return classes.emplace_back(CSizeClass{{xShift}, {yShift}, {}});
     }
 
-    // 16-bit coordinates give cell numbers of 11 bits.
+    // 16-bit coordinates give cell numbers of at most 11 bits.
     uint32_t cellKey(const CSizeClass& sizeClass, int x, int y) const
     {
         return static_cast<uint32_t>(&sizeClass - classes.data()) << 22 | (y & 0x7FF) << 11 | (x & 0x7FF);
     }
 
-    size_t bucketOf(uint32_t cell) const { return (cell * 0x9E3779B97F4A7C15u) >> 32 & (heads.size() - 1); }
+    // The cells of a row fall into consecutive buckets.
+    size_t bucketOf(uint32_t cell) const
+    {
+        return (((cell >> 11) * 0x9E3779B97F4A7C15u >> 32) + (cell & 0x7FF)) & (heads.size() - 1);
+    }
+
+    CBlock& blockWithRoom(CSizeClass& sizeClass, uint32_t cell)
+    {
+        int& head = heads[bucketOf(cell)];
+        int newest = head;
+        while (newest != NoBlock && blocks[newest].Cell != cell)
+            newest = blocks[newest].NextInBucket;
+        if (newest != NoBlock && blocks[newest].Count < blocks[newest].Items.size())
+            return blocks[newest];
+        blocks.push_back({cell, head});
+        head = static_cast<int>(blocks.size()) - 1;
+        sizeClass.Blocks.push_back(head);
+        return blocks.back();
+    }
 
     void findInCell(uint32_t cell, const Korv::CRect& query, std::vector<int>& slots) const
     {
-        for (int i = heads[bucketOf(cell)]; i != NoItem; i = items[i].NextInBucket) {
-            if (items[i].Cell == cell && reaches(items[i].Rect, query))
-                slots.push_back(items[i].Slot);
-        }
-    }
-
-    void findInClass(const CSizeClass& sizeClass, const Korv::CRect& query, std::vector<int>& slots) const
-    {
-        for (const int i : sizeClass.Items) {
-            if (reaches(items[i].Rect, query))
-                slots.push_back(items[i].Slot);
+        for (int i = heads[bucketOf(cell)]; i != NoBlock; i = blocks[i].NextInBucket) {
+            if (blocks[i].Cell == cell)
+                blocks[i].Find(query, slots);
         }
     }
 };
@@ -252,8 +279,8 @@ auto CRectangularAreasMapBody::GetNearbyVertStripObjectsSet(int left, int right)
 
 void CRectangularAreasMapBody::rebuildGrid()
 {
-    const size_t expectedCount = deletedCount == 0 ? entries.capacity() : Size();
-    auto rebuilt = std::make_unique<CGrid>(std::max(expectedCount, MaxScannedEntries));
+    const size_t estimatedCount = deletedCount == 0 ? entries.capacity() : 0;
+    auto rebuilt = std::make_unique<CGrid>(std::max(estimatedCount, 2 * Size() + MaxScannedEntries));
     for (size_t slot = 0; slot < entries.size(); ++slot) {
         if (entries[slot].Area != nullptr)
             rebuilt->Add(static_cast<int>(slot), entries[slot].Rect);
