@@ -57,19 +57,6 @@ bool isSupportedFormat(const std::vector<uint8_t>& bytes)
     return format == IFF_PNG || format == IFF_JFIF_JPEG || format == IFF_PNM || L_FORMAT_IS_TIFF(format);
 }
 
-// The decoder takes a binary PNM that ends early for one that is black from there on.
-bool isTruncatedPnm(const std::vector<uint8_t>& bytes)
-{
-    constexpr int FirstBinaryType = 4;
-    int width = 0, height = 0, depth = 0, type = 0, bitsPerSample = 0, samplesPerPixel = 0;
-    return bytes[0] == 'P'
-        && readHeaderMemPnm(
-               bytes.data(), bytes.size(), &width, &height, &depth, &type, &bitsPerSample, &samplesPerPixel)
-        == 0
-        && type >= FirstBinaryType
-        && (int64_t{width} * bitsPerSample * samplesPerPixel + 7) / 8 * height >= std::ssize(bytes);
-}
-
 CPix decode(const std::string& path)
 {
     const auto check = [&path](bool isSound, std::string_view complaint) {
@@ -89,7 +76,6 @@ CPix decode(const std::string& path)
         Damaged);
     check(std::max(width, height) <= MaxImageSide && int64_t{width} * height <= MaxPixelCount,
         "an image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large");
-    check(!isTruncatedPnm(bytes), Damaged);
 
     CPix pix(pixReadMem(bytes.data(), bytes.size()));
     check(pix != nullptr, Damaged);

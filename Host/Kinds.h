@@ -38,7 +38,7 @@ struct CKindInfo {
 constexpr CKindInfo InfoOf(TKind kind)
 {
     constexpr CKindInfo Table[] = {
-        {"components", 0xF0C8A0},
+        {"components", 0xE0A060},
         {"words", 0x00A000},
         {"lines", 0x0060FF},
         {"skewedWords", 0xA0D890},

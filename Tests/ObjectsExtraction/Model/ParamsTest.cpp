@@ -147,8 +147,8 @@ TEST(Params, RefuseDamagedData)
     // A texture collection of one null entry in place of the empty one.
     CImagePreprocessingObjectsExtractionParams preprocessing;
     CBytes bytes = store(preprocessing);
-    bytes[1] = 1;
-    bytes.insert(bytes.begin() + 5, 4, 0);
+    bytes[2] = 1;
+    bytes.insert(bytes.begin() + 6, 4, 0);
     expectRefused(preprocessing, bytes);
     EXPECT_EQ(preprocessing.GetKnownTextureRegions()->GetCount(), 1);
 }
