@@ -121,21 +121,31 @@ std::vector<size_t> linkTouchingRects(std::span<const CRect> rects, TConnectivit
     return links;
 }
 
-// Adds the band of the columns that the rectangles cover. They are in order from the left.
-void appendBand(std::vector<CRect>& bands, std::span<const CRect> rects, int top, int bottom)
+// The band of the columns that the rectangles cover. They are in order from the left; the band is built in the room.
+std::span<const CRect> makeBand(std::span<const CRect> rects, int top, int bottom, std::span<CRect> room)
 {
     // Whether a rectangle starts a run cannot be predicted, so the loop always writes and has no branch.
-    size_t count = bands.size();
-    bands.resize(count + rects.size() + 1, {rects.front().Left, top, 0, bottom});
+    size_t last = 0;
+    room[0] = {rects.front().Left, top, 0, bottom};
     int right = rects.front().Right;
-    for (const CRect& rect : rects) {
-        bands[count].Right = right;
-        bands[count + 1].Left = rect.Left;
-        count += rect.Left > right;
+    for (const CRect& rect : rects.subspan(1)) {
+        room[last].Right = right;
+        room[last + 1] = {rect.Left, top, 0, bottom};
+        last += rect.Left > right;
         right = std::max(right, rect.Right);
     }
-    bands[count].Right = right;
-    bands.resize(count + 1);
+    room[last].Right = right;
+    return room.first(last + 1);
+}
+
+// No union has more rectangles than the operands have rows. Beyond the limit, the result grows as needed.
+size_t estimateUnionSize(std::span<const CRect> rects)
+{
+    constexpr size_t Limit = 1 << 20;
+    size_t rowCount = 0;
+    for (const CRect& rect : rects)
+        rowCount += std::min<size_t>(rect.Height(), 2 * rects.size());
+    return std::min(rowCount, Limit);
 }
 
 } // namespace
@@ -160,6 +170,8 @@ std::vector<CRect> UniteIntoBands(std::span<const CRect> rects)
 
     // A sweep from the top, which keeps the rectangles of the current row in order from the left.
     std::vector<CRect> bands;
+    bands.reserve(estimateUnionSize(waiting));
+    std::vector<CRect> room(waiting.size());
     std::vector<CRect> active;
     std::vector<CRect> merged;
     int top = 0;
@@ -176,7 +188,8 @@ std::vector<CRect> UniteIntoBands(std::span<const CRect> rects)
         int bottom = next != waiting.end() ? next->Top : INT_MAX;
         for (const CRect& rect : active)
             bottom = std::min(bottom, rect.Bottom);
-        appendBand(bands, active, top, bottom);
+        const std::span<const CRect> band = makeBand(active, top, bottom, room);
+        bands.insert(bands.end(), band.begin(), band.end());
         std::erase_if(active, [bottom](const CRect& rect) { return rect.Bottom == bottom; });
         top = bottom;
     }
