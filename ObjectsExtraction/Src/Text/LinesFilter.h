@@ -1,0 +1,43 @@
+// Drops the lines that are unlikely to be text, and decides between lines that were built from the same ink.
+#pragma once
+
+#include "ObjectsExtraction/Inc/LineFragmentsParams.h"
+#include "ObjectsExtraction/Src/Model/Lists.h"
+#include "Platform/Image/Image.h"
+#include "Toolset/Structures/DebugInfoLogger.h"
+
+namespace Pagora {
+
+struct CLinesFilterSetup {
+    int Resolution = -1;
+    // The page is read from its born-digital content alone.
+    bool IsOnlyXInfo = false;
+    bool IsCjk = false;
+};
+
+class CLinesFilter : public CDebugInfoLogger {
+public:
+    // The images are black and white.
+    CLinesFilter(const Image::IImage& page, const Image::IImage& transposedPage, const CLinesFilterSetup& setup);
+
+    // At first every option is off.
+    ILineFragmentsFilteringParams& Params() { return *params; }
+    // Takes a copy.
+    void SetParams(const ILineFragmentsFilteringParams& value) { params = value.Clone(); }
+
+    // Each list holds lines of its own orientation only, and keeps its order. A line with a word on the excluded
+    // region, which may be null, is dropped too.
+    void Filter(const Image::IRegion* excluded, CLineFragmentsList& horizontal, CLineFragmentsList& vertical) const;
+
+    // The ascending indices of the large irregular words of low quality, which are likely to be pictures. None unless
+    // the parameters ask for them.
+    std::vector<int> FindLargeNonTextFragments(std::span<const CWordFragment* const> words) const;
+
+private:
+    Korv::CPtr<const Image::IImage> page;
+    Korv::CPtr<const Image::IImage> transposedPage;
+    CLinesFilterSetup setup;
+    Korv::CPtr<ILineFragmentsFilteringParams> params;
+};
+
+} // namespace Pagora
