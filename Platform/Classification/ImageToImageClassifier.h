@@ -2,19 +2,14 @@
 #pragma once
 
 #include "Platform/Classification/PageNetworkRun.h"
+#include "Platform/Classification/Targets.h"
 #include "Platform/Image/ImagePreprocessor.h"
-#include "Platform/Korv/Unicode.h"
 #include "Platform/Objects/ProbabilityImage.h"
 
 #include <string>
 #include <vector>
 
 namespace Pagora {
-
-// One of the things that a classifier tells apart, with the names under which it is known.
-struct CClassificationTarget {
-    std::vector<Korv::CUnicodeString> Identifiers;
-};
 
 struct CClassificationTargets : std::vector<CClassificationTarget> {
     // A single target, set against everything else.

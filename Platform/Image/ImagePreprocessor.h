@@ -10,8 +10,10 @@ namespace Pagora {
 
 class IImagePreprocessor : public virtual Korv::IObject {
 public:
+    static constexpr int NoKind = -1;
+
     // Tells preprocessors apart, so that a picture already made by the same kind can be used again.
-    virtual int GetKind() const = 0;
+    virtual int GetKind() const { return NoKind; }
     // Appends one step, from the image to the result, to the converter.
     virtual Korv::CPtr<Image::IImage> Preprocess(
         const Image::IImage& image, Image::ICompoundCoordinatesConverter& converter) const = 0;

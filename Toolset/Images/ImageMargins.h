@@ -2,6 +2,7 @@
 // finding where it has content.
 #pragma once
 
+#include "Inc/Margins.h"
 #include "Inc/SRect.h"
 #include "Platform/Image/Image.h"
 
@@ -12,16 +13,6 @@ class ICompoundCoordinatesConverter;
 namespace Pagora {
 
 class IPreprocessingImage;
-
-// In pixels; none is negative.
-struct CMargins {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-
-    friend bool operator==(const CMargins&, const CMargins&) = default;
-};
 
 // A given converter gets the shift as one more step. Without margins the result is the source itself, and the converter
 // gets nothing.

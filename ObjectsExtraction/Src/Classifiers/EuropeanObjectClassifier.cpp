@@ -1,0 +1,61 @@
+#include "ObjectsExtraction/Src/Classifiers/EuropeanObjectClassifier.h"
+
+namespace Pagora {
+
+CEuropeanObjectClassifier::CModel::CModel(
+    std::string_view name, std::string_view target, const CPredictionScale& scale) :
+    estimator(Group, name, target),
+    calculator(*Korv::CheckCast<const IPredictionValueCalculator>(&estimator.Classifier())), scale(scale),
+    values(CreateFeaturesValues(estimator.GetFeaturesSet().Size())), features(values, estimator.GetFeaturesSet())
+{
+    SplitFeaturesByGroup();
+}
+
+void CEuropeanObjectClassifier::CModel::SplitFeaturesByGroup()
+{
+    const CFeaturesSet& set = features.GetFeaturesSet();
+    for (int index = 0; index < set.Size(); ++index) {
+        const std::string& group = set[index].GetGroupName();
+        Korv::Assert(group == GeometricFeaturesGroup || group == RasterFeaturesGroup);
+        (group == GeometricFeaturesGroup ? geometricFeatures : rasterFeatures).emplace_back(set, index);
+    }
+}
+
+CQuality CEuropeanObjectClassifier::CModel::Estimate(const CExtendedRasterProperties& shape, int resolution)
+{
+    CFeaturesCalculator::CalculateGeometricalFeatures(shape, resolution, geometricFeatures, *values);
+    CFeaturesCalculator::CalculateRasterFeatures(shape, rasterFeatures, *values);
+    return IPredictionValueCalculator::ConvertToQuality(calculator.CalculatePrediction(features), scale);
+}
+
+size_t CEuropeanObjectClassifier::CShapeKeyHash::operator()(const CShapeKey& key) const noexcept
+{
+    constexpr size_t Multiplier = 1'000'003;
+    size_t hash = 0;
+    for (const int field : {key.Size.Width, key.Size.Height, key.Properties.BlackPixelCount,
+             key.Properties.HorizontalStrokeCount, key.Properties.VerticalStrokeCount})
+        hash = hash * Multiplier + field;
+    return hash;
+}
+
+CEuropeanObjectClassifier::CEuropeanObjectClassifier(const CObjectClassifierOptions& options, int resolution) :
+    CObjectByRasterClassifierBase(options, resolution), text("TextSimple", "TextObject", TextScale),
+    punctuation("PunctuationSimple", "Punctuator", PunctuationScale)
+{}
+
+CObjectClassificationResult CEuropeanObjectClassifier::Classify(const CWordFragment& fragment)
+{
+    if (fragment.RasterInfo() == nullptr)
+        return NoRasterResult;
+
+    const CExtendedRasterProperties shape(fragment);
+    const CShapeKey key{shape.Rect.Size(), shape.Properties, shape.ComponentCount};
+    if (const auto known = results.find(key); known != results.end())
+        return known->second;
+
+    const CQuality textQuality = text.Estimate(shape, Resolution());
+    const CQuality punctuationQuality = punctuation.Estimate(shape, Resolution());
+    return results[key] = CObjectClassificationResult::FromQualities(textQuality, punctuationQuality);
+}
+
+} // namespace Pagora

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ObjectsExtraction/Src/Classifiers/ObjectByRasterClassifierBase.h"
+#include "Platform/Classification/Classifier.h"
+#include "Platform/Classification/FeaturesCalculator.h"
+
+#include <unordered_map>
+
+namespace Pagora {
+
+// The classifier of the scripts whose letters stand apart: one trained model for text and one for punctuation.
+// Fragments of one shape, such as the same letter in the same font, are classified once.
+class CEuropeanObjectClassifier final : public CObjectByRasterClassifierBase {
+public:
+    static constexpr std::string_view Group = "Pagora.EuropeanClassifier";
+    static constexpr CPredictionScale TextScale{.Middle = 1.8, .RangeBelow = 0.3, .RangeAbove = 1.6};
+    static constexpr CPredictionScale PunctuationScale{.Middle = -4.0, .RangeBelow = 6.5, .RangeAbove = 6.5};
+
+    CEuropeanObjectClassifier(const CObjectClassifierOptions& options, int resolution);
+
+    CObjectClassificationResult Classify(const CWordFragment& fragment) override;
+
+private:
+    // One model, with the room for its features. A model that gives no predictions, or wants features other than
+    // geometric and raster ones, is an internal error.
+    class CModel {
+    public:
+        CModel(std::string_view name, std::string_view target, const CPredictionScale& scale);
+
+        CQuality Estimate(const CExtendedRasterProperties& shape, int resolution);
+
+    private:
+        const CTargetEstimator estimator;
+        const IPredictionValueCalculator& calculator;
+        const CPredictionScale scale;
+        const Korv::CPtr<ISimpleFeaturesValues<double>> values;
+        const CObjectFeatures features;
+        std::vector<CFeaturesCalculator::CFeatureInfoAndIndex> geometricFeatures;
+        std::vector<CFeaturesCalculator::CFeatureInfoAndIndex> rasterFeatures;
+
+        void SplitFeaturesByGroup();
+    };
+
+    // All that the features depend on.
+    struct CShapeKey {
+        Korv::CSize Size;
+        CRasterProperties Properties;
+        int ComponentCount;
+
+        friend bool operator==(const CShapeKey&, const CShapeKey&) = default;
+    };
+
+    struct CShapeKeyHash {
+        size_t operator()(const CShapeKey& key) const noexcept;
+    };
+
+    CModel text;
+    CModel punctuation;
+    std::unordered_map<CShapeKey, CObjectClassificationResult, CShapeKeyHash> results;
+};
+
+} // namespace Pagora

@@ -1,0 +1,101 @@
+#include "Platform/Classification/Perceptron.h"
+
+#include "Platform/Korv/Archive.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace Pagora {
+
+std::vector<float> LoadFloats(Korv::CArchive& archive, int count)
+{
+    archive.Check(count * sizeof(float) <= archive.Remaining());
+    std::vector<float> values(count);
+    archive.SerializeBytes(values.data(), count * sizeof(float));
+    archive.Check(std::ranges::all_of(values, [](float value) { return std::isfinite(value); }));
+    return values;
+}
+
+CPerceptron::CPerceptron(Korv::CArchive& archive, int inputCount, int outputCount) : inputCount(inputCount)
+{
+    const auto loadWidth = [&archive] {
+        const int width = archive.SerializeCount(0);
+        archive.Check(1 <= width && width <= MaxWidth);
+        return width;
+    };
+
+    archive.Check(inputCount <= MaxWidth);
+    const int layerCount = archive.SerializeCount(0);
+    archive.Check(layerCount >= 1);
+    int width = inputCount;
+    for (int layer = 1; layer < layerCount; ++layer) {
+        const int nextWidth = loadWidth();
+        hiddenLayers.push_back(loadHiddenLayer(archive, width, nextWidth));
+        width = nextWidth;
+    }
+    archive.Check(loadWidth() == outputCount);
+    outputWeights = LoadFloats(archive, outputCount * width);
+    outputBiases = LoadFloats(archive, outputCount);
+}
+
+CPerceptron::CHiddenLayer CPerceptron::loadHiddenLayer(Korv::CArchive& archive, int inputCount, int outputCount)
+{
+    const std::vector<float> weights = LoadFloats(archive, outputCount * inputCount);
+    const std::vector<float> biases = LoadFloats(archive, outputCount);
+
+    const int groupCount = (outputCount + BlockSize - 1) / BlockSize;
+    CHiddenLayer layer{inputCount, std::vector<CBlock>(groupCount * (1 + inputCount))};
+    for (int output = 0; output < outputCount; ++output) {
+        CBlock* group = &layer.Blocks[output / BlockSize * (1 + inputCount)];
+        const int lane = output % BlockSize;
+        group[0].Values[lane] = biases[output];
+        for (int input = 0; input < inputCount; ++input)
+            group[1 + input].Values[lane] = weights[output * inputCount + input];
+    }
+    return layer;
+}
+
+// Every lane adds its terms in the order of the inputs, so the result does not depend on the width of the vectors.
+void CPerceptron::CHiddenLayer::Run(const float* inputs, float* outputs) const
+{
+    using TLanes = float __attribute__((vector_size(16), aligned(4), may_alias));
+    constexpr int VectorCount = sizeof(CBlock) / sizeof(TLanes);
+
+    const auto* weights = reinterpret_cast<const TLanes*>(Blocks.data());
+    const auto* const end = weights + Blocks.size() * VectorCount;
+    auto* results = reinterpret_cast<TLanes*>(outputs);
+    while (weights != end) {
+        TLanes sums[VectorCount];
+#pragma GCC unroll 4
+        for (TLanes& sum : sums)
+            sum = *weights++;
+        for (int input = 0; input < InputCount; ++input) {
+            const float value = inputs[input];
+#pragma GCC unroll 4
+            for (TLanes& sum : sums)
+                sum += *weights++ * value;
+        }
+#pragma GCC unroll 4
+        for (const TLanes& sum : sums)
+            *results++ = sum > 0 ? sum : 0;
+    }
+}
+
+float CPerceptron::Evaluate(std::span<const float> inputs, int output) const
+{
+    static_assert(MaxWidth % BlockSize == 0);
+    Korv::Assert(std::ssize(inputs) == inputCount && 0 <= output && output < std::ssize(outputBiases));
+
+    float buffers[2][MaxWidth];
+    const float* values = inputs.data();
+    for (const CHiddenLayer& layer : hiddenLayers) {
+        float* results = values == buffers[0] ? buffers[1] : buffers[0];
+        layer.Run(values, results);
+        values = results;
+    }
+    const size_t width = outputWeights.size() / outputBiases.size();
+    return std::inner_product(values, values + width, &outputWeights[output * width], outputBiases[output]);
+}
+
+} // namespace Pagora
