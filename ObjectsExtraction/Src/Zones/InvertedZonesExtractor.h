@@ -1,0 +1,36 @@
+// Finds where text is printed white on black: banners, table headers, black boxes with numbers in them.
+//
+//     CInvertedZonesExtractor extractor(image, TTextGraphicsType::Latin);
+//     extractor.IsFastMode = true;
+//     extractor.Extract(zones);
+
+#pragma once
+
+#include "ObjectsExtraction/Src/Model/Lists.h"
+#include "Platform/Image/Image.h"
+#include "Platform/Objects/TextGraphicsType.h"
+#include "Toolset/Structures/DebugInfoLogger.h"
+
+namespace Pagora {
+
+class CInvertedZonesExtractor : private CDebugInfoLogger {
+public:
+    // Accepts less convincing words and more ragged outlines.
+    bool IsAggressiveMode = false;
+    // Looks for horizontal text only, and gives each zone as its rectangle.
+    bool IsFastMode = false;
+
+    // Takes a black-and-white page. An unknown script, or a page with two resolutions, is an internal error.
+    CInvertedZonesExtractor(const Image::IImage& image, TTextGraphicsType script);
+
+    // Replaces the content of the list. Zones are of at least half quality and lie a point inside their black areas.
+    // Those of horizontal text come first.
+    void Extract(CInvertedZonesList& zones) const;
+
+private:
+    Korv::CPtr<const Image::IImage> image;
+    TTextGraphicsType script;
+    bool isSeparateLetters;
+};
+
+} // namespace Pagora
