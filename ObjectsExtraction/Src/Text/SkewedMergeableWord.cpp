@@ -1,0 +1,124 @@
+#include "ObjectsExtraction/Src/Text/SkewedMergeableWord.h"
+
+#include "Platform/Image/ImageLines.h"
+#include "Toolset/Statistics/NumericalTools.h"
+
+namespace Pagora::SkewedWordsBuilderPrivate {
+
+namespace {
+
+// The weight, in pixels, of the pull towards the level line through the centre. It keeps the fit of a single column
+// of ink from being singular.
+constexpr double Regularisation = 0.01;
+
+// Of the numbers from 0 up to, but without, `end`.
+int64_t sumBelow(int64_t end)
+{
+    return (end - 1) * end / 2;
+}
+
+int64_t sumOfSquaresBelow(int64_t end)
+{
+    return (end - 1) * end * (2 * end - 1) / 6;
+}
+
+} // namespace
+
+void CPixelSums::AddStroke(int left, int right, int y)
+{
+    const double count = right - left;
+    const auto x = static_cast<double>(sumBelow(right) - sumBelow(left));
+    const auto xx = static_cast<double>(sumOfSquaresBelow(right) - sumOfSquaresBelow(left));
+    *this += {count, x, y * count, y * x, xx};
+}
+
+CPixelSums& CPixelSums::operator+=(const CPixelSums& other)
+{
+    Count += other.Count;
+    X += other.X;
+    Y += other.Y;
+    XY += other.XY;
+    XX += other.XX;
+    return *this;
+}
+
+CMergeableWordFragment::CMergeableWordFragment(const CRasterComponent& component, const CExtendedRleImage& source) :
+    CRectangularObject(component.Rect()), node(CreateWordFragmentNodeFromComponent(component, TOrientation::Horizontal))
+{
+    Korv::Assert(Rect().Height() >= 1);
+    traceInk(*source.CreateImage(Rect(), {&component}));
+    fitLine();
+    measure();
+}
+
+CMergeableWordFragment::CMergeableWordFragment(
+    const CMergeableWordFragment& first, const CMergeableWordFragment& second) :
+    CRectangularObject(first.Rect() | second.Rect()),
+    node(CreateWordFragmentNode(first.Fragment().IsInverted(), first.Fragment().Orientation())), sums(first.sums),
+    hull(first.hull)
+{
+    MergeWordFragments(*node, *first.node);
+    MergeWordFragments(*node, *second.node);
+    sums += second.sums;
+    hull.UniteConvex(second.hull);
+    fitLine();
+    measure();
+}
+
+double CMergeableWordFragment::GetDistanceToLine(CSPoint point) const
+{
+    return std::abs(slope * point.X - point.Y + intercept) / std::sqrt(slope * slope + 1);
+}
+
+std::array<CSPoint, 2> CMergeableWordFragment::GetEndPoints() const
+{
+    const auto pointAt = [this](int x) {
+        return CSPoint(x, RoundHalfAwayFromZero(std::clamp<double>(slope * x + intercept, Rect().Top, Rect().Bottom)));
+    };
+    return {pointAt(Rect().Left), pointAt(Rect().Right)};
+}
+
+void CMergeableWordFragment::traceInk(const Image::IImage& image)
+{
+    const Image::CRleImageReader reader(image);
+    // Only the outer corners of a row can be vertices of the hull.
+    std::vector<Korv::CPoint> corners;
+    for (int row = 0; row < reader.Height(); ++row) {
+        const CRleLine line = reader.Line(row);
+        if (line.IsEmpty())
+            continue;
+        const int y = Rect().Top + row;
+        for (const CRleStroke stroke : line)
+            sums.AddStroke(Rect().Left + stroke.Start, Rect().Left + stroke.End, y);
+        const int left = Rect().Left + line.Front().Start;
+        const int right = Rect().Left + line.Back().End;
+        corners.insert(corners.end(), {{left, y}, {right, y}, {left, y + 1}, {right, y + 1}});
+    }
+    hull = Zintrax::Geometry::CSPolygon::CreateFromPolygon(Zintrax::Geometry::BuildConvexHull(corners));
+}
+
+void CMergeableWordFragment::fitLine()
+{
+    const double count = sums.Count + Regularisation;
+    const double xx = sums.XX + Regularisation;
+    const double y = sums.Y + Regularisation * Rect().Center().Y;
+    const double determinant = count * xx - sums.X * sums.X;
+    Korv::Assert(determinant > 0);
+    intercept = (y * xx - sums.X * sums.XY) / determinant;
+    slope = (count * sums.XY - sums.X * y) / determinant;
+}
+
+void CMergeableWordFragment::measure()
+{
+    double lowest = intercept;
+    double highest = intercept;
+    for (const CSPoint point : hull) {
+        const double level = point.Y - slope * point.X;
+        lowest = std::min(lowest, level);
+        highest = std::max(highest, level);
+    }
+    thickness = std::max(1, RoundHalfAwayFromZero(highest - lowest));
+    length = std::max(1, RoundHalfAwayFromZero(std::sqrt(slope * slope + 1) * Rect().Width()));
+}
+
+} // namespace Pagora::SkewedWordsBuilderPrivate

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ObjectsExtraction/Src/Model/Lists.h"
+#include "Platform/Objects/ExtendedRleImage.h"
+#include "Zintrax/Geometry/Polygon.h"
+
+#include <array>
+
+namespace Pagora::SkewedWordsBuilderPrivate {
+
+// The least-squares sums over black pixels, in page coordinates.
+struct CPixelSums {
+    double Count = 0;
+    double X = 0;
+    double Y = 0;
+    double XY = 0;
+    double XX = 0;
+
+    // The pixels [left, right) of a row.
+    void AddStroke(int left, int right, int y);
+    CPixelSums& operator+=(const CPixelSums& other);
+};
+
+// A growing word, with its convex hull and the straight line that fits its ink best. It never changes: a merge makes
+// a new one.
+class CMergeableWordFragment : public CRectangularObject {
+public:
+    CMergeableWordFragment(const CRasterComponent& component, const CExtendedRleImage& source);
+    CMergeableWordFragment(const CMergeableWordFragment& first, const CMergeableWordFragment& second);
+
+    const CWordFragment& Fragment() const { return node->Object(); }
+    const Zintrax::Geometry::CSPolygon& Hull() const { return hull; }
+
+    // Pixels down for each pixel to the right.
+    double Slope() const { return slope; }
+    // The height of the slanted band that holds the word, measured straight down. At least 1.
+    int GetThickness() const { return thickness; }
+    // Along the fitted line. At least 1.
+    int GetLength() const { return length; }
+    double GetDistanceToLine(CSPoint point) const;
+    // Where the fitted line meets the left and the right side of the rectangle.
+    std::array<CSPoint, 2> GetEndPoints() const;
+
+private:
+    CWordFragmentListNode::CPtr node;
+    CPixelSums sums;
+    Zintrax::Geometry::CSPolygon hull;
+    double slope = 0;
+    double intercept = 0;
+    int thickness = 1;
+    int length = 1;
+
+    void traceInk(const Image::IImage& image);
+    void fitLine();
+    void measure();
+};
+
+} // namespace Pagora::SkewedWordsBuilderPrivate
