@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Platform/Objects/ObjectParts.h"
+#include "Platform/Objects/RectangularObjectsContainer.h"
+#include "Platform/Objects/XObjectInfo.h"
+
+namespace Pagora {
+
+// A born-digital picture, which the page may draw in several pieces.
+class CXRasterImage : public CWithRegion<CRectangularObject> {
+public:
+    // In the order in which the pieces were joined.
+    CXRasterImageInfos Infos;
+    // How many of its pixels lie under born-digital words.
+    int64_t TextArea = 0;
+
+    using CWithRegion::CWithRegion;
+
+    // Whether words cover more than a sixteenth of it, so that it is rather their background.
+    bool IsTextCovered() const
+    {
+        return 16 * TextArea > (OwnRegion() != nullptr ? OwnRegion()->GetArea() : Rect().Area());
+    }
+
+    // A scaled copy on the current memory manager.
+    Korv::CPtr<CXRasterImage> Stretch(Korv::rational scale) const;
+};
+
+using CXRasterImages = CRectangularObjectsContainer<CXRasterImage>;
+
+} // namespace Pagora
