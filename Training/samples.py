@@ -67,16 +67,25 @@ def draw_article(sheet):
     forms.draw_rule(sheet, LEFT, 260, RIGHT - LEFT, 3)
     write_text(sheet, style("Liberation Sans", "Bold", 26), "Finding the objects on a page", LEFT, 450)
     paragraphs = ARTICLE.splitlines()
-    top = write_justified(sheet, paragraphs[0], style("Liberation Serif", "Italic", 12), LEFT, 580, RIGHT - LEFT, 62) + 50
-    for left, title, order in ((LEFT, "From dots to lines", (1, 2, 3, 4, 0, 1)), (1290, "The same, once more", (3, 4, 0, 2, 1, 4))):
+    top = (
+        write_justified(sheet, paragraphs[0], style("Liberation Serif", "Italic", 12), LEFT, 580, RIGHT - LEFT, 62) + 50
+    )
+    for left, title, order in (
+        (LEFT, "From dots to lines", (1, 2, 3, 4, 0, 1)),
+        (1290, "The same, once more", (3, 4, 0, 2, 1, 4)),
+    ):
         write_text(sheet, style("Liberation Sans", "Bold", 13), title, left, top)
         write_justified(sheet, "\n".join(paragraphs[index] for index in order), body, left, top + 80, 930, 52)
     write_text(sheet, body, "12", WIDTH // 2 - 23, 3370)
 
 
 def draw_order_table(sheet, body, top):
-    rows = (("Article", "Description", "Quantity", "Price"), ("A-1042", "Drawing paper, heavy", "250", "48.00"),
-            ("B-2210", "Black ink in bottles", "12", "66.60"), ("C-0315", "Steel ruler, one metre", "3", "29.85"))
+    rows = (
+        ("Article", "Description", "Quantity", "Price"),
+        ("A-1042", "Drawing paper, heavy", "250", "48.00"),
+        ("B-2210", "Black ink in bottles", "12", "66.60"),
+        ("C-0315", "Steel ruler, one metre", "3", "29.85"),
+    )
     edges, row_height = (LEFT, 640, 1500, 1860, RIGHT - 4), 100
     for index, row in enumerate(rows):
         for left, text in zip(edges, row):
@@ -88,8 +97,10 @@ def draw_order_table(sheet, body, top):
 
 
 def draw_choices(sheet, body, top):
-    rows = ((True, "cross", ("Deliver by post", "Collect in person", "Send an invoice")),
-            (False, "dot", ("First order", "Regular customer", "Trade account")))
+    rows = (
+        (True, "cross", ("Deliver by post", "Collect in person", "Send an invoice")),
+        (False, "dot", ("First order", "Regular customer", "Trade account")),
+    )
     for row, (square, tick, captions) in enumerate(rows):
         for column, caption in enumerate(captions):
             left = LEFT + 660 * column
@@ -106,8 +117,12 @@ def draw_fields(sheet, body, top):
 
 
 def draw_pictures(sheet, body, top):
-    barcodes.draw_barcode(sheet, barcodes.encode("CODE128", "PAGORA-0042"), Kind.LINEAR_BARCODE, (LEFT, top, LEFT + 580, top + 210))
-    barcodes.draw_barcode(sheet, barcodes.encode("QRCODE", "Pagora sample form"), Kind.MATRIX_BARCODE, (1020, top, 1270, top + 250))
+    barcodes.draw_barcode(
+        sheet, barcodes.encode("CODE128", "PAGORA-0042"), Kind.LINEAR_BARCODE, (LEFT, top, LEFT + 580, top + 210)
+    )
+    barcodes.draw_barcode(
+        sheet, barcodes.encode("QRCODE", "Pagora sample form"), Kind.MATRIX_BARCODE, (1020, top, 1270, top + 250)
+    )
     shaded = sheet.window(1450, top, RIGHT - 1450, 330)
     shaded.paint(np.outer(np.arange(shaded.height) % 8 < 3, np.arange(shaded.width) % 8 < 3) * np.uint8(255), 0, 0)
     write_text(shaded, style("Liberation Sans", "Bold", 14), "For office use only", 110, 185)
@@ -118,21 +133,33 @@ def draw_form(sheet):
     body = style("Liberation Sans", "Regular", 10.5)
     for is_right in (0, 1):
         for is_bottom in (0, 1):
-            forms.draw_anchor(sheet, (100, WIDTH - 200)[is_right], (100, HEIGHT - 200)[is_bottom], 100, 16, (is_right, is_bottom))
+            forms.draw_anchor(
+                sheet, (100, WIDTH - 200)[is_right], (100, HEIGHT - 200)[is_bottom], 100, 16, (is_right, is_bottom)
+            )
     banner = sheet.window(LEFT, 280, RIGHT - LEFT, 160)
     banner.fill((0, 0, banner.width, banner.height))
     banner.ink = WHITE
     write_text(banner, style("Liberation Sans", "Bold", 18), "Order form for drawing materials", 60, 106)
-    write_justified(sheet, "Please fill in this form in dark ink and return it to our office before the end of the month. Mark one "
-                    "box and one circle, list the articles that you need, and sign at the foot of the page. Orders without a "
-                    "signature cannot be accepted, and prices include packing but not postage.", body, LEFT, 560, RIGHT - LEFT, 58)
+    write_justified(
+        sheet,
+        "Please fill in this form in dark ink and return it to our office before the end of the month. Mark one "
+        "box and one circle, list the articles that you need, and sign at the foot of the page. Orders without a "
+        "signature cannot be accepted, and prices include packing but not postage.",
+        body,
+        LEFT,
+        560,
+        RIGHT - LEFT,
+        58,
+    )
     draw_choices(sheet, body, 790)
     draw_fields(sheet, body, 1130)
     draw_order_table(sheet, body, 1470)
     draw_pictures(sheet, body, 2000)
 
     dot_matrix = dataclasses.replace(style("DejaVu Sans Mono", "Book", 14, "dot-matrix"), dot_size=0.8)
-    for row, text in enumerate(("RECEIVED 14 MARCH AT COUNTER 3", "THREE ARTICLES TOTAL 144.45", "THANK YOU FOR YOUR ORDER")):
+    for row, text in enumerate(
+        ("RECEIVED 14 MARCH AT COUNTER 3", "THREE ARTICLES TOTAL 144.45", "THANK YOU FOR YOUR ORDER")
+    ):
         write_text(sheet, dot_matrix, text, LEFT, 2490 + 80 * row)
     write_text(sheet, style("Liberation Sans", "Bold", 22, "porous"), "Customer copy", 1480, 2590)
 

@@ -1,4 +1,4 @@
-"""Trains, measures and exports the networks. Training goes on from the checkpoint in the work folder, if there is one."""
+"""Trains, measures and exports the networks. Training goes on from the checkpoint in the work folder, if any."""
 
 import argparse
 import pathlib
@@ -14,14 +14,21 @@ from .seg_links import SegLinks
 from .task import Run
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-TASKS = {task.name: task for task in (Detector(), BarcodeFinder(), SegLinks(), Layout(), BusinessObjects(), Streaks(), Seals())}
+TASKS = {
+    task.name: task
+    for task in (Detector(), BarcodeFinder(), SegLinks(), Layout(), BusinessObjects(), Streaks(), Seals())
+}
 
 
 def parse_options():
     parser = argparse.ArgumentParser(prog="python3 -m networks", description=__doc__)
-    parser.add_argument("action", choices=("make", "train", "evaluate", "export"), help="make does the other three in turn")
+    parser.add_argument(
+        "action", choices=("make", "train", "evaluate", "export"), help="make does the other three in turn"
+    )
     parser.add_argument("networks", nargs="+", choices=("all", *TASKS))
-    parser.add_argument("--work", type=pathlib.Path, default=ROOT / "Training/work", help="for rendered pages and checkpoints")
+    parser.add_argument(
+        "--work", type=pathlib.Path, default=ROOT / "Training/work", help="for rendered pages and checkpoints"
+    )
     parser.add_argument("--models", type=pathlib.Path, default=ROOT / "Models")
     parser.add_argument("--steps", type=int, help="batches in all, those of the checkpoint included")
     parser.add_argument("--seed", type=int, default=1)

@@ -31,15 +31,19 @@ def barcode_targets(picture):
     codes, shape = picture.labels.of(*BARCODE_KINDS), targets.grid_shape(picture, STRIDE)
     exact = targets.instances(codes, shape, STRIDE)
     grown = np.where(exact > 0, exact, targets.instances(codes, shape, STRIDE, growth=_CLASS_MARGIN))
-    return {"barcode": cv2.GaussianBlur(np.float32(exact > 0), (0, 0), _EDGE_SOFTNESS_CELLS)[None],
-            "barcode class": targets.per_cell(np.int64([_CLASSES[kind] for kind in codes.kinds]), grown),
-            "near barcode": grown > 0}
+    return {
+        "barcode": cv2.GaussianBlur(np.float32(exact > 0), (0, 0), _EDGE_SOFTNESS_CELLS)[None],
+        "barcode class": targets.per_cell(np.int64([_CLASSES[kind] for kind in codes.kinds]), grown),
+        "near barcode": grown > 0,
+    }
 
 
 def barcode_losses(output, wanted):
     classes = functional.cross_entropy(output[:, 1:], wanted["barcode class"], reduction="none")
-    return (targets.binary_loss(output[:, :1], wanted["barcode"]),
-            targets.weighted_mean(classes, wanted["near barcode"].float()))
+    return (
+        targets.binary_loss(output[:, :1], wanted["barcode"]),
+        targets.weighted_mean(classes, wanted["near barcode"].float()),
+    )
 
 
 def barcode_counts(output, picture):
@@ -53,7 +57,7 @@ class BarcodeFinder(Task):
     channels = 1
     crop_side = 160
     batch_size = 16
-    steps = 6000
+    steps = 24000
 
     def build(self):
         return Segmenter(Rescale(1, -0.5, 0.5), [(16, ()), (32, (1,)), (48, (1,)), (64, (1, 2, 1))], [32, 16], CHANNELS)
@@ -62,8 +66,8 @@ class BarcodeFinder(Task):
         return super().input(picture) * 2 - 1
 
     def focus(self, chance):
-        look_alikes = (Kind.TEXTURE, Kind.PICTURE, Kind.INVERTED_ZONE, Kind.TABLE)
-        return chance.weighted({BARCODE_KINDS: 4, look_alikes: 3, (): 3})
+        look_alikes = (Kind.TEXTURE, Kind.PICTURE, Kind.INVERTED_ZONE, Kind.TABLE, Kind.HEADLINE, Kind.PAGE_EDGE)
+        return chance.weighted({BARCODE_KINDS: 3.5, look_alikes: 4, (): 2.5})
 
     def targets(self, picture):
         return barcode_targets(picture)
@@ -76,10 +80,14 @@ class BarcodeFinder(Task):
         wanted = barcode_targets(picture)
         inside = torch.from_numpy(wanted["barcode"][0] > 0.5)
         right_class = (output[0, 1:].argmax(dim=0) == torch.from_numpy(wanted["barcode class"]))[inside]
-        return {"barcodes": barcode_counts(output, picture),
-                "class, cells": np.array([int(right_class.sum()), len(right_class), len(right_class)])}
+        return {
+            "barcodes": barcode_counts(output, picture),
+            "class, cells": np.array([int(right_class.sum()), len(right_class), len(right_class)]),
+        }
 
     def files(self, network):
         # The finder is cheap enough to be its own launch criterion.
-        return [ModelFile("Barcodes.Finder.dnn", network, 1),
-                ModelFile("Barcodes.RawFinder.dnn", nn.Sequential(network, ChannelRange(0, 1)), 1)]
+        return [
+            ModelFile("Barcodes.Finder.dnn", network, 1),
+            ModelFile("Barcodes.RawFinder.dnn", nn.Sequential(network, ChannelRange(0, 1)), 1),
+        ]

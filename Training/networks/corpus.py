@@ -59,7 +59,10 @@ class Picture(typing.NamedTuple):
     def transformed(self, matrix, size):
         corners = (self.labels.corners @ matrix[:, :2].T + matrix[:, 2]).astype(np.float32)
         visible = ((corners.max(axis=1) > 0) & (corners.min(axis=1) < size)).all(axis=1)
-        return Picture(warp(self.pixels, matrix, size, (255,) * 3), dataclasses.replace(self.labels, corners=corners).where(visible))
+        return Picture(
+            warp(self.pixels, matrix, size, (255,) * 3),
+            dataclasses.replace(self.labels, corners=corners).where(visible),
+        )
 
     def whole(self, scale, multiple):
         """The page as the module feeds it to a network: scaled, and padded white."""
@@ -100,10 +103,13 @@ class Corpus:
         page = page.resampled(resolution, chance.weighted({cv2.INTER_AREA: 6, cv2.INTER_LINEAR: 1}))
         labels = [label for label in page.labels if label.kind not in (Kind.PUNCTUATION, Kind.SYMBOL)]
         np.save(folder / f"{index}.npy", page.pixels)
-        np.savez(folder / f"{index}.part.npz", kinds=np.array([label.kind for label in labels], np.uint8),
-                 corners=np.array([label.corners for label in labels], np.float32).reshape(-1, 4, 2),
-                 inverted=np.array([label.inverted for label in labels], bool),
-                 round=np.array([label.kind is Kind.SEAL and label.text == "round" for label in labels], bool))
+        np.savez(
+            folder / f"{index}.part.npz",
+            kinds=np.array([label.kind for label in labels], np.uint8),
+            corners=np.array([label.corners for label in labels], np.float32).reshape(-1, 4, 2),
+            inverted=np.array([label.inverted for label in labels], bool),
+            round=np.array([label.kind is Kind.SEAL and label.text == "round" for label in labels], bool),
+        )
         (folder / f"{index}.part.npz").rename(folder / f"{index}.npz")
 
     def load(self, work_folder, processes=1):
@@ -114,8 +120,10 @@ class Corpus:
             print(f"rendering {len(missing)} pages of {self.name}", flush=True)
             with multiprocessing.get_context("spawn").Pool(processes, cv2.setNumThreads, (1,)) as pool:
                 pool.map(functools.partial(self._render_page, folder), missing, chunksize=4)
-        return [Picture(np.load(folder / f"{index}.npy", mmap_mode="r"), Labels(**np.load(folder / f"{index}.npz")))
-                for index in range(self.pages)]
+        return [
+            Picture(np.load(folder / f"{index}.npy", mmap_mode="r"), Labels(**np.load(folder / f"{index}.npz")))
+            for index in range(self.pages)
+        ]
 
 
 def _scanning_resolution(chance):
@@ -127,7 +135,10 @@ def _document(chance):
 
 
 def _papers(chance):
-    return Recipe(script=chance.choice(("Latin", "Latin", "Cyrillic")), resolution=_scanning_resolution(chance), papers=1), 150
+    return (
+        Recipe(script=chance.choice(("Latin", "Latin", "Cyrillic")), resolution=_scanning_resolution(chance), papers=1),
+        150,
+    )
 
 
 def _thumbnail(chance):
@@ -136,7 +147,7 @@ def _thumbnail(chance):
 
 def _barcode_page(chance):
     """Mostly whole pages as the finder sees them, at about 86 dpi; the rest stand for its tiles of large pages."""
-    blocks = MIXED_BLOCKS | {"barcode": 30, "texture": 9, "photograph": 7, "drawing": 5, "rules": 3}
+    blocks = MIXED_BLOCKS | {"barcode": 30, "headline": 12, "texture": 9, "photograph": 7, "drawing": 5, "rules": 3}
     if chance.happens(0.75):
         return Recipe(resolution=chance.choice((200, 300)), blocks=blocks, papers=0.04), chance.randint(70, 110)
     resolution = round(chance.log_uniform(110, 600))
@@ -146,4 +157,4 @@ def _barcode_page(chance):
 DOCUMENTS = Corpus("documents", 1600, _document)
 PAPERS = Corpus("papers", 150, _papers)
 THUMBNAILS = Corpus("thumbnails", 1000, _thumbnail)
-BARCODE_PAGES = Corpus("barcodes", 900, _barcode_page)
+BARCODE_PAGES = Corpus("barcodes", 1400, _barcode_page)

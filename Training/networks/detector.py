@@ -22,8 +22,15 @@ _FUSED_CHANNELS = 480
 _WIDTHS = {2: 16, 4: 48, 8: 32}
 
 # Each head's name, the stride of the features that it reads, and its channels.
-_HEADS = (("MultiClassObjects", 2, 4), ("ObjectProperties", 4, 4), ("IndependentObjects", 4, 2), ("Links", 4, 8),
-          ("TextLines", 4, 9), ("Separators", 4, 1), ("Barcodes", 8, 8))
+_HEADS = (
+    ("MultiClassObjects", 2, 4),
+    ("ObjectProperties", 4, 4),
+    ("IndependentObjects", 4, 2),
+    ("Links", 4, 8),
+    ("TextLines", 4, 9),
+    ("Separators", 4, 1),
+    ("Barcodes", 8, 8),
+)
 
 _PRINTED, _HANDWRITTEN, _CHECKMARK = 1, 2, 3
 _CHECKMARK_KINDS = (Kind.SQUARE_CHECKMARK, Kind.ROUND_CHECKMARK)
@@ -94,23 +101,30 @@ def _object_targets(picture):
     gaps = targets.between_instances(fine, 2)
     linked, links_matter = targets.links(fine, 2)
     coarse = np.maximum.reduce([fine[::2, ::2], fine[::2, 1::2], fine[1::2, ::2], fine[1::2, 1::2]])
-    return {"class": targets.per_cell(classes, fine),
-            "class weight": np.where(fine > 0, _OBJECT_WEIGHT, np.where(gaps, _GAP_WEIGHT, 1)).astype(np.float32),
-            "links": linked, "links matter": links_matter,
-            "text": targets.per_cell(classes != _CHECKMARK, coarse)[None],
-            "checkmark": targets.per_cell(classes == _CHECKMARK, coarse)[None],
-            "square": targets.per_cell(objects.kinds == int(Kind.SQUARE_CHECKMARK), coarse)[None],
-            "inverted": targets.per_cell(objects.inverted, coarse)[None],
-            "direction": targets.per_cell(np.abs(objects.axes()[0][:, 0]), coarse).transpose(2, 0, 1)}
+    return {
+        "class": targets.per_cell(classes, fine),
+        "class weight": np.where(fine > 0, _OBJECT_WEIGHT, np.where(gaps, _GAP_WEIGHT, 1)).astype(np.float32),
+        "links": linked,
+        "links matter": links_matter,
+        "text": targets.per_cell(classes != _CHECKMARK, coarse)[None],
+        "checkmark": targets.per_cell(classes == _CHECKMARK, coarse)[None],
+        "square": targets.per_cell(objects.kinds == int(Kind.SQUARE_CHECKMARK), coarse)[None],
+        "inverted": targets.per_cell(objects.inverted, coarse)[None],
+        "direction": targets.per_cell(np.abs(objects.axes()[0][:, 0]), coarse).transpose(2, 0, 1),
+    }
 
 
 def _line_targets(picture):
     shape = targets.grid_shape(picture, 4)
     lines = targets.instances(picture.labels.of(Kind.LINE, Kind.HANDWRITTEN_LINE), shape, 4)
     linked, links_matter = targets.links(lines, 1)
-    return {"line": lines[None] > 0, "line links": linked, "line links matter": links_matter,
-            "rule": targets.mask(picture.labels.of(Kind.RULE), shape, 4, _LEAST_RULE_CELLS)[None],
-            "signature": targets.mask(picture.labels.of(Kind.SIGNATURE), shape, 4)[None]}
+    return {
+        "line": lines[None] > 0,
+        "line links": linked,
+        "line links matter": links_matter,
+        "rule": targets.mask(picture.labels.of(Kind.RULE), shape, 4, _LEAST_RULE_CELLS)[None],
+        "signature": targets.mask(picture.labels.of(Kind.SIGNATURE), shape, 4)[None],
+    }
 
 
 def _link_loss(output, linked, matter):
@@ -120,9 +134,11 @@ def _link_loss(output, linked, matter):
 
 def _properties_loss(output, wanted):
     direction = functional.smooth_l1_loss(output[:, 1:3], wanted["direction"], reduction="none", beta=0.1)
-    return (0.05 * binary_loss(output[:, :1], wanted["square"], wanted["checkmark"])
-            + weighted_mean(direction, wanted["text"] + 0.01) * 0.7
-            + 0.2 * binary_loss(output[:, 3:], wanted["inverted"], wanted["text"]))
+    return (
+        0.05 * binary_loss(output[:, :1], wanted["square"], wanted["checkmark"])
+        + weighted_mean(direction, wanted["text"] + 0.01) * 0.7
+        + 0.2 * binary_loss(output[:, 3:], wanted["inverted"], wanted["text"])
+    )
 
 
 class Detector(Task):
@@ -135,9 +151,20 @@ class Detector(Task):
         return Network()
 
     def focus(self, chance):
-        return chance.weighted({(): 3, (Kind.WORD,): 5, (Kind.LINE,): 3, _CHECKMARK_KINDS: 1.5, (Kind.RULE, Kind.DOTTED_RULE): 1.5,
-                                (Kind.HANDWRITTEN_WORD,): 0.7, (Kind.SIGNATURE,): 0.7, BARCODE_KINDS: 0.8, (Kind.ANCHOR,): 0.3,
-                                (Kind.PICTURE, Kind.TEXTURE, Kind.INVERTED_ZONE): 1.5})
+        return chance.weighted(
+            {
+                (): 3,
+                (Kind.WORD,): 5,
+                (Kind.LINE,): 3,
+                _CHECKMARK_KINDS: 1.5,
+                (Kind.RULE, Kind.DOTTED_RULE): 1.5,
+                (Kind.HANDWRITTEN_WORD,): 0.7,
+                (Kind.SIGNATURE,): 0.7,
+                BARCODE_KINDS: 0.8,
+                (Kind.ANCHOR,): 0.3,
+                (Kind.PICTURE, Kind.TEXTURE, Kind.INVERTED_ZONE, Kind.HEADLINE, Kind.PAGE_EDGE): 2,
+            }
+        )
 
     def targets(self, picture):
         return _object_targets(picture) | _line_targets(picture) | barcode_targets(picture)
@@ -148,14 +175,16 @@ class Detector(Task):
         barcode_mask, barcode_classes = barcode_losses(barcodes, wanted)
         # The second independent channel raises the module's thresholds for text, which is never wanted.
         independent_wanted = torch.cat([wanted["signature"], torch.zeros_like(wanted["signature"])], 1)
-        return {"objects": 3 * (classes * wanted["class weight"]).mean(),
-                "properties": _properties_loss(properties, wanted),
-                "signatures": 3 * binary_loss(independent, independent_wanted),
-                "links": 0.4 * _link_loss(links, wanted["links"], wanted["links matter"]),
-                "lines": 0.4 * binary_loss(lines[:, 8:], wanted["line"])
-                         + 0.15 * _link_loss(lines[:, :8], wanted["line links"], wanted["line links matter"]),
-                "rules": 4 * binary_loss(separators, wanted["rule"]),
-                "barcodes": barcode_mask + 0.02 * barcode_classes}
+        return {
+            "objects": 3 * (classes * wanted["class weight"]).mean(),
+            "properties": _properties_loss(properties, wanted),
+            "signatures": 3 * binary_loss(independent, independent_wanted),
+            "links": 0.4 * _link_loss(links, wanted["links"], wanted["links matter"]),
+            "lines": 0.4 * binary_loss(lines[:, 8:], wanted["line"])
+            + 0.15 * _link_loss(lines[:, :8], wanted["line links"], wanted["line links matter"]),
+            "rules": 4 * binary_loss(separators, wanted["rule"]),
+            "barcodes": barcode_mask + 0.02 * barcode_classes,
+        }
 
     def measure(self, output, picture):
         objects, properties, independent, _, lines, separators, barcodes = output
@@ -165,20 +194,38 @@ class Detector(Task):
             return measures.component_rects(mask, 2, _LEAST_OBJECT_CELLS)
 
         text = wanted["text"][0]
-        return {"words": measures.rects(found(probabilities[_PRINTED] > 0.7), picture.labels.of(Kind.WORD).rects),
-                "checkmarks": measures.rects(found(probabilities[_CHECKMARK] >= 0.5), picture.labels.of(*_CHECKMARK_KINDS).rects),
-                "barcodes": barcode_counts(barcodes, picture),
-                "handwriting, cells": measures.cells(probabilities[_HANDWRITTEN] > 0.5, wanted["class"] == _HANDWRITTEN),
-                "signatures, cells": measures.cells(independent[0, 0].sigmoid() > 0.7, wanted["signature"][0]),
-                "lines, cells": measures.cells(lines[0, 8] > 0, wanted["line"][0]),
-                "rules, cells": measures.cells(separators[0, 0].sigmoid() > 0.3, wanted["rule"][0]),
-                "inverted text, cells": measures.cells(text & (properties[0, 3] > 0).numpy(), wanted["inverted"][0] & text),
-                "vertical text, cells": measures.cells(text & (properties[0, 2] > properties[0, 1]).numpy(),
-                                                       wanted["direction"][1] > wanted["direction"][0])}
+        return {
+            "words": measures.rects(found(probabilities[_PRINTED] > 0.7), picture.labels.of(Kind.WORD).rects),
+            "checkmarks": measures.rects(
+                found(probabilities[_CHECKMARK] >= 0.5), picture.labels.of(*_CHECKMARK_KINDS).rects
+            ),
+            "barcodes": barcode_counts(barcodes, picture),
+            "handwriting, cells": measures.cells(probabilities[_HANDWRITTEN] > 0.5, wanted["class"] == _HANDWRITTEN),
+            "signatures, cells": measures.cells(independent[0, 0].sigmoid() > 0.7, wanted["signature"][0]),
+            "lines, cells": measures.cells(lines[0, 8] > 0, wanted["line"][0]),
+            "rules, cells": measures.cells(separators[0, 0].sigmoid() > 0.3, wanted["rule"][0]),
+            "inverted text, cells": measures.cells(text & (properties[0, 3] > 0).numpy(), wanted["inverted"][0] & text),
+            "vertical text, cells": measures.cells(
+                text & (properties[0, 2] > properties[0, 1]).numpy(), wanted["direction"][1] > wanted["direction"][0]
+            ),
+        }
 
     def files(self, network):
-        backbone = ModelFile("ObjectsDetection.Backbone.dnn", PackedBackbone(network.backbone), 3, "theImageInput", (_FUSED_LAYER,),
-                             planar_source=True)
-        return [backbone] + [ModelFile(f"ObjectsDetection.{name}Head.dnn", nn.Sequential(*_unpacking(stride), head), _FUSED_CHANNELS,
-                                       _FUSED_LAYER, planar_sinks=True)
-                             for head, (name, stride, _) in zip(network.heads, _HEADS)]
+        backbone = ModelFile(
+            "ObjectsDetection.Backbone.dnn",
+            PackedBackbone(network.backbone),
+            3,
+            "theImageInput",
+            (_FUSED_LAYER,),
+            planar_source=True,
+        )
+        return [backbone] + [
+            ModelFile(
+                f"ObjectsDetection.{name}Head.dnn",
+                nn.Sequential(*_unpacking(stride), head),
+                _FUSED_CHANNELS,
+                _FUSED_LAYER,
+                planar_sinks=True,
+            )
+            for head, (name, stride, _) in zip(network.heads, _HEADS)
+        ]

@@ -1,6 +1,7 @@
 """Writes a PyTorch module as a model file (Docs/ModelFiles.md)."""
 
 import dataclasses
+import math
 import operator
 import struct
 
@@ -12,6 +13,7 @@ from .layers import ChannelRange, DepthToSpace, Rescale, SpaceToDepth
 
 _VERSION = 1
 _RELU = 0
+_REFERENCE_VALUES = 29
 _UPSAMPLING_KINDS = {"nearest": 0, "bilinear": 1}
 
 
@@ -47,12 +49,21 @@ def _describe(module):
     match module:
         case nn.Conv2d():
             bias = torch.zeros(module.out_channels) if module.bias is None else module.bias
-            sizes = _ints(module.in_channels, module.out_channels, module.groups, *module.kernel_size, *module.stride,
-                          *module.padding, *module.dilation)
+            sizes = _ints(
+                module.in_channels,
+                module.out_channels,
+                module.groups,
+                *module.kernel_size,
+                *module.stride,
+                *module.padding,
+                *module.dilation,
+            )
             return "Convolution", sizes + _floats(module.weight.permute(0, 2, 3, 1)) + _floats(bias)
         case nn.BatchNorm2d():
             scales = module.weight / torch.sqrt(module.running_var + module.eps)
-            return "BatchNormalization", _ints(len(scales)) + _floats(scales) + _floats(module.bias - module.running_mean * scales)
+            return "BatchNormalization", _ints(len(scales)) + _floats(scales) + _floats(
+                module.bias - module.running_mean * scales
+            )
         case Rescale():
             terms = torch.tensor([module.scale, module.shift], dtype=torch.float32).repeat_interleave(module.channels)
             return "BatchNormalization", _ints(module.channels) + _floats(terms)
@@ -69,7 +80,9 @@ def _describe(module):
 
 class _Tracer(torch.fx.Tracer):
     def is_leaf_module(self, module, name):
-        return isinstance(module, (Rescale, SpaceToDepth, DepthToSpace, ChannelRange)) or super().is_leaf_module(module, name)
+        return isinstance(module, (Rescale, SpaceToDepth, DepthToSpace, ChannelRange)) or super().is_leaf_module(
+            module, name
+        )
 
 
 def _source_layers(file, name):
@@ -101,3 +114,26 @@ def serialise(file):
         else:
             layers.append(_layer({operator.add: "Sum", torch.cat: "Concatenation"}[node.target], name, inputs))
     return b"MDNN" + _ints(_VERSION, len(layers)) + b"".join(layers)
+
+
+@torch.no_grad()
+def reference_output(file):
+    """What PyTorch makes of a fixed input, for the test that runs the exported file on the same one.
+
+    A line for the source and for each sink: the name, the channels, rows and columns, and the layout. The source's
+    value number i, in the order of memory, is (i * i mod 251) / 250. A sink's line goes on with evenly spaced values.
+    """
+    shape = (file.channels, 64, 96) if file.channels <= 3 else (file.channels, 4, 6)
+    source = torch.arange(math.prod(shape)) ** 2 % 251 / 250
+    source = source.view(shape) if file.planar_source else source.view(*shape[1:], -1).permute(2, 0, 1)
+    outputs = file.module.eval()(source[None])
+
+    def heading(name, tensor, planar):
+        return [name, *map(str, tensor.shape), "planar" if planar else "channel-last"]
+
+    lines = [heading(file.source, source, file.planar_source)]
+    for name, (output,) in zip(file.sinks, outputs if isinstance(outputs, list) else [outputs]):
+        values = (output if file.planar_sinks else output.permute(1, 2, 0)).flatten()
+        samples = values[torch.arange(_REFERENCE_VALUES) * len(values) // _REFERENCE_VALUES]
+        lines.append(heading(name, output, file.planar_sinks) + [f"{value:.5f}" for value in samples.tolist()])
+    return "".join(" ".join(line) + "\n" for line in lines)

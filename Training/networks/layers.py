@@ -45,13 +45,16 @@ class ChannelRange(nn.Module):
         self.first, self.count = first, count
 
     def forward(self, x):
-        return x[:, self.first:self.first + self.count]
+        return x[:, self.first : self.first + self.count]
 
 
 def convolution(inputs, outputs, kernel=3, stride=1, dilation=1):
     padding = (kernel - 1) // 2 * dilation
-    return nn.Sequential(nn.Conv2d(inputs, outputs, kernel, stride, padding, dilation, bias=False),
-                         nn.BatchNorm2d(outputs), nn.ReLU(inplace=True))
+    return nn.Sequential(
+        nn.Conv2d(inputs, outputs, kernel, stride, padding, dilation, bias=False),
+        nn.BatchNorm2d(outputs),
+        nn.ReLU(inplace=True),
+    )
 
 
 def logits(inputs, outputs, kernel=1, bias=0.0):
@@ -94,8 +97,11 @@ class Pyramid(nn.Module):
         super().__init__()
         widths = [width for width, _ in levels]
         self.encoder = nn.ModuleList(
-            nn.Sequential(convolution(inputs, width, 3 if index else 4, stride=2), *(Residual(width, d) for d in dilations))
-            for index, (inputs, (width, dilations)) in enumerate(zip([channels] + widths, levels)))
+            nn.Sequential(
+                convolution(inputs, width, 3 if index else 4, stride=2), *(Residual(width, d) for d in dilations)
+            )
+            for index, (inputs, (width, dilations)) in enumerate(zip([channels] + widths, levels))
+        )
         self.decoder = nn.ModuleList(map(Merge, widths[-1:] + decoder, widths[-2::-1], decoder))
 
     def forward(self, x):

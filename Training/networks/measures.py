@@ -29,5 +29,7 @@ def rects(found, known):
 
 def describe(counts):
     matched, found, known = counts
-    return (f"precision {matched / max(found, 1):.3f}  recall {matched / max(known, 1):.3f}  "
-            f"F1 {2 * matched / max(found + known, 1):.3f}  ({known} known)")
+    return (
+        f"precision {matched / max(found, 1):.3f}  recall {matched / max(known, 1):.3f}  "
+        f"F1 {2 * matched / max(found + known, 1):.3f}  ({known} known)"
+    )

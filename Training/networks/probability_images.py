@@ -17,7 +17,7 @@ class ProbabilityImages(Task):
     decoder: list
     corpora = (corpus.THUMBNAILS,)
     channels = 1
-    steps = 2500
+    steps = 8000
 
     @property
     def stride(self):
@@ -31,14 +31,21 @@ class ProbabilityImages(Task):
 
     def targets(self, picture):
         shape = targets.grid_shape(picture, self.stride)
-        return {"masks": np.stack([targets.mask(picture.labels.of(kind), shape, self.stride, 1.5) for kind in self.kinds])}
+        return {
+            "masks": np.stack([targets.mask(picture.labels.of(kind), shape, self.stride, 1.5) for kind in self.kinds])
+        }
 
     def losses(self, output, wanted):
-        return {"entropy": targets.binary_loss(output, wanted["masks"]), "overlap": 0.3 * targets.overlap_loss(output, wanted["masks"])}
+        return {
+            "entropy": targets.binary_loss(output, wanted["masks"]),
+            "overlap": 0.3 * targets.overlap_loss(output, wanted["masks"]),
+        }
 
     def measure(self, output, picture):
-        return {f"{kind.name.lower()}, cells": measures.cells(found > 0, known)
-                for kind, found, known in zip(self.kinds, output[0], self.targets(picture)["masks"])}
+        return {
+            f"{kind.name.lower()}, cells": measures.cells(found > 0, known)
+            for kind, found, known in zip(self.kinds, output[0], self.targets(picture)["masks"])
+        }
 
     def files(self, network):
         return [ModelFile(self.file_name, network, self.channels)]

@@ -59,16 +59,21 @@ def _layer_targets(picture, stride):
     grid = np.where(core > 0, core, covered)
     is_segment = targets.per_cell((heights >= lowest) & (heights < highest), core)
     boxes, vertical = _boxes(lines, grid, stride)
-    return {"segment": is_segment[None], "certain": (is_segment | (grid == 0))[None], "on line": grid[None] > 0,
-            "flags": np.stack([vertical, targets.per_cell(lines.inverted, grid)]),
-            "links": targets.neighbours(grid, _LINK_DIRECTIONS) == grid, "box": boxes}
+    return {
+        "segment": is_segment[None],
+        "certain": (is_segment | (grid == 0))[None],
+        "on line": grid[None] > 0,
+        "flags": np.stack([vertical, targets.per_cell(lines.inverted, grid)]),
+        "links": targets.neighbours(grid, _LINK_DIRECTIONS) == grid,
+        "box": boxes,
+    }
 
 
 class SegLinks(Task):
     name = "segments"
     corpora = (corpus.PAPERS, corpus.DOCUMENTS)
     channels = 3
-    steps = 4000
+    steps = 12000
 
     def build(self):
         return Network()
@@ -77,14 +82,20 @@ class SegLinks(Task):
         return chance.weighted({(Kind.CARD,): 4, (Kind.LINE,): 4, (): 1})
 
     def targets(self, picture):
-        return {(name, stride): target for stride in _LINE_HEIGHTS for name, target in _layer_targets(picture, stride).items()}
+        return {
+            (name, stride): target
+            for stride in _LINE_HEIGHTS
+            for name, target in _layer_targets(picture, stride).items()
+        }
 
     def losses(self, output, wanted):
         losses = dict.fromkeys(("score", "flags", "links", "box"), 0)
         for layer, stride, share in zip(output, _LINE_HEIGHTS, (1, 0.4, 0.1)):
             on_line = wanted["on line", stride].float()
             box = functional.smooth_l1_loss(layer[:, _BOX], wanted["box", stride], reduction="none", beta=0.1)
-            losses["score"] += 2 * share * binary_loss(layer[:, _SCORE], wanted["segment", stride], wanted["certain", stride])
+            losses["score"] += (
+                2 * share * binary_loss(layer[:, _SCORE], wanted["segment", stride], wanted["certain", stride])
+            )
             losses["flags"] += 0.3 * share * binary_loss(layer[:, _FLAGS], wanted["flags", stride], on_line)
             losses["links"] += 0.3 * share * binary_loss(layer[:, _LINKS], wanted["links", stride], on_line)
             losses["box"] += 2 * share * weighted_mean(box, on_line)
@@ -98,8 +109,17 @@ class SegLinks(Task):
             # The module links two segments when they share 7/10 of their height.
             error = np.abs(layer[0, _BOX].numpy() - wanted["box"])
             fits = (error[1] < 0.15 * np.exp(wanted["box"][3])) & (error[3] < 0.25)
-            counts[f"segments of stride {stride}"] = np.array([(found & fits & wanted["segment"]).sum(), found.sum(), wanted["segment"].sum()])
+            counts[f"segments of stride {stride}"] = np.array(
+                [(found & fits & wanted["segment"]).sum(), found.sum(), wanted["segment"].sum()]
+            )
         return counts
 
     def files(self, network):
-        return [ModelFile("SegLinks.IdCards.TextDetector.dnn", network, 3, sinks=tuple(f"Stride{stride}" for stride in _LINE_HEIGHTS))]
+        return [
+            ModelFile(
+                "SegLinks.IdCards.TextDetector.dnn",
+                network,
+                3,
+                sinks=tuple(f"Stride{stride}" for stride in _LINE_HEIGHTS),
+            )
+        ]

@@ -5,7 +5,7 @@ import numpy as np
 import torch
 from torch.nn import functional
 
-_SUBPIXEL_BITS = 4
+_SUBPIXEL_BITS = 8
 _CORNER_SIGNS = np.float32([(-1, -1), (1, -1), (1, 1), (-1, 1)])
 
 # The order of the Links and TextLines heads, as (dx, dy). The opposite of direction d is 7 - d.
@@ -31,9 +31,11 @@ def instances(labels, shape, stride, least_cells=1.0, growth=0.0):
     polygons = labels.centres[:, None] / stride - 0.5 + _CORNER_SIGNS @ reach
     for number, (polygon, is_round) in enumerate(zip(polygons, labels.round), 1):
         if is_round:
-            cv2.circle(grid, np.int32(polygon.mean(axis=0).round()).tolist(), int(lengths[number - 1, 0] / 2), number, -1)
+            cv2.circle(
+                grid, np.int32(polygon.mean(axis=0).round()).tolist(), int(lengths[number - 1, 0] / 2), number, -1
+            )
         else:
-            cv2.fillConvexPoly(grid, np.int32(polygon.round() * (1 << _SUBPIXEL_BITS)), number, shift=_SUBPIXEL_BITS)
+            cv2.fillConvexPoly(grid, np.int32(polygon * (1 << _SUBPIXEL_BITS)), number, shift=_SUBPIXEL_BITS)
     return grid
 
 
@@ -52,7 +54,7 @@ def neighbours(grid, directions):
     height, width = grid.shape[-2:]
     padded = np.zeros((*grid.shape[:-2], height + 2, width + 2), grid.dtype)
     padded[..., 1:-1, 1:-1] = grid
-    return np.stack([padded[..., 1 + dy:1 + dy + height, 1 + dx:1 + dx + width] for dx, dy in directions])
+    return np.stack([padded[..., 1 + dy : 1 + dy + height, 1 + dx : 1 + dx + width] for dx, dy in directions])
 
 
 def between_instances(grid, reach):
@@ -64,9 +66,9 @@ def between_instances(grid, reach):
 
 
 def links(grid, block):
-    """Which coarse cells, of `block` x `block` cells each, touch the same instance as their neighbours; and which links matter.
+    """Which coarse cells, of `block` x `block` cells each, touch the same instance as their neighbours.
 
-    A link matters when both of its cells touch some instance: no other is ever read.
+    The second result says which links matter: those whose cells both touch some instance. No other is ever read.
     """
     parts = np.stack([grid[y::block, x::block] for y in range(block) for x in range(block)])
     others = neighbours(parts, LINK_DIRECTIONS)

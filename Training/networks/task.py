@@ -99,8 +99,15 @@ class Run:
 
     def _save(self):
         unfinished = self.path.with_suffix(".part")
-        torch.save({"network": self.network.state_dict(), "optimiser": self.optimiser.state_dict(), "step": self.step,
-                    "seconds": self.seconds}, unfinished)
+        torch.save(
+            {
+                "network": self.network.state_dict(),
+                "optimiser": self.optimiser.state_dict(),
+                "step": self.step,
+                "seconds": self.seconds,
+            },
+            unfinished,
+        )
         unfinished.replace(self.path)
 
     def _learning_rate(self, steps):
@@ -130,8 +137,13 @@ class Run:
             if self.step % _CHECKPOINT_STEPS == 0 or self.step == steps:
                 self.seconds = time.process_time() - started
                 self._save()
-                print(time.strftime("%X"), self.task.name, f"{self.step}/{steps}",
-                      *(f"{name} {np.mean(values):.4f}" for name, values in history.items()), flush=True)
+                print(
+                    time.strftime("%X"),
+                    self.task.name,
+                    f"{self.step}/{steps}",
+                    *(f"{name} {np.mean(values):.4f}" for name, values in history.items()),
+                    flush=True,
+                )
                 history.clear()
 
     def _require_training(self):
@@ -153,7 +165,8 @@ class Run:
 
     def export(self, models_folder):
         self._require_training()
-        models_folder.mkdir(parents=True, exist_ok=True)
+        (models_folder / "Reference").mkdir(parents=True, exist_ok=True)
         for file in self.task.files(self.network):
             (models_folder / file.name).write_bytes(export.serialise(file))
+            (models_folder / "Reference" / f"{file.name}.txt").write_text(export.reference_output(file))
             print(models_folder / file.name)

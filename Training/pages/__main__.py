@@ -30,7 +30,9 @@ def main():
     parser.add_argument("--overlay", action="store_true", help="also draw the labels on a copy of each page")
     options = parser.parse_args()
 
-    recipe = Recipe(options.script, options.dpi, options.colours, papers=options.papers, unseen_fonts=options.unseen_fonts)
+    recipe = Recipe(
+        options.script, options.dpi, options.colours, papers=options.papers, unseen_fonts=options.unseen_fonts
+    )
     options.folder.mkdir(parents=True, exist_ok=True)
     for seed in range(options.seed, options.seed + options.count):
         page = generate_page(seed, recipe)

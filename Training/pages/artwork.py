@@ -25,9 +25,13 @@ def photograph(chance, height, width):
             axes = (int(radius), int(radius * chance.log_uniform(0.05, 1)))
             cv2.ellipse(picture, centre.tolist(), axes, chance.uniform(0, 180), 0, 360, colour, -1)
         else:
-            cv2.fillPoly(picture, [np.int32(centre + chance.arrays.normal(0, radius, (chance.randint(3, 6), 2)))], colour)
-    shading = sum((clouds(chance, shape, max(1.5, extent / 3 ** octave)) - 0.5) * chance.uniform(0, 130 / octave)
-                  for octave in range(1, 6))
+            cv2.fillPoly(
+                picture, [np.int32(centre + chance.arrays.normal(0, radius, (chance.randint(3, 6), 2)))], colour
+            )
+    shading = sum(
+        (clouds(chance, shape, max(1.5, extent / 3**octave)) - 0.5) * chance.uniform(0, 130 / octave)
+        for octave in range(1, 6)
+    )
     picture = cv2.GaussianBlur(picture, (0, 0), chance.log_uniform(0.4, 2.5))
     picture = cv2.add(picture, cv2.merge([shading] * 3), dtype=cv2.CV_8U)
     return cv2.resize(picture, (width, height))
@@ -69,7 +73,9 @@ def line_art(chance, height, width, pen):
         shape = chance.weighted({"ellipse": 2, "curve": 4, "polygon": 3, "hatching": 1, "blot": 1})
         if shape == "ellipse":
             axes = (int(radius), int(radius * chance.uniform(0.2, 1)))
-            cv2.ellipse(coverage, np.int32(centre).tolist(), axes, chance.uniform(0, 180), 0, 360, 255, thickness, cv2.LINE_AA)
+            cv2.ellipse(
+                coverage, np.int32(centre).tolist(), axes, chance.uniform(0, 180), 0, 360, 255, thickness, cv2.LINE_AA
+            )
         elif shape == "hatching":
             stroke, step = points[:2], chance.arrays.normal(0, 3 * pen, 2)
             for index in range(chance.randint(5, 25)):
@@ -86,7 +92,7 @@ def bar_chart(chance, height, width):
     pitch, tone = max(3, width // chance.randint(4, 24)), chance.randint(100, 255)
     bar = max(1, int(pitch * chance.uniform(0.4, 0.9)))
     for left in range(0, width - bar, pitch):
-        coverage[int(height * chance.uniform(0, 0.9)):, left:left + bar] = tone
+        coverage[int(height * chance.uniform(0, 0.9)) :, left : left + bar] = tone
     return coverage
 
 
@@ -96,7 +102,9 @@ def guilloche(chance, height, width, pen):
     x = np.linspace(0, width, 120)
     waves, amplitude, drift = chance.uniform(2, 9), chance.uniform(0.03, 0.2) * height, chance.uniform(0.1, 0.9)
     for index, y in enumerate(np.arange(-amplitude, height + amplitude, pen * chance.uniform(4, 10))):
-        draw_curve(coverage, np.stack([x, y + amplitude * np.sin(2 * np.pi * waves * x / width + index * drift)], 1), pen)
+        draw_curve(
+            coverage, np.stack([x, y + amplitude * np.sin(2 * np.pi * waves * x / width + index * drift)], 1), pen
+        )
     return coverage
 
 
@@ -120,8 +128,13 @@ def signature(chance, height, width, pen):
     coverage = np.zeros((height, width), np.uint8)
     initials = chance.arrays.uniform((0, 0), (0.35, 1), (chance.randint(4, 9), 2))
     count = chance.randint(6, 22)
-    run = np.stack([np.linspace(0.25, 0.9, count) + chance.arrays.normal(0, 0.035, count),
-                    0.55 + (-1) ** np.arange(count) * chance.arrays.exponential(0.17, count)], axis=1)
+    run = np.stack(
+        [
+            np.linspace(0.25, 0.9, count) + chance.arrays.normal(0, 0.035, count),
+            0.55 + (-1) ** np.arange(count) * chance.arrays.exponential(0.17, count),
+        ],
+        axis=1,
+    )
     flourish = chance.arrays.uniform(0, 1, (chance.randint(1, 4), 2))
     points = np.clip(np.concatenate([initials, run, flourish]), 0.02, 0.98)
     draw_curve(coverage, _smooth_path(points * (width, height)), pen)

@@ -12,24 +12,35 @@ from .typesetting import random_style, write_text
 # The symbologies by zint's names: kind, alphabet, shortest and longest content.
 _TEXT = string.ascii_uppercase + string.digits
 _SYMBOLOGIES = (
-    ("CODE128", Kind.LINEAR_BARCODE, _TEXT, 4, 18), ("CODE128", Kind.LINEAR_BARCODE, string.digits, 6, 24),
-    ("CODE39", Kind.LINEAR_BARCODE, _TEXT, 3, 14), ("CODE93", Kind.LINEAR_BARCODE, _TEXT, 4, 14),
-    ("EANX", Kind.LINEAR_BARCODE, string.digits, 12, 12), ("EANX", Kind.LINEAR_BARCODE, string.digits, 7, 7),
-    ("C25INTER", Kind.LINEAR_BARCODE, string.digits, 6, 20), ("POSTNET", Kind.LINEAR_BARCODE, string.digits, 9, 9),
+    ("CODE128", Kind.LINEAR_BARCODE, _TEXT, 4, 18),
+    ("CODE128", Kind.LINEAR_BARCODE, string.digits, 6, 24),
+    ("CODE39", Kind.LINEAR_BARCODE, _TEXT, 3, 14),
+    ("CODE93", Kind.LINEAR_BARCODE, _TEXT, 4, 14),
+    ("EANX", Kind.LINEAR_BARCODE, string.digits, 12, 12),
+    ("EANX", Kind.LINEAR_BARCODE, string.digits, 7, 7),
+    ("C25INTER", Kind.LINEAR_BARCODE, string.digits, 6, 20),
+    ("POSTNET", Kind.LINEAR_BARCODE, string.digits, 9, 9),
     ("RM4SCC", Kind.LINEAR_BARCODE, _TEXT, 6, 10),
-    ("QRCODE", Kind.MATRIX_BARCODE, _TEXT, 5, 30), ("QRCODE", Kind.MATRIX_BARCODE, _TEXT, 20, 200),
-    ("DATAMATRIX", Kind.MATRIX_BARCODE, _TEXT, 8, 120), ("AZTEC", Kind.MATRIX_BARCODE, _TEXT, 8, 120),
-    ("PDF417", Kind.STACKED_BARCODE, _TEXT, 15, 200), ("PDF417", Kind.STACKED_BARCODE, string.digits, 15, 200),
+    ("QRCODE", Kind.MATRIX_BARCODE, _TEXT, 5, 30),
+    ("QRCODE", Kind.MATRIX_BARCODE, _TEXT, 20, 200),
+    ("DATAMATRIX", Kind.MATRIX_BARCODE, _TEXT, 8, 120),
+    ("AZTEC", Kind.MATRIX_BARCODE, _TEXT, 8, 120),
+    ("PDF417", Kind.STACKED_BARCODE, _TEXT, 15, 200),
+    ("PDF417", Kind.STACKED_BARCODE, string.digits, 15, 200),
 )
 
 
 def encode(symbology, content):
     """The modules of a code, 255 for a bar. A linear code has one row, a postal one two or three."""
-    dump = subprocess.run(["zint", "--barcode", symbology, "--dump", "--data", content],
-                          check=True, capture_output=True, text=True).stdout
-    rows = [[int(digit, 16) >> shift & 1 for digit in line.replace(" ", "") for shift in (3, 2, 1, 0)] for line in dump.splitlines()]
+    dump = subprocess.run(
+        ["zint", "--barcode", symbology, "--dump", "--data", content], check=True, capture_output=True, text=True
+    ).stdout
+    rows = [
+        [int(digit, 16) >> shift & 1 for digit in line.replace(" ", "") for shift in (3, 2, 1, 0)]
+        for line in dump.splitlines()
+    ]
     modules = np.array(rows, np.uint8) * 255
-    return modules[:, :np.flatnonzero(modules.any(axis=0))[-1] + 1]
+    return modules[:, : np.flatnonzero(modules.any(axis=0))[-1] + 1]
 
 
 def draw_barcode(sheet, modules, kind, box):

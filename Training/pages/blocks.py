@@ -5,7 +5,7 @@ import dataclasses
 import cv2
 import numpy as np
 
-from . import artwork, language
+from . import artwork, fonts, language
 from .barcodes import random_barcode
 from .forms import checkmarks, draw_frame, draw_rule, fields, handwriting, rules, seal, signature, table
 from .labels import Kind
@@ -13,13 +13,27 @@ from .sheet import WHITE, turned_size
 from .typesetting import random_style, write_column, write_line
 
 # Scripts that stack signs above and below their letters need more room between lines.
-_EXTRA_LEADING = {"Arabic": 0.35, "Thai": 0.4, "Burmese": 0.6, "Bangla": 0.3, "Chinese": 0.15, "Japanese": 0.15, "Korean": 0.15}
+_EXTRA_LEADING = {
+    "Arabic": 0.35,
+    "Thai": 0.4,
+    "Burmese": 0.6,
+    "Bangla": 0.3,
+    "Chinese": 0.15,
+    "Japanese": 0.15,
+    "Korean": 0.15,
+}
 
 
 def _label_text_block(sheet, lines):
     if lines := [line for line in lines if line]:
         edges = np.array(lines)
         sheet.label(Kind.TEXT_BLOCK, (*edges[:, :2].min(axis=0), *edges[:, 2:].max(axis=0)))
+
+
+def _invert(sheet):
+    sheet.fill((0, 0, sheet.width, sheet.height), sheet.dark_colour() if sheet.chance.happens(0.5) else None)
+    sheet.label(Kind.INVERTED_ZONE)
+    sheet.ink, sheet.inverted = WHITE, True
 
 
 def paragraphs(sheet, style=None):
@@ -48,6 +62,39 @@ def heading(sheet):
         paragraphs(sheet.window(0, height, sheet.width, sheet.height))
 
 
+def headline(sheet):
+    """The heavy, narrow, tightly set display type of magazines, whose stems stand as close as the bars of a barcode."""
+    chance = sheet.chance
+    largest = min(72, sheet.height * 72 / sheet.resolution / 1.5, sheet.width * 72 / sheet.resolution / 3)
+    style = random_style(sheet, chance.uniform(min(13, largest), largest))
+    heavy = [face for face in fonts.print_family(chance, sheet.script, sheet.unseen_fonts) if face.is_heavy]
+    style = dataclasses.replace(
+        style,
+        face=chance.choice(heavy or [style.face]),
+        stretch=chance.uniform(0.5, 1),
+        capitals=chance.happens(0.6),
+        emphasis=(),
+        extra_weight=round(style.size * chance.uniform(0, 0.03)),
+    )
+    leading = style.size * (chance.uniform(0.88 if style.capitals else 1.05, 1.2) + _EXTRA_LEADING.get(sheet.script, 0))
+    rows = max(1, min(chance.randint(1, 3), int((sheet.height - 0.3 * style.size) / leading)))
+    banner = sheet.window(0, 0, sheet.width, rows * leading + 0.3 * style.size)
+    if not sheet.inverted and chance.happens(0.25):
+        _invert(banner)
+    _label_text_block(
+        banner,
+        [
+            write_line(
+                banner, style, 0.1 * style.size, (row + 1) * leading - 0.1 * style.size, sheet.width - 0.2 * style.size
+            )
+            for row in range(rows)
+        ],
+    )
+    banner.label(Kind.HEADLINE)
+    if sheet.height - banner.height > sheet.points(16):
+        paragraphs(sheet.window(0, banner.height + sheet.points(2), sheet.width, sheet.height))
+
+
 def dot_matrix_text(sheet):
     paragraphs(sheet, random_style(sheet, sheet.chance.uniform(10, 16), "dot-matrix"))
 
@@ -60,12 +107,16 @@ def contents(sheet):
     """Entries joined to their page numbers by dotted leaders."""
     chance = sheet.chance
     style = random_style(sheet)
-    pitch, dot = max(3, round(style.size * chance.uniform(0.25, 0.7))), max(1, round(style.size * chance.uniform(0.08, 0.14)))
+    pitch, dot = max(3, round(style.size * chance.uniform(0.25, 0.7))), max(
+        1, round(style.size * chance.uniform(0.08, 0.14))
+    )
     for base_line in range(style.size, sheet.height - style.size // 3, round(style.size * chance.uniform(1.25, 2))):
         entry = write_line(sheet, style, 0, base_line, 0.6 * sheet.width, most_words=chance.randint(1, 5))
         page = write_line(sheet, style, 0.8 * sheet.width, base_line, 0.2 * sheet.width, "right", 1, numbers=1)
         if entry and page:
-            draw_rule(sheet, entry[2] + pitch, base_line - dot, page[0] - entry[2] - 2 * pitch, dot, dashes=(dot, pitch))
+            draw_rule(
+                sheet, entry[2] + pitch, base_line - dot, page[0] - entry[2] - 2 * pitch, dot, dashes=(dot, pitch)
+            )
 
 
 def vertical_text(sheet):
@@ -103,9 +154,7 @@ def inverted_panel(sheet):
         if sheet.height > banner + sheet.points(25):
             paragraphs(sheet.window(0, banner + sheet.points(6), sheet.width, sheet.height))
         sheet = sheet.window(0, 0, sheet.width, banner)
-    sheet.fill((0, 0, sheet.width, sheet.height), sheet.dark_colour() if sheet.chance.happens(0.5) else None)
-    sheet.label(Kind.INVERTED_ZONE)
-    sheet.ink, sheet.inverted = WHITE, True
+    _invert(sheet)
     _text_inside(sheet)
 
 
@@ -126,7 +175,9 @@ def texture(sheet):
     elif chance.happens(0.3):
         pitch = max(3, sheet.points(chance.uniform(1.2, 4)))
         dot = max(1, round(pitch * chance.uniform(0.2, 0.42)))
-        sheet.paint(np.outer(np.arange(sheet.height) % pitch < dot, np.arange(sheet.width) % pitch < dot) * np.uint8(255), 0, 0)
+        sheet.paint(
+            np.outer(np.arange(sheet.height) % pitch < dot, np.arange(sheet.width) % pitch < dot) * np.uint8(255), 0, 0
+        )
     else:
         tint = np.full((sheet.height, sheet.width), chance.randint(175 if with_text else 60, 235), np.uint8)
         sheet.paint(artwork.halftone(chance, tint, sheet.resolution), 0, 0)
@@ -188,7 +239,31 @@ def blank(_sheet):
     pass
 
 
-BLOCKS = {block.__name__: block for block in (
-    paragraphs, heading, dot_matrix_text, porous_text, contents, vertical_text, skewed_text, inverted_panel, framed_text,
-    texture, photograph, text_on_photograph, drawing, barcode, table, checkmarks, fields, handwriting, signature, seal,
-    rules, blank)}
+BLOCKS = {
+    block.__name__: block
+    for block in (
+        paragraphs,
+        heading,
+        headline,
+        dot_matrix_text,
+        porous_text,
+        contents,
+        vertical_text,
+        skewed_text,
+        inverted_panel,
+        framed_text,
+        texture,
+        photograph,
+        text_on_photograph,
+        drawing,
+        barcode,
+        table,
+        checkmarks,
+        fields,
+        handwriting,
+        signature,
+        seal,
+        rules,
+        blank,
+    )
+}

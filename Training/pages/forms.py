@@ -46,7 +46,15 @@ def rules(sheet):
         thickness = sheet.points(chance.log_uniform(0.25, 3.5))
         start = chance.choice((0, chance.uniform(0, 0.5) * along))
         left, top = (position, start) if vertical else (start, position)
-        draw_rule(sheet, left, top, along - start, thickness, vertical, _random_dashes(chance, thickness) if chance.happens(0.4) else None)
+        draw_rule(
+            sheet,
+            left,
+            top,
+            along - start,
+            thickness,
+            vertical,
+            _random_dashes(chance, thickness) if chance.happens(0.4) else None,
+        )
         position += thickness + sheet.points(chance.log_uniform(8, 70))
 
 
@@ -58,11 +66,19 @@ def table(sheet):
     rows = (sheet.height - thickness) // row_height
     if rows < 1:
         return
-    shares = np.cumsum([0] + [chance.uniform(1, 3) for _ in range(max(2, round(sheet.width / style.size / chance.uniform(5, 14))))])
+    shares = np.cumsum(
+        [0] + [chance.uniform(1, 3) for _ in range(max(2, round(sheet.width / style.size / chance.uniform(5, 14))))]
+    )
     edges = np.int32(shares / shares[-1] * (sheet.width - thickness))
-    columns = [(left, right, chance.choice(("left", "left", "centre", "right")), chance.choice((0.04, 0.04, 1)))
-               for left, right in zip(edges, edges[1:])]
-    padding, filled, striped = style.size * chance.uniform(0.2, 0.8), chance.choice((0.1, 0.8, 1, 1)), chance.happens(0.2)
+    columns = [
+        (left, right, chance.choice(("left", "left", "centre", "right")), chance.choice((0.04, 0.04, 1)))
+        for left, right in zip(edges, edges[1:])
+    ]
+    padding, filled, striped = (
+        style.size * chance.uniform(0.2, 0.8),
+        chance.choice((0.1, 0.8, 1, 1)),
+        chance.happens(0.2),
+    )
     for row in range(rows):
         cells = sheet.window(0, row * row_height, sheet.width, row_height)
         if row == 0 and not sheet.inverted and chance.happens(0.2):
@@ -72,8 +88,16 @@ def table(sheet):
             cells.fill((0, 0, cells.width, row_height), (220, 225, 230))
         for left, right, align, numbers in columns:
             if row == 0 or chance.happens(filled):
-                write_line(cells, style, left + thickness + padding, (row_height + thickness) / 2 + 0.3 * style.size,
-                           right - left - thickness - 2 * padding, align, 1 if numbers == 1 else chance.randint(1, 5), numbers)
+                write_line(
+                    cells,
+                    style,
+                    left + thickness + padding,
+                    (row_height + thickness) / 2 + 0.3 * style.size,
+                    right - left - thickness - 2 * padding,
+                    align,
+                    1 if numbers == 1 else chance.randint(1, 5),
+                    numbers,
+                )
     ruling = chance.weighted({"grid": 6, "rows": 2, "header": 1, "none": 0.7})
     for row in {"header": {0, 1, rows}, "none": ()}.get(ruling, range(rows + 1)):
         draw_rule(sheet, 0, row * row_height, sheet.width, thickness)
@@ -91,7 +115,10 @@ def draw_checkmark(sheet, left, top, size, thickness, square, tick=None):
     coverage[:] = np.clip(thickness / 2 + 0.5 - np.abs(distance - (size - thickness) / 2), 0, 1) * 255
     if tick == "dot":
         coverage[distance < size * sheet.chance.uniform(0.2, 0.4)] = 255
-    strokes = {"cross": [[(0.15, 0.15), (0.85, 0.85)], [(0.85, 0.15), (0.15, 0.85)]], "tick": [[(0.2, 0.5), (0.45, 0.8), (1, 0)]]}
+    strokes = {
+        "cross": [[(0.15, 0.15), (0.85, 0.85)], [(0.85, 0.15), (0.15, 0.85)]],
+        "tick": [[(0.2, 0.5), (0.45, 0.8), (1, 0)]],
+    }
     shakiness = sheet.chance.choice((0, 0.05, 0.1))
     for stroke in strokes.get(tick, ()):
         points = np.array(stroke) + sheet.chance.arrays.normal(0, shakiness, (len(stroke), 2))
@@ -111,8 +138,14 @@ def checkmarks(sheet):
         for left in range(0, sheet.width - column_width + 1, column_width):
             tick = chance.choice(("cross", "cross", "tick", "tick", "dot")) if chance.happens(ticked) else None
             draw_checkmark(sheet, left, top, size, thickness, square, tick)
-            write_line(sheet, style, left + size + gap, top + size / 2 + 0.33 * style.size,
-                       column_width - size - 2 * gap, most_words=chance.randint(1, 4))
+            write_line(
+                sheet,
+                style,
+                left + size + gap,
+                top + size / 2 + 0.33 * style.size,
+                column_width - size - 2 * gap,
+                most_words=chance.randint(1, 4),
+            )
 
 
 def draw_anchor(sheet, left, top, size, thickness, corner=None):
@@ -144,7 +177,10 @@ def _write_by_hand(sheet, style, left, base_line, width):
         boxes.append(box)
         left = box[2] + height * chance.uniform(-0.1, 0.3)
     if boxes:
-        sheet.label(Kind.HANDWRITTEN_LINE, (boxes[0][0], min(box[1] for box in boxes), boxes[-1][2], max(box[3] for box in boxes)))
+        sheet.label(
+            Kind.HANDWRITTEN_LINE,
+            (boxes[0][0], min(box[1] for box in boxes), boxes[-1][2], max(box[3] for box in boxes)),
+        )
 
 
 def _pen(sheet):
@@ -176,13 +212,20 @@ def fields(sheet):
         left = (caption[2] if caption else 0) + style.size // 2
         draw_rule(sheet, left, base_line, sheet.width - left, thickness, dashes=dashes)
         if chance.happens(filled):
-            _write_by_hand(pen, hand, left + style.size, base_line - sheet.points(chance.uniform(0, 4)),
-                           (sheet.width - left - style.size) * chance.uniform(0.4, 0.95))
+            _write_by_hand(
+                pen,
+                hand,
+                left + style.size,
+                base_line - sheet.points(chance.uniform(0, 4)),
+                (sheet.width - left - style.size) * chance.uniform(0.4, 0.95),
+            )
 
 
 def signature(sheet):
     chance = sheet.chance
-    width, height = min(sheet.width, sheet.points(chance.uniform(70, 170))), min(sheet.height, sheet.points(chance.uniform(28, 65)))
+    width, height = min(sheet.width, sheet.points(chance.uniform(70, 170))), min(
+        sheet.height, sheet.points(chance.uniform(28, 65))
+    )
     left = chance.randint(0, sheet.width - width)
     if chance.happens(0.6):
         draw_rule(sheet, left, 0.8 * height, width, sheet.points(0.5))
@@ -224,7 +267,9 @@ def oblong_die(sheet, width):
     rows = chance.randint(1, 4)
     style = random_style(die, min(die.height / (rows + 1), width / 7) * 72 / sheet.resolution)
     for row in range(rows):
-        write_line(die, style, 0.06 * width, die.height * (row + 1) / (rows + 1) + 0.35 * style.size, 0.88 * width, "centre")
+        write_line(
+            die, style, 0.06 * width, die.height * (row + 1) / (rows + 1) + 0.35 * style.size, 0.88 * width, "centre"
+        )
     return 255 - die.pixels[..., 0]
 
 
@@ -233,7 +278,9 @@ def stamp_seal(sheet, centre_x, centre_y, size):
     chance = sheet.chance
     is_round = chance.happens(0.6)
     coverage = round_die(sheet, size) if is_round else oblong_die(sheet, size)
-    pressure = artwork.clouds(chance, coverage.shape, size / 3) + artwork.clouds(chance, coverage.shape, sheet.points(0.6)) / 2
+    pressure = (
+        artwork.clouds(chance, coverage.shape, size / 3) + artwork.clouds(chance, coverage.shape, sheet.points(0.6)) / 2
+    )
     slip = sheet.slip(coverage.shape[1], coverage.shape[0])
     ink = chance.choice(((40, 50, 170), (90, 50, 160), (190, 40, 50), (30, 30, 40), (30, 100, 170)))
     slip.paint(np.uint8(coverage * np.clip(pressure + chance.uniform(-0.1, 0.5), 0, 1)), 0, 0, ink)

@@ -14,10 +14,29 @@ from .sheet import Sheet
 
 # The odds of each block on an ordinary page.
 MIXED_BLOCKS = {
-    "paragraphs": 24, "heading": 9, "table": 8, "checkmarks": 5, "fields": 4, "contents": 2, "inverted_panel": 4,
-    "framed_text": 3, "texture": 3.5, "photograph": 4, "text_on_photograph": 1.5, "drawing": 3, "barcode": 5,
-    "handwriting": 3, "signature": 2.5, "seal": 1.5, "vertical_text": 2.5, "skewed_text": 1.5, "dot_matrix_text": 1.5,
-    "porous_text": 1, "rules": 1.5, "blank": 1,
+    "paragraphs": 24,
+    "heading": 7,
+    "headline": 4,
+    "table": 8,
+    "checkmarks": 5,
+    "fields": 4,
+    "contents": 2,
+    "inverted_panel": 4,
+    "framed_text": 3,
+    "texture": 3.5,
+    "photograph": 4,
+    "text_on_photograph": 1.5,
+    "drawing": 3,
+    "barcode": 5,
+    "handwriting": 3,
+    "signature": 2.5,
+    "seal": 1.5,
+    "vertical_text": 2.5,
+    "skewed_text": 1.5,
+    "dot_matrix_text": 1.5,
+    "porous_text": 1,
+    "rules": 1.5,
+    "blank": 1,
 }
 _SCRIPT_ODDS = {script: 1 for script in SCRIPTS} | {"Latin": 22, "Cyrillic": 3}
 _RESOLUTION_ODDS = {100: 0.5, 150: 1, 200: 3, 240: 1, 300: 8, 400: 0.5, 600: 0.2}
@@ -54,7 +73,9 @@ def _fill_band(band, odds):
     for share in shares:
         width = share / sum(shares) * (band.width - gutter * (len(shares) - 1))
         if left and ruled:
-            forms.draw_rule(band, left - gutter / 2, 0, band.height, band.points(chance.log_uniform(0.3, 1.2)), vertical=True)
+            forms.draw_rule(
+                band, left - gutter / 2, 0, band.height, band.points(chance.log_uniform(0.3, 1.2)), vertical=True
+            )
         cell = band.window(left, 0, width, band.height)
         if chance.happens(0.25 if band.colourful else 0.05):
             cell.ink = band.dark_colour()
@@ -70,9 +91,16 @@ def _compose(sheet, odds):
         odds = odds | {"vertical_text": 5 * odds["vertical_text"]}
     margin = round(min(sheet.width, sheet.height) * chance.uniform(0.02, 0.11))
     if margin > sheet.points(34) and chance.happens(0.3):
-        size, thickness, angled = sheet.points(chance.uniform(10, 25)), sheet.points(chance.uniform(1.5, 4.5)), chance.happens(0.6)
+        size, thickness, angled = (
+            sheet.points(chance.uniform(10, 25)),
+            sheet.points(chance.uniform(1.5, 4.5)),
+            chance.happens(0.6),
+        )
         for corner in itertools.product((0, 1), repeat=2):
-            left, top = (side - margin + 2 if far else margin - size - 2 for far, side in zip(corner, (sheet.width, sheet.height)))
+            left, top = (
+                side - margin + 2 if far else margin - size - 2
+                for far, side in zip(corner, (sheet.width, sheet.height))
+            )
             forms.draw_anchor(sheet, left, top, size, thickness, corner if angled else None)
     body = sheet.inset(margin)
     top = 0
@@ -102,10 +130,16 @@ def generate_page(seed, recipe=Recipe()):
         _compose(sheet, recipe.blocks)
     if chance.happens(recipe.stamped):
         for _ in range(chance.randint(1, 2)):
-            forms.stamp_seal(sheet, chance.uniform(0.15, 0.85) * width, chance.uniform(0.1, 0.9) * height,
-                             sheet.points(chance.uniform(70, 150)))
+            forms.stamp_seal(
+                sheet,
+                chance.uniform(0.15, 0.85) * width,
+                chance.uniform(0.1, 0.9) * height,
+                sheet.points(chance.uniform(70, 150)),
+            )
     if chance.happens(recipe.streaks):
         wear.add_streaks(sheet)
+    if chance.happens(0.4 * wear_level):
+        wear.add_page_edges(sheet)
     if chance.happens(0.7 * wear_level):
         wear.add_specks(sheet)
     pixels, labels = wear.scan(sheet, colours, wear_level)

@@ -34,6 +34,8 @@ class Kind(enum.IntEnum):
     STREAK = enum.auto()
     CARD = enum.auto()
     RECEIPT = enum.auto()
+    HEADLINE = enum.auto()
+    PAGE_EDGE = enum.auto()
 
 
 class Colours(enum.Enum):
@@ -96,7 +98,18 @@ class Page:
         image.save(path, dpi=(self.resolution, self.resolution))
 
     def save_labels(self, path):
-        labels = [{"kind": label.kind.name.lower(), "rect": label.rect, "angle": round(label.angle, 1),
-                   "text": label.text, "inverted": label.inverted, "finish": label.finish} for label in self.labels]
+        labels = [
+            {
+                "kind": label.kind.name.lower(),
+                "rect": label.rect,
+                "angle": round(label.angle, 1),
+                "text": label.text,
+                "inverted": label.inverted,
+                "finish": label.finish,
+            }
+            for label in self.labels
+        ]
         with open(path, "w", encoding="utf-8") as file:
-            json.dump({"script": self.script, "resolution": self.resolution, "labels": labels}, file, ensure_ascii=False)
+            json.dump(
+                {"script": self.script, "resolution": self.resolution, "labels": labels}, file, ensure_ascii=False
+            )

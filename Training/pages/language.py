@@ -4,17 +4,37 @@ import functools
 import re
 import typing
 
-SCRIPTS = ("Latin", "Cyrillic", "Greek", "Hebrew", "Arabic", "Thai", "Burmese", "Bangla", "Chinese", "Japanese", "Korean")
+SCRIPTS = (
+    "Latin",
+    "Cyrillic",
+    "Greek",
+    "Hebrew",
+    "Arabic",
+    "Thai",
+    "Burmese",
+    "Bangla",
+    "Chinese",
+    "Japanese",
+    "Korean",
+)
 CJK_SCRIPTS = ("Chinese", "Japanese", "Korean")
 RIGHT_TO_LEFT_SCRIPTS = ("Hebrew", "Arabic")
 UNSPACED_SCRIPTS = ("Chinese", "Japanese")
 
 _DICTIONARY = "/usr/share/dict/american-english"
-_COMMON_WORDS = ("the of and to a in is that for it as was with be by on not he I this are or his from at which but have an "
-                 "they you were her all we can one if no so up us new may our any more some was now over use").split()
+_COMMON_WORDS = (
+    "the of and to a in is that for it as was with be by on not he I this are or his from at which but have an "
+    "they you were her all we can one if no so up us new may our any more some was now over use"
+).split()
 _ACCENTS = {"a": "àáâäãå", "e": "èéêëę", "i": "íîï", "o": "óôöø", "u": "úùü", "c": "çč", "n": "ñ", "s": "šß", "z": "žż"}
-_CLOSING_MARKS = {"Arabic": "،،..؛؟:", "Burmese": "၊။", "Bangla": ",,।।?", "Thai": ".,", "Chinese": "，，。。、；：？！",
-                  "Japanese": "、、。。・"}
+_CLOSING_MARKS = {
+    "Arabic": "،،..؛؟:",
+    "Burmese": "၊။",
+    "Bangla": ",,।।?",
+    "Thai": ".,",
+    "Chinese": "，，。。、；：？！",
+    "Japanese": "、、。。・",
+}
 _BRACKETS = ("()", "()", "[]", '""', "“”", "‘’", "''")
 
 
@@ -52,7 +72,7 @@ def _latin(chance):
     word = chance.choice(_COMMON_WORDS if chance.happens(0.4) else _english_words()[_length(chance)])
     if chance.happens(0.06):
         word = "".join(chance.choice(_ACCENTS[c]) if c in _ACCENTS and chance.happens(0.35) else c for c in word)
-    if chance.happens(0.04):
+    while chance.happens(0.04 if word.isalpha() else 0.3):
         word += chance.choice("--_/.'") + chance.choice(_english_words()[chance.randint(2, 7)])
     return word
 
@@ -61,7 +81,10 @@ def _alternating(consonants, vowels):
     def word(chance):
         length = chance.randint(1, 3) if chance.happens(0.25) else _length(chance)
         start = chance.randrange(2)
-        return "".join(chance.choice(vowels if (i + start) % 2 and chance.happens(0.85) else consonants) for i in range(length))
+        return "".join(
+            chance.choice(vowels if (i + start) % 2 and chance.happens(0.85) else consonants) for i in range(length)
+        )
+
     return word
 
 
@@ -72,6 +95,7 @@ def _syllabic(consonants, patterns, most_syllables):
     def word(chance):
         syllables = chance.choices(patterns, k=chance.randint(1, most_syllables))
         return "".join(re.sub("_", lambda _: chance.choice(consonants), syllable) for syllable in syllables)
+
     return word
 
 
@@ -101,8 +125,12 @@ _WORDS = {
     "Greek": _alternating("ττσσννρρκππμλςγδθχφβξζψ", "ααοοιιεεηυωάέίόή"),
     "Hebrew": _alternating("ללממררבבתתששנדכעחקפסגזצטםן", "ייווההאא"),
     "Arabic": _syllabic("للممننررتتببدعسفهكقحجشصطخضزثذغظ", "_ _ _ _ا _ي _و ال_ __", 4),
-    "Thai": _syllabic("กกนนรรมมงงยวสทดลตคหบปจพขชอผถ", "_า _า_ _ั_ _ี _ี่ _ิ_ _ุ_ _ู้ เ__ เ_็_ แ_ะ ไ_้ ใ_ โ__ _่า_ _ำ __ เ_ื่อ", 7),
-    "Burmese": _syllabic("ကခငစဆညတထဒနပဖဘမယရလဝသဟအ", "_ _ာ _ါ _ိ _ီ _ု _ူ _ေ _ဲ _ို _ော _င် _န်း _ည် _ျား _ြ _ွ _က် _ံ့", 5),
+    "Thai": _syllabic(
+        "กกนนรรมมงงยวสทดลตคหบปจพขชอผถ", "_า _า_ _ั_ _ี _ี่ _ิ_ _ุ_ _ู้ เ__ เ_็_ แ_ะ ไ_้ ใ_ โ__ _่า_ _ำ __ เ_ื่อ", 7
+    ),
+    "Burmese": _syllabic(
+        "ကခငစဆညတထဒနပဖဘမယရလဝသဟအ", "_ _ာ _ါ _ိ _ီ _ု _ူ _ေ _ဲ _ို _ော _င် _န်း _ည် _ျား _ြ _ွ _က် _ံ့", 5
+    ),
     "Bangla": _syllabic("ককখগচছজটততদধননপববভমযররলশষসহ", "_ _ _া _া _ি _ী _ু _ে _ে _ো _্র _্যা _ং", 4),
     "Chinese": _chinese,
     "Japanese": _japanese,
@@ -111,8 +139,25 @@ _WORDS = {
 
 
 def number(chance):
-    pattern = chance.choice(("#", "#", "##", "##", "###", "####", "#.##", "##.##", "#,###", "##%", "##/##/####", "#.#.#",
-                             "###-####", "########", "##:##"))
+    pattern = chance.choice(
+        (
+            "#",
+            "#",
+            "##",
+            "##",
+            "###",
+            "####",
+            "#.##",
+            "##.##",
+            "#,###",
+            "##%",
+            "##/##/####",
+            "#.#.#",
+            "###-####",
+            "########",
+            "##:##",
+        )
+    )
     return re.sub("#", lambda _: chance.digits(1), pattern)
 
 

@@ -24,7 +24,15 @@ def _card_fields(sheet):
         for left in range(0, sheet.width - 9, sheet.width // columns + 1):
             width = 0.85 * sheet.width / columns
             write_line(sheet, caption, left, top + caption.size, width, most_words=chance.randint(1, 3))
-            write_line(sheet, value, left, top + 1.2 * caption.size + value.size, width, most_words=chance.randint(1, 3), numbers=0.35)
+            write_line(
+                sheet,
+                value,
+                left,
+                top + 1.2 * caption.size + value.size,
+                width,
+                most_words=chance.randint(1, 3),
+                numbers=0.35,
+            )
 
 
 def identity_card(sheet):
@@ -33,8 +41,12 @@ def identity_card(sheet):
     card = sheet.slip(*(sheet.points(side * scale) for side in _CARD_POINTS))
     width, height = card.width, card.height
     card.fill((0, 0, width, height), card.light_colour())
-    card.paint(np.uint8(np.clip(artwork.clouds(chance, card.pixels.shape, width / 3), 0, 1) * 255), 0, 0, card.light_colour())
-    card.paint(artwork.guilloche(chance, height, width, card.points(0.3)) // chance.randint(4, 12), 0, 0, card.dark_colour())
+    card.paint(
+        np.uint8(np.clip(artwork.clouds(chance, card.pixels.shape, width / 3), 0, 1) * 255), 0, 0, card.light_colour()
+    )
+    card.paint(
+        artwork.guilloche(chance, height, width, card.points(0.3)) // chance.randint(4, 12), 0, 0, card.dark_colour()
+    )
     banner = card.window(0, 0, width, 0.16 * height)
     if chance.happens(0.4):
         banner.fill((0, 0, width, height), card.dark_colour())
@@ -66,7 +78,14 @@ def receipt(sheet):
         if row < 4:
             write_line(body, style, 0, base_line, body.width, "centre", 3)
         elif chance.happens(0.12):
-            forms.draw_rule(body, 0, base_line - style.size // 3, body.width, body.points(0.6), dashes=(body.points(3), body.points(5)))
+            forms.draw_rule(
+                body,
+                0,
+                base_line - style.size // 3,
+                body.width,
+                body.points(0.6),
+                dashes=(body.points(3), body.points(5)),
+            )
         elif chance.happens(0.9):
             write_line(body, style, 0, base_line, 0.65 * body.width, most_words=3)
             write_line(body, style, 0.7 * body.width, base_line, 0.3 * body.width, "right", 1, numbers=1)
@@ -86,18 +105,30 @@ def _lay(sheet, paper):
         width, height = turned_size(paper.width, paper.height, degrees)
     if width > sheet.width or height > sheet.height:
         return
-    cv2.rectangle(paper.pixels, (0, 0), (paper.width - 1, paper.height - 1), (chance.randint(70, 220),) * 3, sheet.points(1.2))
-    sheet.place(paper, chance.uniform(width / 2, sheet.width - width / 2), chance.uniform(height / 2, sheet.height - height / 2),
-                degrees, opaque=True)
+    cv2.rectangle(
+        paper.pixels, (0, 0), (paper.width - 1, paper.height - 1), (chance.randint(70, 220),) * 3, sheet.points(1.2)
+    )
+    sheet.place(
+        paper,
+        chance.uniform(width / 2, sheet.width - width / 2),
+        chance.uniform(height / 2, sheet.height - height / 2),
+        degrees,
+        opaque=True,
+    )
 
 
 def scatter_papers(sheet):
     """Cards and receipts on a scanner's glass or a desk."""
     chance = sheet.chance
     if chance.happens(0.2):
-        sheet.pixels[:] = cv2.blur(artwork.photograph(chance, sheet.height, sheet.width), (sheet.points(12),) * 2) // 2 + 40
+        sheet.pixels[:] = (
+            cv2.blur(artwork.photograph(chance, sheet.height, sheet.width), (sheet.points(12),) * 2) // 2 + 40
+        )
     elif chance.happens(0.4):
-        sheet.fill((0, 0, sheet.width, sheet.height), chance.choice((sheet.light_colour, sheet.light_colour, sheet.dark_colour))())
+        sheet.fill(
+            (0, 0, sheet.width, sheet.height),
+            chance.choice((sheet.light_colour, sheet.light_colour, sheet.dark_colour))(),
+        )
     columns = chance.choice((1, 2, 2))
     for column in range(columns):
         strip = sheet.window(column * sheet.width / columns, 0, sheet.width / columns, sheet.height)

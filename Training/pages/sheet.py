@@ -65,7 +65,7 @@ class Sheet:
         """A part of this sheet with coordinates and ink of its own."""
         left, top = min(max(0, int(left)), self.width - 1), min(max(0, int(top)), self.height - 1)
         window = copy.copy(self)
-        window.pixels = self.pixels[top:top + max(1, int(height)), left:left + max(1, int(width))]
+        window.pixels = self.pixels[top : top + max(1, int(height)), left : left + max(1, int(width))]
         window._origin = self._origin + np.float32((left, top))
         return window
 
@@ -81,7 +81,9 @@ class Sheet:
     def dark_colour(self):
         if self.colourful:
             channels = [self.chance.randint(0, 60), self.chance.randint(0, 110), self.chance.randint(40, 200)]
-            return tuple(channels if self.chance.happens(0.5) else self.chance.sample([*channels[:2], channels[2] * 3 // 4], 3))
+            return tuple(
+                channels if self.chance.happens(0.5) else self.chance.sample([*channels[:2], channels[2] * 3 // 4], 3)
+            )
         return (self.chance.randint(0, 80),) * 3
 
     def light_colour(self):
@@ -92,7 +94,9 @@ class Sheet:
     def label(self, kind, box=None, vertical=False, **details):
         """Notes an object in an upright box, by default the whole sheet."""
         corners = box_corners(*(box or (0, 0, self.width, self.height))) + self._origin
-        self.labels.append(Label(kind, np.roll(corners, -1, axis=0) if vertical else corners, inverted=self.inverted, **details))
+        self.labels.append(
+            Label(kind, np.roll(corners, -1, axis=0) if vertical else corners, inverted=self.inverted, **details)
+        )
 
     def fill(self, box, colour=None):
         left, top, right, bottom = (max(0, int(edge)) for edge in box)
@@ -101,7 +105,9 @@ class Sheet:
     def _overlap(self, source, left, top):
         """The parts of this sheet and of an array at (left, top) that lie on each other."""
         skip_x, skip_y = max(0, -left), max(0, -top)
-        target = self.pixels[top + skip_y:max(0, top + source.shape[0]), left + skip_x:max(0, left + source.shape[1])]
+        target = self.pixels[
+            top + skip_y : max(0, top + source.shape[0]), left + skip_x : max(0, left + source.shape[1])
+        ]
         return target, (slice(skip_y, skip_y + target.shape[0]), slice(skip_x, skip_x + target.shape[1]))
 
     def paint(self, coverage, left, top, colour=None):

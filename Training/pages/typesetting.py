@@ -19,6 +19,7 @@ class Style:
     script: str = "Latin"
     finish: str = "solid"  # Or "dot-matrix", "porous", "handwritten".
     stretch: float = 1.0
+    extra_weight: int = 0  # Pixels added around every stroke.
     capitals: bool = False
     space: float = 1.0  # Relative to the font's own.
     dot_size: float = 0.8  # Of dot-matrix print, relative to the pitch of the dots.
@@ -28,7 +29,9 @@ class Style:
     def space_width(self):
         if self.script in language.UNSPACED_SCRIPTS:
             return 0
-        return max(0.2 * self.size, self.face.sized(self.size).getlength(" ") * self.space * self.stretch)
+        return 2 * self.extra_weight + max(
+            0.2 * self.size, self.face.sized(self.size).getlength(" ") * self.space * self.stretch
+        )
 
 
 class SetToken(typing.NamedTuple):
@@ -50,17 +53,28 @@ def random_style(sheet, points=None, finish="solid"):
     plain = [face for face in family if face.is_plain]
     face = chance.choice(plain if plain and chance.happens(0.75 if points < 14 else 0.3) else family)
     emphasis = family + fonts.print_family(chance, sheet.script, sheet.unseen_fonts)[:2] if chance.happens(0.5) else ()
-    return Style(face, max(7, sheet.points(points)), sheet.script, finish,
-                 stretch=chance.uniform(0.8, 1.15) if chance.happens(0.2) else 1.0,
-                 capitals=chance.happens(0.06 if points < 14 else 0.25),
-                 space=chance.uniform(0.8, 1.5) if chance.happens(0.3) else 1.0,
-                 dot_size=chance.uniform(0.6, 1.1), emphasis=tuple(emphasis))
+    return Style(
+        face,
+        max(7, sheet.points(points)),
+        sheet.script,
+        finish,
+        stretch=chance.uniform(0.8, 1.15) if chance.happens(0.2) else 1.0,
+        capitals=chance.happens(0.06 if points < 14 else 0.25),
+        space=chance.uniform(0.8, 1.5) if chance.happens(0.3) else 1.0,
+        dot_size=chance.uniform(0.6, 1.1),
+        emphasis=tuple(emphasis),
+    )
 
 
 def handwriting_style(sheet):
     chance = sheet.chance
-    return Style(fonts.handwriting_face(chance, sheet.unseen_fonts), sheet.points(chance.uniform(13, 26)),
-                 finish="handwritten", stretch=chance.uniform(0.85, 1.4), space=chance.uniform(1.2, 2))
+    return Style(
+        fonts.handwriting_face(chance, sheet.unseen_fonts),
+        sheet.points(chance.uniform(13, 26)),
+        finish="handwritten",
+        stretch=chance.uniform(0.85, 1.4),
+        space=chance.uniform(1.2, 2),
+    )
 
 
 def _with_pores(coverage, style, chance):
@@ -81,7 +95,11 @@ def _as_if_handwritten(coverage, style, chance):
 def _parts(token, font, style, advance):
     text = str(token)
     if style.script in language.RIGHT_TO_LEFT_SCRIPTS:
-        return [(Kind.PUNCTUATION, token.closing, 0, font.getlength(token.closing) * style.stretch)] if token.closing else []
+        return (
+            [(Kind.PUNCTUATION, token.closing, 0, font.getlength(token.closing) * style.stretch)]
+            if token.closing
+            else []
+        )
     parts = []
     if token.opening:
         parts.append((Kind.PUNCTUATION, token.opening, 0, font.getlength(token.opening) * style.stretch))
@@ -120,6 +138,9 @@ def set_token(token, style, chance):
         return _set_in_dots(token, face, style)
     font = face.sized(style.size)
     coverage, left, top = _render(font, str(token), "L")
+    if weight := style.extra_weight:
+        kernel = cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (2 * weight + 1,) * 2)
+        coverage, left, top = cv2.dilate(np.pad(coverage, weight), kernel), left - weight, top - weight
     if style.stretch != 1:
         coverage = cv2.resize(coverage, (max(1, round(coverage.shape[1] * style.stretch)), coverage.shape[0]))
     left, advance = round(left * style.stretch), font.getlength(str(token)) * style.stretch

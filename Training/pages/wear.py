@@ -18,7 +18,9 @@ def add_streaks(sheet):
     for _ in range(chance.randint(1, 4)):
         thickness = sheet.points(chance.log_uniform(0.4, 4))
         position = chance.randrange(max(1, across - thickness))
-        strength = chance.uniform(0.35, 1.1) + (clouds(chance, (thickness, along), sheet.points(25)) - 0.5) * chance.uniform(0, 0.7)
+        strength = chance.uniform(0.35, 1.1) + (
+            clouds(chance, (thickness, along), sheet.points(25)) - 0.5
+        ) * chance.uniform(0, 0.7)
         coverage = np.uint8(np.clip(strength, 0, 1) * 255)
         if vertical:
             sheet.paint(np.ascontiguousarray(coverage.T), position, 0, sheet.dark_colour())
@@ -28,20 +30,40 @@ def add_streaks(sheet):
             sheet.label(Kind.STREAK, (0, position, along, position + thickness))
 
 
+def add_page_edges(sheet):
+    """The ragged shadows along the sides of a scanned book: its gutter and the edges of the leaves below."""
+    chance = sheet.chance
+    for turns in chance.sample(range(4), chance.randint(1, 3)):
+        along, across = (sheet.height, sheet.width) if turns % 2 else (sheet.width, sheet.height)
+        depth = max(4, round(min(sheet.width, sheet.height) * chance.uniform(0.008, 0.035)))
+        leaves = cv2.resize(clouds(chance, (depth, 12), sheet.points(chance.uniform(1.5, 6))), (along, depth))
+        darkness = (
+            leaves
+            + 0.25 * clouds(chance, (depth, along), sheet.points(1))
+            - np.linspace(chance.uniform(-0.5, 0.3), 0.5, depth)[:, None]
+        )
+        coverage = np.ascontiguousarray(np.rot90(np.uint8(np.clip(6 * (darkness - 0.4), 0, 1) * 255), turns))
+        left, top = (across - depth) * (turns == 3), (across - depth) * (turns == 2)
+        sheet.paint(coverage, left, top)
+        sheet.label(Kind.PAGE_EDGE, (left, top, left + coverage.shape[1], top + coverage.shape[0]))
+
+
 def add_specks(sheet):
     chance = sheet.chance
-    square_inches = sheet.width * sheet.height / sheet.resolution ** 2
+    square_inches = sheet.width * sheet.height / sheet.resolution**2
     largest = chance.uniform(0.4, 1.3) * sheet.resolution / 72
     for _ in range(int(square_inches * chance.log_uniform(1, 60))):
         axes = [int(chance.random() ** 2 * largest + 0.5) for _ in range(2)]
         centre = (chance.randrange(sheet.width), chance.randrange(sheet.height))
-        cv2.ellipse(sheet.pixels, centre, axes, chance.uniform(0, 180), 0, 360, (chance.choice((0, 0, 60, 255)),) * 3, -1)
+        cv2.ellipse(
+            sheet.pixels, centre, axes, chance.uniform(0, 180), 0, 360, (chance.choice((0, 0, 60, 255)),) * 3, -1
+        )
 
 
 def _noise(chance, shape, deviation, grain):
     tile = cv2.GaussianBlur(chance.arrays.standard_normal((_NOISE_TILE, _NOISE_TILE), np.float32), (0, 0), grain)
     tile = np.int16(tile * (deviation / tile.std()))
-    noise = np.tile(tile, (shape[0] // _NOISE_TILE + 1, shape[1] // _NOISE_TILE + 1))[:shape[0], :shape[1]]
+    noise = np.tile(tile, (shape[0] // _NOISE_TILE + 1, shape[1] // _NOISE_TILE + 1))[: shape[0], : shape[1]]
     return cv2.merge([noise] * 3) if len(shape) == 3 else noise
 
 
