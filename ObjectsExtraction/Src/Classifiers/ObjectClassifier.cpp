@@ -4,7 +4,7 @@
 #include "ObjectsExtraction/Src/Classifiers/EuropeanObjectClassifier.h"
 #include "ObjectsExtraction/Src/Classifiers/EuropeanObjectClassifierLegacy.h"
 #include "ObjectsExtraction/Src/Classifiers/XCharacters.h"
-#include "Platform/Objects/ExtendedRleImage.h"
+#include "Toolset/Images/WordFragmentImagesCreator.h"
 
 namespace Pagora {
 
@@ -120,10 +120,10 @@ CObjectByRasterClassifierBase& CObjectClassifier::GetClassifierForResolution(int
 
 void CObjectClassifier::ClassifyByImages(std::span<CWordFragment* const> fragments, const CExtendedRleImage& pageRaster)
 {
-    for (CWordFragment* fragment : fragments) {
-        const auto image = pageRaster.CreateImage(fragment->Rect(), Korv::NotNull(fragment->RasterInfo()));
-        classifyByImage(*fragment, *image).StoreIn(*fragment);
-    }
+    const CWordFragmentImagesCreator creator(pageRaster, {fragments.begin(), fragments.end()});
+    creator.CreateImages([this](CWordFragment& fragment, const Korv::CPtr<Image::IImage>& image) {
+        classifyByImage(fragment, *image).StoreIn(fragment);
+    });
 }
 
 CObjectClassificationResult CObjectClassifier::classifyByImage(
