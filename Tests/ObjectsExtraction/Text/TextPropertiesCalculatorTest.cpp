@@ -1,0 +1,96 @@
+#include "ObjectsExtraction/Src/Text/TextPropertiesCalculator.h"
+
+#include "Tests/Support/CallFrameTest.h"
+#include "Tests/Support/TestObjects.h"
+
+namespace Pagora::Testing {
+namespace {
+
+using enum TOrientation;
+
+// Rows of six words of 80 by 30 pixels.
+Korv::CPtr<CWordFragments> paragraph(int rows, int pitch, int gap, TOrientation orientation = Horizontal)
+{
+    std::vector<CSRect> rects;
+    for (int row = 0; row < rows; ++row) {
+        for (int start = 0; start < 6 * (80 + gap); start += 80 + gap)
+            rects.push_back(CSRect::FromRanges(orientation, {start, start + 80}, {row * pitch, row * pitch + 30}));
+    }
+    return MakeWords(rects, BestQuality, orientation);
+}
+
+class CTextPropertiesCalculatorTest : public CCallFrameTest {
+protected:
+    const CTextPropertiesCalculator latin{300, TTextGraphicsType::Latin, false};
+};
+
+TEST_F(CTextPropertiesCalculatorTest, MeasuresAParagraphOfEitherOrientation)
+{
+    for (const TOrientation orientation : BothOrientations) {
+        const auto text = paragraph(4, 50, 15, orientation);
+        const auto words = text->GetObjects();
+        EXPECT_EQ(latin.EstimateLineHeight(words, false), 30);
+        EXPECT_EQ(latin.EstimateInterlineDistance(words, false, 30), 20);
+        EXPECT_EQ(latin.EstimateWordSpacing(words, false, {}, 30), 15);
+    }
+}
+
+TEST_F(CTextPropertiesCalculatorTest, GivesNoEstimateWithoutEvidence)
+{
+    EXPECT_EQ(latin.EstimateLineHeight({}, false), -1);
+    EXPECT_EQ(latin.EstimateInterlineDistance({}, false, 30), -1);
+    EXPECT_EQ(latin.EstimateWordSpacing({}, false, {}, 30), -1);
+    EXPECT_EQ(latin.EstimateInterlineDistance(paragraph(1, 50, 15)->GetObjects(), false, 30), -1);
+
+    const auto scattered =
+        MakeWords({{0, 0, 80, 30}, {90, 0, 170, 30}, {195, 0, 275, 30}, {325, 0, 405, 30}, {505, 0, 585, 30}});
+    EXPECT_EQ(latin.EstimateWordSpacing(scattered->GetObjects(), false, {}, 30), -1);
+}
+
+TEST_F(CTextPropertiesCalculatorTest, WhatIsTooCloseDependsOnTheScriptAndTheSource)
+{
+    const auto text = paragraph(4, 36, 12);
+    const auto words = text->GetObjects();
+    const CTextPropertiesCalculator arabic(300, TTextGraphicsType::Arabic, false);
+    const CTextPropertiesCalculator bornDigital(300, TTextGraphicsType::Latin, true);
+    EXPECT_EQ(latin.EstimateInterlineDistance(words, false, 30), -1);
+    EXPECT_EQ(arabic.EstimateInterlineDistance(words, false, 30), 6);
+    EXPECT_EQ(bornDigital.EstimateInterlineDistance(words, false, 30), 6);
+    EXPECT_EQ(latin.EstimateWordSpacing(words, false, {}, 30), 12);
+    EXPECT_EQ(arabic.EstimateWordSpacing(words, false, {}, 30), -1);
+}
+
+TEST_F(CTextPropertiesCalculatorTest, AGapWithAnObstacleIsNoSpace)
+{
+    for (const TOrientation orientation : BothOrientations) {
+        std::vector<CSRect> rules;
+        for (int start = 85; start < 500; start += 95)
+            rules.push_back(CSRect::FromRanges(orientation, {start, start + 2}, {0, 200}));
+        EXPECT_EQ(latin.EstimateWordSpacing(paragraph(4, 50, 15, orientation)->GetObjects(), false, rules, 30), -1);
+    }
+}
+
+TEST_F(CTextPropertiesCalculatorTest, KernelsLeaveOutAscendersAndDescenders)
+{
+    std::vector<Korv::CPtr<CLineFragment>> lines;
+    for (int top = 0; top < 250; top += 50) {
+        const auto word = MakeWord({0, top, 500, top + 38});
+        word->SetUpperLine(top + 9);
+        word->SetBaseLine(top + 30);
+        lines.push_back(&CreateLineFragmentNode(*word)->Object());
+    }
+    const std::vector<const CLineFragment*> pointers(lines.begin(), lines.end());
+    EXPECT_EQ(latin.EstimateLineHeightByLines(pointers, false), 38);
+    EXPECT_EQ(latin.EstimateLineHeightByLines(pointers, true), 21);
+    EXPECT_EQ(latin.EstimateInterlineDistanceByLines(pointers, true, 21), 29);
+}
+
+TEST_F(CTextPropertiesCalculatorTest, AnAbsurdLineHeightDoesNotOverflow)
+{
+    const auto text = paragraph(4, 50, 15);
+    EXPECT_EQ(latin.EstimateInterlineDistance(text->GetObjects(), false, INT32_MAX), -1);
+    EXPECT_EQ(latin.EstimateWordSpacing(text->GetObjects(), false, {}, INT32_MAX), -1);
+}
+
+} // namespace
+} // namespace Pagora::Testing
