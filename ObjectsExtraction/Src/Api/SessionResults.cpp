@@ -1,6 +1,7 @@
 // The session's methods that hand out lazy results. None of them extracts anything.
 #include "ObjectsExtraction/Src/Api/Session.h"
 #include "ObjectsExtraction/Src/Api/ValidationServices.h"
+#include "ObjectsExtraction/Src/Conversion/ConvertedObjects.h"
 
 namespace Pagora {
 
@@ -55,17 +56,15 @@ Korv::CPtr<IExtractedObjects> CObjectsExtractionSession::ExtractObjects(
 
 // The two conversions build no lists, and so need no frame.
 Korv::CPtr<IExtractedObjects> CObjectsExtractionSession::CreateConvertedObjects(
-    IExtractedObjects* source, TOrientationConversion /*conversion*/)
+    IExtractedObjects* source, TOrientationConversion conversion)
 {
-    Korv::Assert(source != nullptr);
-    Korv::GenerateInternalError();
+    return MakeConvertedObjects(Korv::NotNull(source), conversion);
 }
 
-Korv::CPtr<IExtractedObjects> CObjectsExtractionSession::CreateConvertedAuxObjects(IExtractedObjects* source,
-    bool /*shiftToOrigin*/, const Image::IRegion* clip, TOrientationConversion /*conversion*/)
+Korv::CPtr<IExtractedObjects> CObjectsExtractionSession::CreateConvertedAuxObjects(
+    IExtractedObjects* source, bool shiftToOrigin, const Image::IRegion* clip, TOrientationConversion conversion)
 {
-    Korv::Assert(source != nullptr && clip != nullptr);
-    Korv::GenerateInternalError();
+    return MakeConvertedAuxObjects(Korv::NotNull(source), conversion, Korv::NotNull(clip), shiftToOrigin);
 }
 
 } // namespace Pagora
