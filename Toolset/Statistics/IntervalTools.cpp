@@ -22,4 +22,13 @@ void MergeOverlappingIntervals(std::vector<CInterval>& intervals)
     intervals.erase(merged + 1, intervals.end());
 }
 
+int GetUnionLength(std::vector<CInterval> intervals)
+{
+    MergeOverlappingIntervals(intervals);
+    int length = 0;
+    for (const CInterval interval : intervals)
+        length += interval.Length();
+    return length;
+}
+
 } // namespace Pagora

@@ -5,10 +5,15 @@
 #include "ObjectsExtraction/Src/Raster/GradientImages.h"
 #include "ObjectsExtraction/Src/Raster/LowResGrayImage.h"
 #include "ObjectsExtraction/Src/Raster/RasterComponentsExtractor.h"
+#include "ObjectsExtraction/Src/Separators/BlackSeparatorsBuilder.h"
+#include "ObjectsExtraction/Src/Separators/BlackSeparatorsExtractor.h"
+#include "ObjectsExtraction/Src/Separators/BlackSeparatorsRemover.h"
 #include "Platform/Image/ImagePreprocessor.h"
 #include "Platform/Korv/Factory.h"
 #include "Toolset/Images/Converters.h"
+#include "Toolset/Images/ImageFunctions.h"
 #include "Toolset/Images/ImageTransforms.h"
+#include "Toolset/Images/Regions.h"
 
 namespace Pagora {
 
@@ -41,25 +46,49 @@ Korv::CPtr<CWhiteSeparators> CObjectsExtractionSession::ExtractWhiteSeparators(C
     Korv::GenerateInternalError();
 }
 
-Korv::CPtr<Image::IImage> CObjectsExtractionSession::RemoveBlackSeparators(const Image::IImage* /*image*/)
-{
-    const CApiCallFrame frame;
-    Korv::GenerateInternalError();
-}
-
-Korv::CPtr<CBlackSeparators> CObjectsExtractionSession::BuildBlackSeparators(
-    const CWordFragments* /*pieces*/, int /*resolution*/, const IBlackSeparatorsBuilderingParams* /*params*/)
-{
-    const CApiCallFrame frame;
-    Korv::GenerateInternalError();
-}
-
-Korv::CPtr<CBlackSeparators> CObjectsExtractionSession::ExtractLowLevelBlackSeparators(
-    const Image::IImage* image, TOrientation /*orientation*/)
+Korv::CPtr<Image::IImage> CObjectsExtractionSession::RemoveBlackSeparators(const Image::IImage* image)
 {
     Korv::Assert(image != nullptr);
     const CApiCallFrame frame;
-    Korv::GenerateInternalError();
+    const CBlackSeparatorsExtractor extractor(
+        *image, TransposeBWImage(*image), {.Script = sessionParams->GetTextGraphicsType()});
+    CBlackSeparatorsRemover remover({});
+    remover.Collect(extractor.Extract(CInvertedZones()));
+    const Korv::CPtr<const Image::IImage> cleaned = remover.Apply(*image);
+
+    const CCallerMemorySwitcher callerMemory;
+    return CopyImage(*cleaned);
+}
+
+Korv::CPtr<CBlackSeparators> CObjectsExtractionSession::BuildBlackSeparators(
+    const CWordFragments* pieces, int resolution, const IBlackSeparatorsBuilderingParams* params)
+{
+    Korv::Assert(pieces != nullptr && params != nullptr);
+    const CApiCallFrame frame;
+    CBlackSeparatorsList separators;
+    for (const CWordFragment* piece : *pieces)
+        separators.AddLast(CreateBlackSeparatorNode(*piece));
+    const CBlackSeparatorsBuilder::CParams limits{.MaxShift = CPoints(params->GetMaxShift()),
+        .MaxGap = CPoints(params->GetMaxGap()),
+        .MaxOverlap = CPoints(params->GetMaxOverlap()),
+        .MinSeedLength = CPoints(params->GetMinLength())};
+    CBlackSeparatorsBuilder(resolution, limits).Build(separators);
+
+    const CResultHeapSwitcher resultHeap;
+    return CBlackSeparators::CreateFromList(separators);
+}
+
+Korv::CPtr<CBlackSeparators> CObjectsExtractionSession::ExtractLowLevelBlackSeparators(
+    const Image::IImage* image, TOrientation orientation)
+{
+    Korv::Assert(image != nullptr);
+    const CApiCallFrame frame;
+    const CBlackSeparatorsLowLevelExtractor extractor(
+        *image, *TransposeBWImage(*image), *CreateRegionFromRect(Image::GetImageRect(*image)));
+    CBlackSeparatorsList separators = extractor.Extract({.Orientation = orientation, .IsRawOnly = true});
+
+    const CCallerMemorySwitcher callerMemory;
+    return CBlackSeparators::CreateFromList(separators);
 }
 
 void CObjectsExtractionSession::ExtractRasterComponents(

@@ -7,14 +7,12 @@
 
 #include "ObjectsExtraction/Src/Model/XBlackSeparator.h"
 #include "ObjectsExtraction/Src/Separators/BlackSeparatorsLowLevelExtractor.h"
+#include "ObjectsExtraction/Src/Separators/BlackSeparatorsTextPenalty.h"
 #include "ObjectsExtraction/Src/Separators/SeparatorLists.h"
 #include "Platform/Objects/TextGraphicsType.h"
 #include "Toolset/Structures/DebugInfoLogger.h"
 
 namespace Pagora {
-
-// For each orientation the words that run that way, or null when there are none.
-using CWordFragmentsMaps = CByOrientation<const CWordFragmentsMap*>;
 
 class CBlackSeparatorsExtractor : public CDebugInfoLogger {
 public:

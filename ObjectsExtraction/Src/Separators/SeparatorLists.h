@@ -28,6 +28,13 @@ void LowerQuality(Separator& separator, CQuality factor)
     separator.SetQuality(MultiplyQualities(separator.Quality(), factor));
 }
 
+// The pixels of an object's exact shape that lie in the rectangle.
+template<class Base>
+int64_t GetShapeAreaInside(const CWithRegion<Base>& object, const CSRect& rect)
+{
+    return object.IsRectangular() ? (object.Rect() & rect).Area() : object.OwnRegion()->GetAreaInside(rect.ToRect());
+}
+
 // By where they begin across, then along.
 inline void SortByCrossPosition(CBlackSeparatorsList& separators, TOrientation orientation)
 {
