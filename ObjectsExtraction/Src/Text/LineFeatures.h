@@ -48,5 +48,7 @@ private:
 
 // Whether some word of the line is born-digital text that was written in the word's own direction.
 bool HasDirectionalXText(const CLineFragment& line);
+// The born-digital characters that the word stands for.
+int CountXCharacters(const CWordFragment& word);
 
 } // namespace Pagora

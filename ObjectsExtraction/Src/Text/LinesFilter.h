@@ -8,6 +8,8 @@
 
 namespace Pagora {
 
+class CRatedLines;
+
 struct CLinesFilterSetup {
     int Resolution = -1;
     // The page is read from its born-digital content alone.
@@ -38,6 +40,18 @@ private:
     Korv::CPtr<const Image::IImage> transposedPage;
     CLinesFilterSetup setup;
     Korv::CPtr<ILineFragmentsFilteringParams> params;
+
+    bool keepsLowQualityLines() const { return params->GetOption1(); }
+    bool keepsShortLines() const { return params->GetOption2(); }
+    bool followsHieroglyphRules() const { return params->GetOption3(); }
+    bool keepsLinesWithoutMargins() const { return params->GetOption4(); }
+    bool keepsThinLines() const { return params->GetOption6(); }
+
+    CRatedLines filterOneOrientation(
+        const Image::IRegion* excluded, CLineFragmentsList& lines, TOrientation orientation) const;
+    bool IsRejectedLine(const CLineFragment& line, TOrientation orientation) const;
+    bool isTooShort(const CLineFragment& line, TOrientation orientation) const;
+    bool IsTooShortForThickness(int length, int thickness) const;
 };
 
 } // namespace Pagora

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ObjectsExtraction/Src/Text/Lines/MarksAttacher.h"
+
+namespace Pagora {
+
+// Only ever compared: some of the lines are merged away while the set is in use.
+using CCrowdedMarks = Korv::CHashSet<const CLineFragmentListNode*>;
+
+// The marks with too many others around them, as in a dotted leader, in speckle or in hatching. Only the area of the
+// hosts is looked at.
+CCrowdedMarks DetectCrowdedMarks(const CMarksAttacher& attacher, const CMarks& marks);
+
+} // namespace Pagora
