@@ -7,7 +7,7 @@
 namespace Pagora {
 
 // A set of parameters, and the methods that work with them. They are grouped by what they make:
-// SessionResults.cpp, SessionText.cpp and SessionSeparatorsAndImages.cpp.
+// SessionResults.cpp, SessionWords.cpp, SessionLines.cpp and SessionSeparatorsAndImages.cpp.
 class CObjectsExtractionSession final : public IObjectsExtractionSession, public IObjectsExtractionSessionPrivate {
 public:
     explicit CObjectsExtractionSession(const IObjectsExtractionParams& params);

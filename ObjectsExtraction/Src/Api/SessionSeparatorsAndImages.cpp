@@ -1,10 +1,10 @@
 // The session's methods for separators, raster components and the images that a host keeps with a page.
+#include "ObjectsExtraction/Src/Api/ImageComponents.h"
 #include "ObjectsExtraction/Src/Api/Session.h"
 #include "ObjectsExtraction/Src/Api/ValidationServices.h"
 #include "ObjectsExtraction/Src/Raster/ExtendedRleImages.h"
 #include "ObjectsExtraction/Src/Raster/GradientImages.h"
 #include "ObjectsExtraction/Src/Raster/LowResGrayImage.h"
-#include "ObjectsExtraction/Src/Raster/RasterComponentsExtractor.h"
 #include "ObjectsExtraction/Src/Separators/BlackSeparatorsBuilder.h"
 #include "ObjectsExtraction/Src/Separators/BlackSeparatorsExtractor.h"
 #include "ObjectsExtraction/Src/Separators/BlackSeparatorsRemover.h"
@@ -16,15 +16,6 @@
 #include "Toolset/Images/Regions.h"
 
 namespace Pagora {
-
-namespace {
-
-CRasterComponentsExtractor componentsExtractorOf(const Image::IImage& image, bool inverted)
-{
-    return inverted ? CRasterComponentsExtractor(*InvertImage(image), true) : CRasterComponentsExtractor(image);
-}
-
-} // namespace
 
 Korv::CPtr<CWhiteSeparators> CObjectsExtractionSession::ExtractWhiteSeparators(CBorrowed<CWordFragment> words,
     CBorrowed<CRectangularObject> /*obstacles*/, int resolution, const IWhiteSeparatorsExtractionParams* params)
@@ -97,7 +88,7 @@ void CObjectsExtractionSession::ExtractRasterComponents(
     const CCall call("ExtractRasterComponents");
     call.Require(isBlackWhite(image), 0);
     Korv::Assert(components != nullptr && rleImage != nullptr);
-    CComponentsWithRasters found = componentsExtractorOf(*image, inverted).ExtractWithRasters();
+    CComponentsWithRasters found = ComponentsExtractorOf(*image, inverted).ExtractWithRasters();
 
     const CResultHeapSwitcher resultHeap;
     components->AddFromList(found.Components);
@@ -109,7 +100,7 @@ Korv::CPtr<CRasterComponents> CObjectsExtractionSession::ExtractRasterComponents
 {
     const CCall call("ExtractRasterComponents");
     call.Require(isBlackWhite(image), 0);
-    CRasterComponentsList found = componentsExtractorOf(*image, inverted).Extract();
+    CRasterComponentsList found = ComponentsExtractorOf(*image, inverted).Extract();
 
     const CResultHeapSwitcher resultHeap;
     return CRasterComponents::CreateFromList(found);
