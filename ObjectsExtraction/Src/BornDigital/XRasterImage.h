@@ -26,6 +26,16 @@ public:
     Korv::CPtr<CXRasterImage> Stretch(Korv::rational scale) const;
 };
 
+// An area painted with a smooth change of colour.
+class CXShadingImage : public CRectangularObject {
+public:
+    using CRectangularObject::CRectangularObject;
+
+    // A scaled copy on the current memory manager.
+    Korv::CPtr<CXShadingImage> Stretch(Korv::rational scale) const { return CreateStretchedCopy(*this, scale); }
+};
+
 using CXRasterImages = CRectangularObjectsContainer<CXRasterImage>;
+using CXShadingImages = CRectangularObjectsContainer<CXShadingImage>;
 
 } // namespace Pagora

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ObjectsExtraction/Src/BornDigital/XRasterImage.h"
+#include "ObjectsExtraction/Src/BornDigital/XTextWordsExtractor.h"
+#include "ObjectsExtraction/Src/BornDigital/XVectorImage.h"
+
+namespace Pagora {
+
+class IObjectsExtractionParams;
+
+// How readily born-digital content is taken for separators, when the raster is looked at too.
+enum class TXFiltering { Strict, Loose };
+
+// The born-digital objects of a page, in page pixels. Each kind is extracted on its first request, inside a call frame,
+// and then kept on the result heap as long as this object lives.
+//
+// A recoverable error of the host's content leaves the kind empty and is told to the message sink. Any other error
+// reaches the caller, who may ask again.
+class CXObjects : public Korv::CFastObject {
+public:
+    // Keeps references to the first three, and only reads the parameters. A null region is the converter's whole
+    // target. In the mode OnlyXInfo filtering is never strict.
+    CXObjects(const IXPageContent& content, const Image::ICoordinatesConverter& converter, const Image::IRegion* region,
+        int resolution, const IObjectsExtractionParams& params, TXFiltering filtering);
+    ~CXObjects() override;
+
+    // Two sets of one page that agree in this hold the same objects.
+    bool IsStrict() const { return isStrict; }
+    int Resolution() const { return resolution; }
+    const Image::ICoordinatesConverter& Converter() const { return *converter; }
+    // May be null.
+    void SetMessageSink(Korv::CPtr<IMessageSink> value) { messageSink = std::move(value); }
+
+    // Without the characters that separators are made of.
+    const CXTextWords& GetTextWords();
+    const CXRasterImages& GetRasterImages() { return *extractedGraphics().RasterImages; }
+    const CXVectorImages& GetVectorImages() { return *extractedGraphics().VectorImages; }
+    const CXBlackSeparators& GetBlackSeparators() { return *extractedGraphics().BlackSeparators; }
+    const CXDottedSeparators& GetDottedSeparators() { return *extractedGraphics().DottedSeparators; }
+    const CXVectorImages& GetGradientSeparators() { return *extractedGraphics().GradientSeparators; }
+    const CXAnnotations& GetAnnotations();
+
+private:
+    // They are found together, since a separator is made of images.
+    struct CGraphics {
+        Korv::CPtr<const CXBlackSeparators> BlackSeparators;
+        Korv::CPtr<const CXDottedSeparators> DottedSeparators;
+        Korv::CPtr<const CXVectorImages> GradientSeparators;
+        Korv::CPtr<const CXRasterImages> RasterImages;
+        Korv::CPtr<const CXVectorImages> VectorImages;
+        Korv::CPtr<const CXShadingImages> ShadingImages;
+    };
+    enum class TStep { FirstPassWords, FinalWords, Annotations, Graphics, Count };
+
+    Korv::CPtr<const IXPageContent> content;
+    Korv::CPtr<const Image::ICoordinatesConverter> converter;
+    Korv::CPtr<const Image::IRegion> region;
+    int resolution;
+    CXTextOptions textOptions;
+    bool isOnlyX;
+    bool isStrict;
+    Korv::CBitSet<static_cast<int>(TStep::Count), TStep> runningSteps;
+    // Of all characters; separators and images are judged against them.
+    Korv::CPtr<const CXTextWords> firstPassWords;
+    Korv::CPtr<const CXTextWords> finalWords;
+    std::optional<CGraphics> graphics;
+    Korv::CPtr<const CXAnnotations> annotations;
+    Korv::CPtr<IMessageSink> messageSink;
+
+    CXExtractionContext context() const;
+    const CXTextWords& extractedFirstPassWords();
+    const CGraphics& extractedGraphics();
+};
+
+// A new container of scaled copies, all on the current memory manager. Takes a container or an array of one X kind.
+template<class Objects>
+auto StretchXObjects(const Objects& objects, Korv::rational scale)
+{
+    using T = std::remove_cvref_t<decltype(**std::begin(objects))>;
+    auto container = Korv::MakeObject<CRectangularObjectsContainer<T>>();
+    container->SetBufferSize(static_cast<int>(std::end(objects) - std::begin(objects)));
+    for (const auto& object : objects)
+        container->Add(object->Stretch(scale));
+    return container;
+}
+
+} // namespace Pagora

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ObjectsExtraction/Src/BornDigital/XDottedSeparator.h"
+#include "ObjectsExtraction/Src/BornDigital/XExtractionContext.h"
+#include "ObjectsExtraction/Src/Model/XBlackSeparator.h"
+#include "ObjectsExtraction/Src/Model/XTextWord.h"
+#include "Platform/Objects/TextGraphicsType.h"
+
+namespace Pagora {
+
+// What the parameters say about the text of a page.
+struct CXTextOptions {
+    TTextGraphicsType Script = TTextGraphicsType::Latin;
+    bool HasFourDigitHieroglyphs = false;
+};
+
+// Cuts the host's text runs at their blanks, and joins the pieces of different runs that touch and look alike.
+class CXTextWordsExtractor {
+public:
+    CXTextWordsExtractor(const CXExtractionContext& context, CXTextOptions options) : context(context), options(options)
+    {}
+
+    // The characters that the separators are made of belong to no word.
+    CXArray<CXTextWord> Extract(const CXBlackSeparators& black, const CXDottedSeparators& dotted) const;
+
+private:
+    CXExtractionContext context;
+    CXTextOptions options;
+};
+
+} // namespace Pagora
