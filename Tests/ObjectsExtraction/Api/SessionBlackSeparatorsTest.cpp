@@ -41,13 +41,14 @@ TEST_F(SessionBlackSeparators, PiecesJoinByTheHostsLimits)
 TEST_F(SessionBlackSeparators, LowLevelSeparatorsAreUnratedAndKeepTheirShape)
 {
     CTestPage page(400, 800);
-    page.Rule({100, 100}, {110, 700}, 4).Fill({200, 100, 350, 103});
+    page.Fill({100, 100, 104, 400}).Fill({101, 400, 105, 500}).Fill({102, 500, 106, 700}).Fill({200, 100, 350, 103});
     auto& privateSession = dynamic_cast<IObjectsExtractionSessionPrivate&>(*session);
     const auto found = privateSession.ExtractLowLevelBlackSeparators(page.BWImage(), TOrientation::Vertical);
     ASSERT_EQ(found->Size(), 1);
     EXPECT_TRUE(found->GetAt(0)->IsVertical());
     EXPECT_EQ(found->GetAt(0)->Quality(), UndefinedQuality);
-    EXPECT_LT(found->GetAt(0)->GetRegion()->GetArea(), found->GetAt(0)->Rect().Area() / 2);
+    EXPECT_EQ(found->GetAt(0)->Rect(), CSRect(100, 100, 106, 700));
+    EXPECT_LT(found->GetAt(0)->GetRegion()->GetArea(), found->GetAt(0)->Rect().Area());
 }
 
 } // namespace

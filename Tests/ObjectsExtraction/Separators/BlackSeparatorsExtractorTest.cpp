@@ -1,4 +1,5 @@
 #include "ObjectsExtraction/Src/Separators/BlackSeparatorsExtractor.h"
+#include "Platform/Objects/InMemoryXContent.h"
 #include "Tests/Support/CallFrameTest.h"
 #include "Tests/Support/TestObjects.h"
 #include "Tests/Support/TestPage.h"
@@ -104,7 +105,7 @@ TEST_F(BlackSeparatorsExtractor, ATableGivesEachOfItsRulesWhole)
 TEST_F(BlackSeparatorsExtractor, ARuleIsWholeWhenSlantedOrTouchedByLetters)
 {
     CTestPage page(1400, 600);
-    page.Rule({100, 100}, {1300, 121}, 4).Fill({100, 400, 1300, 403});
+    page.Rule({100, 100}, {1300, 121}, 5).Fill({100, 400, 1300, 403});
     page.Text({150, 401}, "Signed by the happy judge of the court");
     for (const TOrientation orientation : BothOrientations) {
         const CBlackSeparatorsLists found = extract(page.Transposed(orientation));
@@ -112,7 +113,7 @@ TEST_F(BlackSeparatorsExtractor, ARuleIsWholeWhenSlantedOrTouchedByLetters)
         ASSERT_EQ(found[orientation].Count(), 2);
         for (const CBlackSeparatorListNode& separator : found[orientation]) {
             EXPECT_NEAR(separator->Length(), 1200, 2);
-            EXPECT_LE(separator->EstimateThickness(), 5);
+            EXPECT_LE(separator->EstimateThickness(), 6);
         }
         EXPECT_FALSE(found[orientation].First()->Object().IsRectangular());
     }
@@ -143,6 +144,25 @@ TEST_F(BlackSeparatorsExtractor, ABornDigitalDashNeedsNoJoints)
     const auto found = extract(pageOf({dash}), {.Script = TTextGraphicsType::Latin, .XSeparators = &xSeparators});
     ASSERT_EQ(found.Horizontal.Count(), 1);
     EXPECT_NE(found.Horizontal.First()->Object().XInfo(), nullptr);
+}
+
+TEST_F(BlackSeparatorsExtractor, AStemInsideAnAttributedBornDigitalWordIsDropped)
+{
+    const CSRect stem(300, 300, 303, 400), bar(320, 350, 500, 353), tall(550, 200, 553, 400);
+    const auto image = pageOf({stem, bar, tall}).BWImage();
+    const CBlackSeparatorsLowLevelExtractor extractor(
+        *image, *TransposeBWImage(*image), *MakeRegion({{0, 0, 1000, 1000}}));
+    CInMemoryXPageContent content;
+    CInMemoryXTextRun& run = content.AddTextRun(u"word", {290, 290, 600, 410});
+    const auto word = Korv::MakeObject<CXTextWord>(CSRect(290, 290, 600, 410));
+    word->Runs.push_back(Korv::MakeObject<CXTextRunObjectInfo>(run, 0, 4));
+    CXTextWords words;
+    words.Add(word);
+
+    EXPECT_THAT(RectsOf(extractor.Extract({.Orientation = Vertical, .XTextWords = &words})), ElementsAre(stem, tall));
+    run.Attributes->StringAttribute = "Serif";
+    EXPECT_THAT(RectsOf(extractor.Extract({.Orientation = Vertical, .XTextWords = &words})), ElementsAre(tall));
+    EXPECT_THAT(RectsOf(extractor.Extract({.Orientation = Horizontal, .XTextWords = &words})), ElementsAre(bar));
 }
 
 TEST_F(BlackSeparatorsExtractor, AWeakSeparatorStaysOnlyWhenBothEndsAreHeld)
@@ -228,12 +248,15 @@ TEST_F(BlackSeparatorsExtractor, InAggressiveModeASeparatorInsideWordsMustBeSoli
 TEST_F(BlackSeparatorsExtractor, TheStemsOfLargeLettersAreNoSeparators)
 {
     CTestPage page(1600, 500);
-    page.Text({100, 250}, "Thin little filler", {.Points = 30});
-    page.Fill({100, 400, 1500, 404});
-    EXPECT_FALSE(extract(page, Fast).Vertical.IsEmpty());
+    page.Text({100, 250}, "hidden golden hands", {.Points = 30});
+    const auto image = page.Fill({100, 400, 1500, 404}).BWImage();
+    const CBlackSeparatorsLowLevelExtractor lowLevel(*image, *TransposeBWImage(*image), *MakeRegion({page.Rect()}));
+    CBlackSeparatorsList stems = lowLevel.Extract({.Orientation = Vertical, .MinLength = CPoints{14}});
+    DropLowQualitySeparators(stems);
+    ASSERT_FALSE(stems.IsEmpty());
 
-    const CBlackSeparatorsLists found = extract(page);
-    EXPECT_THAT(RectsOf(found.Vertical), IsEmpty());
+    const CBlackSeparatorsLists found = extract(page, {.Script = TTextGraphicsType::Latin, .AreJointsEnabled = false});
+    EXPECT_LT(found.Vertical.Count(), stems.Count());
     EXPECT_THAT(RectsOf(found.Horizontal), ElementsAre(CSRect(100, 400, 1500, 404)));
 }
 

@@ -131,6 +131,18 @@ TEST_F(GradientSeparatorExtractor, ABlackSeparatorCoversMostOfAnEdgeOrLeavesNoLo
     }
 }
 
+TEST_F(GradientSeparatorExtractor, OverlappingCollinearPiecesMerge)
+{
+    // Too far apart across for one band, and overlapping too much for the builder.
+    for (const auto& [shift, count] : {std::pair{4, 1}, std::pair{5, 2}}) {
+        CTestPage picture(PageRect.Width(), PageRect.Height());
+        picture.Ink(30).Fill({200, 300, 700, 302}).Fill(CSRect(600, 300, 1200, 302).Shifted(0, shift));
+        const auto edges = CGradientRleImage::FromImage(*picture.GrayImage());
+        const auto found = extract(Korv::MakeObject<CGradientImages>(1, edges, edges, 6, 20));
+        EXPECT_EQ(found.Horizontal.Count(), count);
+    }
+}
+
 TEST_F(GradientSeparatorExtractor, CopesWithMissingOldAndEmptyGradientImages)
 {
     EXPECT_TRUE(extract(nullptr).Horizontal.IsEmpty());
