@@ -1,8 +1,8 @@
 #include "Platform/Objects/UniqueIdGenerator.h"
 
-#include "Platform/Korv/Errors.h"
-
 #include <climits>
+#include <utility>
+#include <vector>
 
 namespace Pagora {
 
@@ -12,7 +12,7 @@ static std::vector<CUniqueIdGenerator*>& generators()
     return living;
 }
 
-CUniqueIdGenerator::CUniqueIdGenerator()
+CUniqueIdGenerator::CUniqueIdGenerator(int first) : next(first)
 {
     generators().push_back(this);
 }
@@ -24,8 +24,7 @@ CUniqueIdGenerator::~CUniqueIdGenerator()
 
 int CUniqueIdGenerator::Next()
 {
-    Korv::Assert(next < INT_MAX);
-    return next++;
+    return std::exchange(next, next < INT_MAX ? next + 1 : 0);
 }
 
 void CUniqueIdGenerator::ResetAll()

@@ -6,18 +6,18 @@ namespace Pagora {
 // everywhere at once. For one thread at a time.
 class CUniqueIdGenerator {
 public:
-    CUniqueIdGenerator();
+    explicit CUniqueIdGenerator(int first = 0);
     CUniqueIdGenerator(const CUniqueIdGenerator&) = delete;
     CUniqueIdGenerator& operator=(const CUniqueIdGenerator&) = delete;
     ~CUniqueIdGenerator();
 
-    // Running out of numbers is an internal error.
+    // After the largest int it starts again at 0.
     int Next();
 
     static void ResetAll();
 
 private:
-    int next = 0;
+    int next;
 };
 
 } // namespace Pagora

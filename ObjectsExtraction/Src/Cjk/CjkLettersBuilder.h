@@ -18,11 +18,13 @@ public:
 
     CCjkLettersBuilder(int resolution, COptions options) : CDebugInfoLogger(resolution), options(options) {}
 
-    // Rebuilds the list in place.
+    // What does not look like a letter or a part of one keeps its place; the letters go to the end of the list.
     void Run(CWordFragmentsList& fragments) const;
 
 private:
     COptions options;
+
+    void BuildLetters(CWordFragmentsList& candidates) const;
 };
 
 } // namespace Pagora
