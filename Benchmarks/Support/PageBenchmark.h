@@ -11,6 +11,7 @@
 // `pixConnCompBB` takes to find the 8-connected components of the same page in the same run.
 #pragma once
 
+#include "ObjectsExtraction/Src/Model/ModuleMemory.h"
 #include "Platform/Image/Image.h"
 
 #include <benchmark/benchmark.h>
@@ -38,6 +39,17 @@ struct CPage {
             benchmark::DoNotOptimize(work());
         state.counters["yardsticks"] = {
             (std::chrono::steady_clock::now() - start) / Yardstick, benchmark::Counter::kAvgIterations};
+    }
+
+    // The same with the memory that a call of the module has. The result must hold nothing of the call's heap.
+    template<class TWork>
+    void MeasureCall(benchmark::State& state, TWork work) const
+    {
+        const CModuleMemory memory;
+        Measure(state, [&work] {
+            const CApiCallFrame frame;
+            return work();
+        });
     }
 };
 

@@ -30,7 +30,6 @@ public:
 private:
     Korv::CPtr<const Image::IImage> image;
     TTextGraphicsType script;
-    bool isSeparateLetters;
 };
 
 } // namespace Pagora

@@ -1,0 +1,99 @@
+#include "ObjectsExtraction/Src/Zones/InvertedZonesExtractor.h"
+
+#include "ObjectsExtraction/Src/Zones/WhiteComponents.h"
+#include "ObjectsExtraction/Src/Zones/ZoneCollection.h"
+#include "ObjectsExtraction/Src/Zones/ZoneQuality.h"
+
+namespace Pagora {
+namespace {
+
+bool isGood(const CZoneRecord& zone)
+{
+    return zone.Quality >= HalfQuality;
+}
+
+// Appends the good zones around the lines, and then the good ones that a second attempt finds inside the bad.
+void addGoodZones(
+    const CZoneShapesBuilder& builder, const CZoneRater& rater, const CLineCandidates& lines, CZoneRecords& goodZones)
+{
+    CZoneRecords zones = builder.ExtractZonesFromLines(lines);
+    rater.RateZones(zones);
+    std::copy_if(zones.begin(), zones.end(), std::back_inserter(goodZones), isGood);
+
+    CZoneRecords badZones;
+    std::remove_copy_if(zones.rbegin(), zones.rend(), std::back_inserter(badZones), isGood);
+    CZoneRecords retried = builder.RetryLowQualityZones(badZones, lines);
+    rater.RateZones(retried);
+    std::copy_if(retried.begin(), retried.end(), std::back_inserter(goodZones), isGood);
+}
+
+CZoneRecords findZonesInBothOrientations(const CZoneSearch& search, const CRasterComponentsList& whiteComponents,
+    const CExtendedRleImage& whiteImage, const CRasterComponentsList& blackComponents)
+{
+    CRasterComponentsMap blackMap(blackComponents);
+    CByOrientation<CWordFragmentsList> words;
+    CByOrientation<CWhiteWordCandidates> wordCandidates;
+    for (const TOrientation orientation : BothOrientations) {
+        if (search.IsFastMode && orientation == TOrientation::Vertical)
+            continue;
+        words[orientation] = BuildWhiteWordFragments(search, whiteComponents, orientation);
+        wordCandidates[orientation] = SelectWhiteWordCandidates(search, words[orientation], blackMap);
+    }
+    if (wordCandidates.Horizontal.IsEmpty() && wordCandidates.Vertical.IsEmpty())
+        return {};
+
+    const CLineImages images = PrepareLineImages(search);
+    CByOrientation<CLineFragmentsList> lines;
+    CByOrientation<CLineCandidates> candidates;
+    for (const TOrientation orientation : BothOrientations) {
+        lines[orientation] = BuildWhiteTextLines(search, wordCandidates[orientation], images, orientation);
+        candidates[orientation] = SelectInvertedLineCandidates(search, lines[orientation]);
+    }
+    RemoveCrossingCandidates(candidates);
+    if (candidates.Horizontal.empty() && candidates.Vertical.empty())
+        return {};
+    if (!search.IsFastMode)
+        RemoveComponentsInsideCandidates(blackMap, candidates);
+
+    CZoneRecords zones;
+    for (const TOrientation orientation : BothOrientations) {
+        addGoodZones(CZoneShapesBuilder(search, images, blackMap, orientation),
+            CZoneRater(search, words[orientation], whiteImage), candidates[orientation], zones);
+    }
+    return zones;
+}
+
+CZoneRecords findZones(const CZoneSearch& search)
+{
+    const CComponentsWithRasters black = CRasterComponentsExtractor(search.Page).ExtractWithRasters();
+    const auto blackAreas = BuildLargeBlackComponentsRegion(search, black);
+    // Most pages end here, without ever being inverted.
+    if (blackAreas->IsEmpty())
+        return {};
+    // The holes of a black area are not in its region, but touch it.
+    blackAreas->Grow(1, 1);
+
+    CComponentsWithRasters white = ExtractRegionBlackSeparatorsAndComponents(search, search.Page);
+    CRasterComponentsList whiteInBlackAreas;
+    white.Components.MoveIf(whiteInBlackAreas,
+        [&blackAreas](const CRasterComponentListNode& node) { return blackAreas->Intersects(node.Rect().ToRect()); });
+    return findZonesInBothOrientations(search, whiteInBlackAreas, *white.RleImage, black.Components);
+}
+
+} // namespace
+
+CInvertedZonesExtractor::CInvertedZonesExtractor(const Image::IImage& image, TTextGraphicsType script) :
+    CDebugInfoLogger(image), image(&image), script(script)
+{
+    Korv::Assert(script >= TTextGraphicsType::Latin && script <= TTextGraphicsType::Universal);
+}
+
+void CInvertedZonesExtractor::Extract(CInvertedZonesList& zones) const
+{
+    zones.DeleteAll();
+    const CZoneSearch search{
+        .Page = *image, .Script = script, .IsAggressiveMode = IsAggressiveMode, .IsFastMode = IsFastMode};
+    zones.Append(CollectZones(search, findZones(search)));
+}
+
+} // namespace Pagora

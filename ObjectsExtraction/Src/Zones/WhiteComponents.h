@@ -1,0 +1,29 @@
+// The raw material of inverted zones: the white components of an image, and the large black areas that may hold them.
+
+#pragma once
+
+#include "ObjectsExtraction/Src/Raster/RasterComponentsExtractor.h"
+#include "ObjectsExtraction/Src/Zones/ZoneSearch.h"
+
+namespace Pagora {
+
+// The components of the inverted image, marked as inverted.
+// With a list for them, the white lines are appended to it, and the sure ones are taken out of the components. Those
+// along the border of the image come back as components of their own, which are not marked and have no raster.
+CComponentsWithRasters ExtractRegionBlackSeparatorsAndComponents(
+    const CZoneSearch& search, const Image::IImage& image, CBlackSeparatorsList* whiteLines = nullptr);
+
+// What the components that have enough ink to carry a word cover.
+Korv::CPtr<Image::IRegion> BuildLargeBlackComponentsRegion(
+    const CZoneSearch& search, const CComponentsWithRasters& black);
+
+// The objects that lie wholly in the rectangle, in the order of the map.
+template<class T>
+std::vector<T*> GetObjectsInsideRect(const CSRect& rect, const CRectangularAreasMap<T>& map)
+{
+    std::vector<T*> objects = map.GetNearbyRectObjects(rect);
+    std::erase_if(objects, [&rect](const T* object) { return !rect.Contains(object->Rect()); });
+    return objects;
+}
+
+} // namespace Pagora

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Inc/Points.h"
+#include "Platform/Image/Image.h"
+#include "Platform/Objects/TextGraphicsType.h"
+
+namespace Pagora {
+
+// What every stage of one search for inverted zones knows: the page, the options, and the sizes that it measures by.
+// "White" and "black" are always the colours on the page, so white components are those of the inverted image.
+struct CZoneSearch {
+    const Image::IImage& Page;
+    TTextGraphicsType Script;
+    bool IsAggressiveMode = false;
+    bool IsFastMode = false;
+
+    int Resolution() const { return Image::GetImageResolution(Page); }
+    bool IsCjk() const { return IsCjkTextGraphicsType(Script); }
+    bool IsSeparateLetters() const { return IsSeparateLettersScript(Script); }
+
+    // All of these are in pixels, and at least one.
+    int Pixels(CPoints length) const { return length.ToPositivePixels(Resolution()); }
+    int OnePoint() const { return Pixels(CPoints{1}); }
+    int MinTextSize() const { return Pixels(CPoints{6}); }
+    int LargeTextSize() const { return Pixels(CPoints{24}); }
+    int ZoneSizeUnit() const { return Pixels(CPoints{50}); }
+};
+
+} // namespace Pagora

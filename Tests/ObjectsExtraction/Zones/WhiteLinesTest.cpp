@@ -1,0 +1,92 @@
+#include "ObjectsExtraction/Src/Zones/WhiteLines.h"
+
+#include "Tests/ObjectsExtraction/Zones/ZoneSearchTest.h"
+
+namespace Pagora::Testing {
+namespace {
+
+using WhiteLinesTest = CZoneSearchTest;
+
+TEST_F(WhiteLinesTest, SmoothingClosesCracksAndDropsThinStrokes)
+{
+    CTestPage page(200, 100);
+    page.Fill({10, 10, 50, 60}).Fill({52, 10, 90, 60}).Fill({120, 10, 125, 90}).Fill({10, 80, 100, 85});
+    const CLineImages images = PrepareLineImages(searchOf(page));
+
+    const CTestPage expected = CTestPage(200, 100).Fill({10, 10, 90, 60});
+    EXPECT_EQ(ToArt(*images.Horizontal), ToArt(*expected.BWImage()));
+    EXPECT_EQ(ToArt(*images.Vertical), ToArt(*expected.Transposed().BWImage()));
+
+    const CZoneSearch thai = searchOf(page, TTextGraphicsType::Thai);
+    EXPECT_EQ(PrepareLineImages(thai).Horizontal, &thai.Page);
+}
+
+TEST_F(WhiteLinesTest, BlackAreaPassesNarrowGapsAndEndsAtWideOnes)
+{
+    CTestPage page(600, 200);
+    // It reaches the top of the page, and has a gap of 5 pixels on the left and one of 6 on the right.
+    page.Fill({50, 0, 600, 120}).Erase({100, 0, 105, 120}).Erase({400, 0, 406, 120});
+    const CSRect word(200, 40, 300, 70);
+
+    for (const TOrientation orientation : BothOrientations) {
+        const auto turn = [orientation](const CSRect& rect) {
+            return CSRect::FromRanges(orientation, rect.Columns(), rect.Rows());
+        };
+        const CZoneSearch search = searchOf(page.Transposed(orientation));
+        const CBlackAreaRecord area = MakeBlackAreaRecord(
+            search, PrepareLineImages(search), turn(word), orientation, TBlackAreaExtent::WithOuterBounds);
+        EXPECT_EQ(area.Bounds, turn({50, 0, 400, 120}));
+        EXPECT_EQ(area.Outer, turn({49, 0, 401, 121}));
+    }
+}
+
+TEST_F(WhiteLinesTest, ACandidateIsAThickDenseLineWithLittleWhiteButItsLetters)
+{
+    const auto isCandidate = [this](const CRects& words, const CSRect& foreignWhite = {}) {
+        CTestPage page = CTestPage(600, 100).Fill({0, 0, 600, 100}).Erase(foreignWhite);
+        CLineFragmentsList lines;
+        CLineFragment& line = lines.AddLast(CLineFragmentListNode::Create())->Object();
+        line.SetInverted(true);
+        for (const CSRect& rect : words) {
+            // The letters are the upper half of each word.
+            const auto word = MakeWord({rect.Left, rect.Top, rect.Right, rect.Center().Y});
+            page.Erase(word->Rect());
+            word->SetRect(rect);
+            line.AddWord(*word);
+        }
+        return !SelectInvertedLineCandidates(searchOf(page), lines).empty();
+    };
+
+    EXPECT_TRUE(isCandidate({{10, 10, 22, 40}}));
+    EXPECT_FALSE(isCandidate({{10, 10, 21, 40}})) << "too short";
+    EXPECT_TRUE(isCandidate({{10, 10, 200, 19}}));
+    EXPECT_FALSE(isCandidate({{10, 10, 200, 18}})) << "too thin";
+    EXPECT_TRUE(isCandidate({{10, 10, 110, 50}}, {10, 30, 110, 35}));
+    EXPECT_FALSE(isCandidate({{10, 10, 110, 50}}, {10, 30, 110, 36})) << "too much foreign white";
+    EXPECT_TRUE(isCandidate({{0, 10, 51, 40}, {150, 10, 200, 40}}));
+    EXPECT_FALSE(isCandidate({{0, 10, 50, 40}, {150, 10, 200, 40}})) << "half of it is a gap";
+}
+
+TEST_F(WhiteLinesTest, OnlyAnUndisputedLongLineRemovesCrossingOnes)
+{
+    const CSRect undisputed(0, 0, 400, 30);
+    const CRects disputed{{0, 200, 400, 230}, {100, 150, 130, 350}};
+    const CSRect acrossDisputed(300, 190, 330, 260);
+    CByOrientation<CLineCandidates> candidates{linesOf({undisputed, disputed[0]}),
+        linesOf({{50, 0, 80, 60}, disputed[1], acrossDisputed}, TOrientation::Vertical)};
+
+    RemoveCrossingCandidates(candidates);
+    EXPECT_EQ(RectsOf(candidates.Horizontal), (CRects{undisputed, disputed[0]}));
+    EXPECT_EQ(RectsOf(candidates.Vertical), (CRects{disputed[1], acrossDisputed}));
+}
+
+TEST_F(WhiteLinesTest, HolesOfLettersLeaveTheBlackComponents)
+{
+    const auto black = ContainerOf(MakeComponent, {{0, 0, 500, 100}, {20, 20, 30, 30}, {195, 20, 205, 30}});
+    CRasterComponentsMap map(*black);
+    RemoveComponentsInsideCandidates(map, {.Horizontal = linesOf({{20, 10, 200, 40}})});
+    EXPECT_EQ(RectsOf(map.GetObjects()), (CRects{{0, 0, 500, 100}, {195, 20, 205, 30}}));
+}
+
+} // namespace
+} // namespace Pagora::Testing
