@@ -8,6 +8,7 @@
 #include "ObjectsExtraction/Src/Separators/BlackSeparatorsBuilder.h"
 #include "ObjectsExtraction/Src/Separators/BlackSeparatorsExtractor.h"
 #include "ObjectsExtraction/Src/Separators/BlackSeparatorsRemover.h"
+#include "ObjectsExtraction/Src/Separators/WhiteSeparatorsExtractor.h"
 #include "Platform/Image/ImagePreprocessor.h"
 #include "Platform/Korv/Factory.h"
 #include "Toolset/Images/Converters.h"
@@ -17,24 +18,58 @@
 
 namespace Pagora {
 
+namespace {
+
+// The text of each orientation is searched as if the other were not there.
+template<class Fragment>
+Korv::CPtr<CWhiteSeparators> DoExtractWhiteSeparators(CBorrowed<Fragment> fragments,
+    CBorrowed<CRectangularObject> obstacles, int resolution, const IObjectsExtractionParams& sessionParams,
+    const IWhiteSeparatorsExtractionParams& params)
+{
+    CByOrientation<std::vector<const Fragment*>> text;
+    for (const Fragment* fragment : fragments)
+        text[Korv::NotNull(fragment).Orientation()].push_back(fragment);
+    std::vector<CSRect> obstacleRects;
+    for (const CRectangularObject* obstacle : obstacles)
+        obstacleRects.push_back(Korv::NotNull(obstacle).Rect());
+
+    CWhiteSeparatorsExtractor extractor({.Resolution = resolution,
+        .Script = sessionParams.GetTextGraphicsType(),
+        .IsAggressiveMode = sessionParams.GetAggressiveTextExtraction(),
+        .IsOnlyXInfo = sessionParams.GetInfoProcessingMode() == TInfoProcessingMode::OnlyXInfo});
+    extractor.SetParams(params);
+    CWhiteSeparatorsList found;
+    for (const TOrientation orientation : {TOrientation::Vertical, TOrientation::Horizontal}) {
+        if constexpr (std::same_as<Fragment, CWordFragment>)
+            found.Append(extractor.ExtractWithLineFragments(text[orientation], obstacleRects));
+        else
+            found.Append(extractor.Extract(text[orientation], obstacleRects));
+    }
+
+    const CResultHeapSwitcher resultHeap;
+    return CWhiteSeparators::CreateFromList(found);
+}
+
+} // namespace
+
 Korv::CPtr<CWhiteSeparators> CObjectsExtractionSession::ExtractWhiteSeparators(CBorrowed<CWordFragment> words,
-    CBorrowed<CRectangularObject> /*obstacles*/, int resolution, const IWhiteSeparatorsExtractionParams* params)
+    CBorrowed<CRectangularObject> obstacles, int resolution, const IWhiteSeparatorsExtractionParams* params)
 {
     const CCall call("ExtractWhiteSeparators");
     call.Require(!words.empty(), 0);
     call.Require(resolution >= 1, 2);
     call.Require(params != nullptr, 3);
-    Korv::GenerateInternalError();
+    return DoExtractWhiteSeparators(words, obstacles, resolution, *sessionParams, *params);
 }
 
 Korv::CPtr<CWhiteSeparators> CObjectsExtractionSession::ExtractWhiteSeparators(CBorrowed<CLineFragment> lines,
-    CBorrowed<CRectangularObject> /*obstacles*/, int resolution, const IWhiteSeparatorsExtractionParams* params)
+    CBorrowed<CRectangularObject> obstacles, int resolution, const IWhiteSeparatorsExtractionParams* params)
 {
     const CCall call("ExtractWhiteSeparators");
     call.Require(!lines.empty(), 0);
     call.Require(resolution >= 1, 2);
     call.Require(params != nullptr, 3);
-    Korv::GenerateInternalError();
+    return DoExtractWhiteSeparators(lines, obstacles, resolution, *sessionParams, *params);
 }
 
 Korv::CPtr<Image::IImage> CObjectsExtractionSession::RemoveBlackSeparators(const Image::IImage* image)

@@ -1,6 +1,7 @@
 // Finds the lines that are drawn as rows of dots or dashes: leaders, dashed rules, dash-dot lines.
 #pragma once
 
+#include "ObjectsExtraction/Src/BornDigital/XDottedSeparator.h"
 #include "ObjectsExtraction/Src/Model/Lists.h"
 #include "Platform/Objects/TextGraphicsType.h"
 #include "Toolset/Structures/DebugInfoLogger.h"
@@ -8,8 +9,6 @@
 namespace Pagora {
 
 class IObjectsExtractionParams;
-
-using CXDottedSeparators = CRectangularObjectsContainer<CXDottedSeparator>;
 
 class CDottedSeparatorsExtractor : public CDebugInfoLogger {
 public:

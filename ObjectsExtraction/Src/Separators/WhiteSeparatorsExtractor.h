@@ -58,7 +58,7 @@ private:
     bool hasRoomForSeparator(const std::optional<CTextProperties>& text, TOrientation textOrientation) const;
     CLineFragmentsList buildLines(CWords words, const CWhiteSeparatorsList& provisional, CObstacles obstacles,
         TOrientation textOrientation, const CTextProperties& text) const;
-    CWhiteSeparatorsList RunFinder(std::vector<CSeparatedObject> fragments, CObstacles obstacles,
+    CWhiteSeparatorsList RunFinder(std::vector<CSeparatedObject> objects, CObstacles obstacles,
         TOrientation textOrientation, const CTextProperties& text) const;
 };
 

@@ -1,0 +1,117 @@
+#include "ObjectsExtraction/Src/Separators/WhiteRectsGraph.h"
+
+#include "Platform/Korv/Array.h"
+#include "Toolset/Structures/PositionSort.h"
+
+namespace Pagora {
+
+namespace {
+
+CInterval commonPart(CInterval a, CInterval b)
+{
+    return {std::max(a.Begin, b.Begin), std::min(a.End, b.End)};
+}
+
+// Whether one of the paths has more than two thirds of the columns, so that another there would be much the same.
+bool isMostlyCovered(CInterval columns, const CWhiteRectsGraph::CPaths& paths)
+{
+    return std::any_of(paths.begin(), paths.end(), [columns](const CWhiteRectsGraphPath* path) {
+        return 3 * Overlap(path->Rect().Columns(), columns) > 2 * columns.Length();
+    });
+}
+
+} // namespace
+
+CWhiteRectsGraphPath::CWhiteRectsGraphPath(const CWhiteRect& uppermost, const CWhiteRectsGraphPath* below) :
+    CRectangularArea(uppermost.Rect), uppermost(uppermost), below(below)
+{
+    if (below != nullptr) {
+        SetRect(CSRect::FromRanges(TOrientation::Vertical, Hull(Rect().Rows(), below->Rect().Rows()),
+            commonPart(Rect().Columns(), below->Rect().Columns())));
+        Korv::Assert(!Rect().IsEmpty());
+    }
+}
+
+CWhiteRectsGraph::CWhiteRectsGraph(std::span<const CSRect> obstacles, std::span<const CWhiteRect> whiteRects)
+{
+    for (const CWhiteRect& whiteRect : whiteRects)
+        nodes.push_back(&graph.AddNode(whiteRect));
+    linkAcrossWhite(obstacles);
+    linkAdjacentRows();
+}
+
+// On the transposed page, the top rows of two white rectangles face each other just as two obstacles do.
+void CWhiteRectsGraph::linkAcrossWhite(std::span<const CSRect> obstacles)
+{
+    std::vector<CSRect> transposed;
+    transposed.reserve(obstacles.size() + nodes.size());
+    for (const CSRect& obstacle : obstacles)
+        transposed.push_back(obstacle.Transposed());
+    for (const CNode* node : nodes) {
+        const CSRect& rect = node->Rect();
+        transposed.push_back(CSRect(rect.Left, rect.Top, rect.Right, rect.Top + 1).Transposed());
+    }
+
+    for (const CWhiteRect& gap : FindWhiteRectsBetweenObstacles(transposed)) {
+        const int upper = gap.LeftObstacle - Korv::CountOf(obstacles);
+        const int lower = gap.RightObstacle - Korv::CountOf(obstacles);
+        if (upper >= 0 && lower >= 0)
+            graph.AddEdge(*nodes[upper], *nodes[lower]);
+    }
+}
+
+// Top rows that touch have no gap between them.
+void CWhiteRectsGraph::linkAdjacentRows()
+{
+    std::vector<CNode*> sorted = nodes;
+    SortByPosition(sorted, TSortEdge::Top);
+    auto nextRow = sorted.begin();
+    for (CNode* upper : sorted) {
+        const CSRect& rect = upper->Rect();
+        nextRow = std::find_if(nextRow, sorted.end(), [&](const CNode* node) { return node->Rect().Top > rect.Top; });
+        for (auto lower = nextRow; lower != sorted.end() && (*lower)->Rect().Top == rect.Top + 1; ++lower) {
+            if (Overlap(rect.Columns(), (*lower)->Rect().Columns()) > 0)
+                graph.AddEdge(*upper, **lower);
+        }
+    }
+}
+
+CWhiteRectsGraph::CPaths CWhiteRectsGraph::BuildPaths(int minWidth)
+{
+    // Every edge leads down, so the paths below a node are complete when its turn comes.
+    std::vector<CNode*> bottomUp = nodes;
+    std::stable_sort(
+        bottomUp.begin(), bottomUp.end(), [](const CNode* a, const CNode* b) { return a->Rect().Top > b->Rect().Top; });
+
+    CPaths paths;
+    for (CNode* node : bottomUp) {
+        node->Paths = startPaths(*node, minWidth);
+        paths.insert(paths.end(), node->Paths.begin(), node->Paths.end());
+    }
+    std::erase_if(paths, [](const CWhiteRectsGraphPath* path) { return path->IsAbsorbed; });
+    return paths;
+}
+
+CWhiteRectsGraph::CPaths CWhiteRectsGraph::startPaths(const CNode& node, int minWidth)
+{
+    CPaths pathsBelow;
+    for (const auto* edge : node.OutgoingEdges())
+        pathsBelow.insert(pathsBelow.end(), edge->Target().Paths.begin(), edge->Target().Paths.end());
+    // Those that reach farthest have the first claim to the node's columns.
+    std::stable_sort(pathsBelow.begin(), pathsBelow.end(),
+        [](const auto* a, const auto* b) { return a->Rect().Bottom > b->Rect().Bottom; });
+
+    CPaths started;
+    for (CWhiteRectsGraphPath* below : pathsBelow) {
+        const CInterval shared = commonPart(node.Rect().Columns(), below->Rect().Columns());
+        if (shared.Length() >= minWidth && !isMostlyCovered(shared, started))
+            started.push_back(&allPaths.emplace_back(node.WhiteRect, below));
+        if (isMostlyCovered(below->Rect().Columns(), started))
+            below->IsAbsorbed = true;
+    }
+    if (!isMostlyCovered(node.Rect().Columns(), started))
+        started.push_back(&allPaths.emplace_back(node.WhiteRect, nullptr));
+    return started;
+}
+
+} // namespace Pagora
