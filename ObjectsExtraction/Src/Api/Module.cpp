@@ -17,8 +17,8 @@ constexpr int RequiredBaseVersion = 12014;
 constexpr Korv::TModuleHandle ThisModule = &__KorvLibUsed;
 
 // The ways into the module. The classes that are created by name only to be filled or loaded (regions, their
-// collections, gradient and low-resolution images, the preprocessor of CJK symbols) are registered where they are
-// defined.
+// collections, gradient and low-resolution images, the preprocessor of CJK symbols) are registered in their own
+// folders.
 struct CRegisteredClasses {
     Korv::CSharedInstanceClassRegistrar<CObjectsExtraction> ObjectsExtraction{ObjectsExtractionName};
     Korv::CClassRegistrar<CValidationServices> ValidationServices{ObjectsExtractionValidationServicesName};

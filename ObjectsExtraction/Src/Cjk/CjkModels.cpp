@@ -1,12 +1,18 @@
 #include "ObjectsExtraction/Src/Cjk/CjkModels.h"
 
+#include "ObjectsExtraction/Src/Cjk/CjkSymbolsImagePreprocessor.h"
 #include "Platform/Classification/ClassifiersManager.h"
 #include "Platform/Classification/Targets.h"
+#include "Platform/Korv/Factory.h"
 
 namespace Pagora::CjkModels {
 
 using CjkWordFragmentsModel::Group;
 using CjkWordFragmentsModel::TWordFragmentType;
+
+// Here rather than beside the class, so that no program can link the symbols model without its preprocessor.
+static const Korv::CClassRegistrar<CCjkSymbolsForWordFragmentsClassifierImagePreprocessor> preprocessorRegistrar(
+    CjkSymbolsPreprocessorName);
 
 CTargetEstimator Words(TOrientation orientation, bool isLowRes)
 {

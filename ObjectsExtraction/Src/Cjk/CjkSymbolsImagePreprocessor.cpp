@@ -1,11 +1,9 @@
-// Brings the image of one CJK symbol to the form that the symbols classifier was trained on. The classification library
-// creates the class by name, and nothing else needs to know it.
+#include "ObjectsExtraction/Src/Cjk/CjkSymbolsImagePreprocessor.h"
+
 #include "Image/RleImage.h"
 #include "Image/RleResampling.h"
 #include "ObjectsExtraction/Src/Cjk/StrokeCounter.h"
-#include "Platform/Classification/RleImageWithPadding.h"
 #include "Platform/Korv/Archive.h"
-#include "Platform/Korv/Factory.h"
 #include "Platform/System/MulDiv.h"
 #include "Toolset/Images/Converters.h"
 #include "Toolset/Images/ImageFunctions.h"
@@ -71,32 +69,29 @@ CSymbolImage scaleToSymbolSize(const CRLEImageData& image)
     return scaled;
 }
 
-class CCjkSymbolsForWordFragmentsClassifierImagePreprocessor final : public IImageToRleImageWithPaddingPreprocessor {
-public:
-    CRleImageWithPadding PreprocessRle(
-        const CRLEImageData& image, Image::ICompoundCoordinatesConverter* converter) const override
-    {
-        const CSymbolImage scaled = scaleToSymbolSize(*thinThickStrokes(image));
-        const Korv::CSize size = GetRleImageDataSize(*scaled);
-        const int left = (SymbolSize - size.Width) / 2;
-        const int top = (SymbolSize - size.Height) / 2;
-        const CRleImageWithPadding padded(
-            scaled, {left, top, SymbolSize - size.Width - left, SymbolSize - size.Height - top});
-
-        if (converter != nullptr) {
-            const auto creator = CreateCoordinatesConvertersCreator();
-            converter->Append(*creator->CreateScaling(GetRleImageDataSize(image), size));
-            converter->Append(*creator->CreateShift(size, padded.GetPaddedImageSize(), {-left, -top}));
-        }
-        return padded;
-    }
-
-    void Serialize(Korv::CArchive& archive) override { archive.SerializeVersion(0); }
-};
-
-const Korv::CClassRegistrar<CCjkSymbolsForWordFragmentsClassifierImagePreprocessor> registrar(
-    CjkSymbolsPreprocessorName);
-
 } // namespace
+
+CRleImageWithPadding CCjkSymbolsForWordFragmentsClassifierImagePreprocessor::PreprocessRle(
+    const CRLEImageData& image, Image::ICompoundCoordinatesConverter* converter) const
+{
+    const CSymbolImage scaled = scaleToSymbolSize(*thinThickStrokes(image));
+    const Korv::CSize size = GetRleImageDataSize(*scaled);
+    const int left = (SymbolSize - size.Width) / 2;
+    const int top = (SymbolSize - size.Height) / 2;
+    const CRleImageWithPadding padded(
+        scaled, {left, top, SymbolSize - size.Width - left, SymbolSize - size.Height - top});
+
+    if (converter != nullptr) {
+        const auto creator = CreateCoordinatesConvertersCreator();
+        converter->Append(*creator->CreateScaling(GetRleImageDataSize(image), size));
+        converter->Append(*creator->CreateShift(size, padded.GetPaddedImageSize(), {-left, -top}));
+    }
+    return padded;
+}
+
+void CCjkSymbolsForWordFragmentsClassifierImagePreprocessor::Serialize(Korv::CArchive& archive)
+{
+    archive.SerializeVersion(0);
+}
 
 } // namespace Pagora
