@@ -3,6 +3,7 @@
 #include "ObjectsExtraction/Src/Cjk/CjkWordFragmentsClassifierByProperties.h"
 #include "ObjectsExtraction/Src/Zones/WhiteComponents.h"
 #include "ObjectsExtraction/Src/Zones/ZoneOutline.h"
+#include "Platform/Objects/QualityUnion.h"
 #include "Toolset/Images/RleMeasures.h"
 #include "Toolset/Statistics/NumericalTools.h"
 
@@ -13,12 +14,6 @@ constexpr CQuality MaxIrregularZoneQuality{896};
 // In pixels: beyond it a word weighs no more for being larger.
 constexpr int64_t MaxWordMass = 8192;
 constexpr int MaxBonusShares = 256;
-
-// The chance that at least one of two independent signs is right.
-CQuality unite(CQuality a, CQuality b)
-{
-    return CQuality(a + b - MultiplyQualities(a, b));
-}
 
 // Large words weigh more, and so do those that are surely text and no punctuation.
 int calculateWordCombinationWeight(const CWordFragment& word)
@@ -68,7 +63,7 @@ CQuality CZoneRater::CalculateZoneQuality(const CZoneRecord& zone) const
     const CWords inside = getObjectsInsideRegion(*zone.Region);
     if (inside.empty())
         return WorstQuality;
-    return unite(MultiplyQualities(calculateShapeQuality(zone), calculateWordsQuality(inside)),
+    return UniteQualities(MultiplyQualities(calculateShapeQuality(zone), calculateWordsQuality(inside)),
         calculateStrongWordsBonus(inside));
 }
 
@@ -143,7 +138,7 @@ CQuality CZoneRater::calculateStrongWordsBonus(const CWords& inside) const
     for (const CWordFragment* word : inside) {
         if (IsStrongInvertedWord(search, *word)) {
             const CQuality elongation = RisingRamp(word->Length(), word->Thickness(), 3 * word->Thickness() + 1);
-            bonus = unite(bonus, MultiplyQualities(share, elongation));
+            bonus = UniteQualities(bonus, MultiplyQualities(share, elongation));
         }
     }
     return bonus;

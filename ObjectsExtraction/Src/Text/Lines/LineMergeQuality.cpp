@@ -1,5 +1,6 @@
 #include "ObjectsExtraction/Src/Text/Lines/LineMergeQuality.h"
 
+#include "Platform/Objects/QualityUnion.h"
 #include "Toolset/Statistics/NumericalTools.h"
 
 namespace Pagora {
@@ -23,11 +24,6 @@ int ScaleHeightDeficit(int deficit, int shorterLength, int longerLength, int hei
     Korv::Assert(deficit >= 0 && shorterLength <= longerLength && longerLength > 0);
     const int64_t length = std::min(shorterLength + std::max(0, shorterLength - 3 * height) / 2, longerLength);
     return RoundedDivide(deficit * length * length, int64_t{longerLength} * longerLength);
-}
-
-CQuality eitherOf(CQuality first, CQuality second)
-{
-    return CQuality(first + second - MultiplyQualities(first, second));
 }
 
 } // namespace
@@ -137,7 +133,7 @@ CQuality CLineMergeQuality::heightMatchQuality(const CPair& pair) const
         difference =
             ScaleHeightDeficit(-difference, rules.Along(pair.Shorter.Rect()).Length(), pair.MaxLength, pair.MaxHeight);
     }
-    return eitherOf(FallingRamp(pair.MaxLength, 3 * pair.MaxHeight, 4 * pair.MaxHeight),
+    return UniteQualities(FallingRamp(pair.MaxLength, 3 * pair.MaxHeight, 4 * pair.MaxHeight),
         FallingRamp(difference, pair.MaxHeight / 9, 4 * pair.MaxHeight / 9));
 }
 
