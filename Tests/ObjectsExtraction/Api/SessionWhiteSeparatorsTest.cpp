@@ -11,7 +11,7 @@ using SessionWhiteSeparators = CModuleTest;
 void addColumns(TOrientation orientation, CWordFragments& words, CLineFragments& lines)
 {
     for (int top = 100; top < 550; top += 45) {
-        for (const int left : {100, 550}) {
+        for (const int left : {1100, 1550}) {
             const CSRect rect = CSRect::FromRanges(orientation, {left, left + 300}, {top, top + 30});
             const auto word = Korv::MakeObject<CWordFragment>(rect, orientation);
             word->SetTextQuality(BestQuality);
@@ -30,7 +30,7 @@ TEST_F(SessionWhiteSeparators, ThoseOfVerticalTextComeFirstAndObstaclesEndThem)
     CLineFragments lines;
     for (const TOrientation orientation : BothOrientations)
         addColumns(orientation, words, lines);
-    const CRectangularObject rule({400, 495, 550, 498});
+    const CRectangularObject rule({1400, 495, 1550, 498});
     const CRectangularObject* const obstacles[] = {&rule};
     const auto whiteParams = extraction->CreateWhiteSeparatorsExtractionParams();
 
@@ -38,7 +38,7 @@ TEST_F(SessionWhiteSeparators, ThoseOfVerticalTextComeFirstAndObstaclesEndThem)
              session->ExtractWhiteSeparators(lines.GetObjects(), obstacles, 300, whiteParams)}) {
         ASSERT_EQ(found->Size(), 2);
         EXPECT_FALSE(found->GetAt(0)->IsVertical());
-        EXPECT_EQ(found->GetAt(1)->Rect(), CSRect(400, 100, 550, 490));
+        EXPECT_EQ(found->GetAt(1)->Rect(), CSRect(1400, 100, 1550, 490));
     }
 }
 

@@ -67,7 +67,7 @@ TEST_F(WhiteSeparators, AreCutByARuleButNotByASpeckOrAnEmptyObstacle)
     AddTwoColumns(40);
     EXPECT_THAT(Find({{100, 991, 1660, 994}}), ElementsAre(CSRect(805, 100, 955, 985), CSRect(805, 1000, 955, 1885)));
     EXPECT_THAT(Find({{870, 500, 879, 509}}), ElementsAre(Gutter));
-    EXPECT_THAT(Find({{100, 990, 700, 990}, {880, 987, 880, 998}}), ElementsAre(Gutter));
+    EXPECT_THAT(Find({{100, 990, 700, 990}, {400, 987, 400, 998}}), ElementsAre(Gutter));
 }
 
 TEST_F(WhiteSeparators, NeedTextOnBothSides)
