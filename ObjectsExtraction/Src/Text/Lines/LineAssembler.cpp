@@ -2,6 +2,8 @@
 
 #include "Toolset/Structures/PositionSort.h"
 
+#include <cmath>
+
 namespace Pagora {
 
 namespace {
@@ -21,6 +23,11 @@ bool hasRasterWords(const CLineFragment& line)
 }
 
 } // namespace
+
+CLineAssembler::CLineAssembler(const CLineRules& rules, TAssemblyPass pass) :
+    rules(rules), pass(pass), quality(rules, pass),
+    maxGapInThicknesses(std::max(1.0, std::ceil(rules.MaxGapToHeightRatio.ToDouble())))
+{}
 
 void CLineAssembler::PrepareObjects(CLineFragmentsList& lines)
 {
@@ -56,7 +63,7 @@ bool CLineAssembler::IsOverlapPossible(
 
 bool CLineAssembler::TryMerge(CLineFragmentListNode*& target, CLineFragmentListNode& candidate)
 {
-    if (!belongTogether(target->Object(), candidate.Object()))
+    if (areFarApart(target->Rect(), candidate.Rect()) || !belongTogether(target->Object(), candidate.Object()))
         return false;
     // The merged line begins where the candidate did, and the list must stay sorted.
     if (rules.Across(candidate.Rect()).Begin < rules.Across(target->Rect()).Begin)
@@ -65,6 +72,13 @@ bool CLineAssembler::TryMerge(CLineFragmentListNode*& target, CLineFragmentListN
     AbsorbLineFragment(*target, candidate);
     candidate.Detach();
     return true;
+}
+
+// The scans offer a line everything in its row, from one edge of the page to the other; this settles nearly all of it.
+inline bool CLineAssembler::areFarApart(const CSRect& first, const CSRect& second) const
+{
+    const int thickness = std::max({1, rules.Across(first).Length(), rules.Across(second).Length()});
+    return Gap(rules.Along(first), rules.Along(second)) > maxGapInThicknesses * thickness;
 }
 
 bool CLineAssembler::belongTogether(const CLineFragment& target, const CLineFragment& candidate) const

@@ -9,7 +9,7 @@ namespace Pagora {
 // internal error.
 class CLineAssembler final : public CAbstractObjectBuilder<CLineFragmentListNode> {
 public:
-    CLineAssembler(const CLineRules& rules, TAssemblyPass pass) : rules(rules), pass(pass), quality(rules, pass) {}
+    CLineAssembler(const CLineRules& rules, TAssemblyPass pass);
 
 private:
     // The outermost words of a line that can be trusted to show where it runs at its two ends.
@@ -23,6 +23,8 @@ private:
     const CLineRules& rules;
     TAssemblyPass pass;
     CLineMergeQuality quality;
+    // No rule joins lines that are more than so many thicknesses apart.
+    double maxGapInThicknesses;
     // By the lines' user fields.
     std::vector<CExtremeWords> extremeWords;
 
@@ -32,6 +34,7 @@ private:
     bool IsNextInRange(const CLineFragmentListNode& current, const CLineFragmentListNode& next) const override;
     bool IsOverlapPossible(const CLineFragmentListNode& current, const CLineFragmentListNode& previous) const override;
 
+    bool areFarApart(const CSRect& first, const CSRect& second) const;
     bool belongTogether(const CLineFragment& target, const CLineFragment& candidate) const;
     bool isNearlyInside(const CLineFragment& target, const CLineFragment& candidate) const;
     bool continueEachOther(const CLineFragment& target, const CLineFragment& candidate) const;
