@@ -7,7 +7,9 @@
 #include "ObjectsExtraction/Src/Separators/DottedSeparatorsExtractor.h"
 #include "ObjectsExtraction/Src/Separators/WhiteSeparatorsExtractor.h"
 #include "ObjectsExtraction/Src/Text/WordsBuilder.h"
-#include "Tests/Support/TestPage.h"
+#include "Tests/Support/TestObjects.h"
+
+#include <random>
 
 namespace Pagora {
 namespace {
@@ -56,36 +58,36 @@ void extractWhite(benchmark::State& state, const CPage& page)
     });
 }
 
-void measureDotted(benchmark::State& state, const Testing::CTestPage& page)
-{
-    const CModuleMemory memory;
-    const CApiCallFrame frame;
-    const auto components = componentsOf(*page.BWImage());
-    for ([[maybe_unused]] auto iteration : state)
-        state.counters["found"] = countDotted(*components, page.Resolution());
-}
-
-constexpr CSRect TypeArea{100, 100, 2380, 3408};
-
+// An A4 screen whose dots stray by up to the jitter. All are kept, although a page would have lost the smallest.
 void halftone(benchmark::State& state)
 {
-    measureDotted(state, Testing::CTestPage(2480, 3508).Screen(TypeArea, state.range(0), state.range(1)));
-}
+    constexpr int Resolution = 300;
+    const int dot = state.range(0);
+    const int period = state.range(1);
+    const int jitter = state.range(2);
 
-void noise(benchmark::State& state)
-{
-    measureDotted(state, Testing::CTestPage(2480, 3508).Noise(TypeArea, state.range(0) / 100.0));
+    const CModuleMemory memory;
+    const CApiCallFrame frame;
+    std::mt19937 random;
+    const auto stray = [&] { return static_cast<int>(random() % (jitter + 1)); };
+    CRasterComponents components;
+    for (int y = 100; y < 3408; y += period) {
+        for (int x = 100; x < 2380; x += period)
+            components.Add(Testing::MakeComponent({x + stray(), y + stray(), x + dot + stray(), y + dot + stray()}));
+    }
+    for ([[maybe_unused]] auto iteration : state)
+        state.counters["found"] = countDotted(components, Resolution);
 }
 
 const CPageBenchmark dotted("dotted", extractDotted);
 const CPageBenchmark white("white", extractWhite);
 BENCHMARK(halftone)
-    ->ArgNames({"dot", "period"})
-    ->Args({2, 4})
-    ->Args({3, 6})
-    ->Args({9, 14})
+    ->ArgNames({"dot", "period", "jitter"})
+    ->Args({3, 6, 0})
+    ->Args({3, 6, 1})
+    ->Args({5, 10, 3})
+    ->Args({9, 14, 0})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(noise)->ArgName("percent")->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace Pagora
