@@ -1,8 +1,6 @@
 #pragma once
 
-#include "ObjectsExtraction/Src/BornDigital/XRasterImage.h"
-#include "ObjectsExtraction/Src/BornDigital/XTextWordsExtractor.h"
-#include "ObjectsExtraction/Src/BornDigital/XVectorImage.h"
+#include "ObjectsExtraction/Src/BornDigital/XExtractor.h"
 
 namespace Pagora {
 
@@ -22,7 +20,6 @@ public:
     // target. In the mode OnlyXInfo filtering is never strict.
     CXObjects(const IXPageContent& content, const Image::ICoordinatesConverter& converter, const Image::IRegion* region,
         int resolution, const IObjectsExtractionParams& params, TXFiltering filtering);
-    ~CXObjects() override;
 
     // Two sets of one page that agree in this hold the same objects.
     bool IsStrict() const { return isStrict; }
@@ -41,15 +38,6 @@ public:
     const CXAnnotations& GetAnnotations();
 
 private:
-    // They are found together, since a separator is made of images.
-    struct CGraphics {
-        Korv::CPtr<const CXBlackSeparators> BlackSeparators;
-        Korv::CPtr<const CXDottedSeparators> DottedSeparators;
-        Korv::CPtr<const CXVectorImages> GradientSeparators;
-        Korv::CPtr<const CXRasterImages> RasterImages;
-        Korv::CPtr<const CXVectorImages> VectorImages;
-        Korv::CPtr<const CXShadingImages> ShadingImages;
-    };
     enum class TStep { FirstPassWords, FinalWords, Annotations, Graphics, Count };
 
     Korv::CPtr<const IXPageContent> content;
@@ -63,25 +51,13 @@ private:
     // Of all characters; separators and images are judged against them.
     Korv::CPtr<const CXTextWords> firstPassWords;
     Korv::CPtr<const CXTextWords> finalWords;
-    std::optional<CGraphics> graphics;
+    std::optional<CXGraphics> graphics;
     Korv::CPtr<const CXAnnotations> annotations;
     Korv::CPtr<IMessageSink> messageSink;
 
-    CXExtractionContext context() const;
+    CXExtractor extractor() const;
     const CXTextWords& extractedFirstPassWords();
-    const CGraphics& extractedGraphics();
+    const CXGraphics& extractedGraphics();
 };
-
-// A new container of scaled copies, all on the current memory manager. Takes a container or an array of one X kind.
-template<class Objects>
-auto StretchXObjects(const Objects& objects, Korv::rational scale)
-{
-    using T = std::remove_cvref_t<decltype(**std::begin(objects))>;
-    auto container = Korv::MakeObject<CRectangularObjectsContainer<T>>();
-    container->SetBufferSize(static_cast<int>(std::end(objects) - std::begin(objects)));
-    for (const auto& object : objects)
-        container->Add(object->Stretch(scale));
-    return container;
-}
 
 } // namespace Pagora
