@@ -39,3 +39,5 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(Leptonica REQUIRED IMPORTED_TARGET lept)
 pkg_check_modules(Pixman REQUIRED IMPORTED_TARGET pixman-1)
 pkg_check_modules(Icu REQUIRED IMPORTED_TARGET icu-uc)
+# The face detector's library needs the linear algebra it was built with; its package file names it.
+pkg_check_modules(Dlib REQUIRED IMPORTED_TARGET dlib-1)
