@@ -38,7 +38,8 @@ protected:
 
 CRasterComponent component(const CSRect& rect, int pixels, int strokes = 1)
 {
-    return CRasterComponent(rect, {.BlackPixelCount = pixels, .HorizontalStrokeCount = strokes, .VerticalStrokeCount = strokes});
+    return CRasterComponent(
+        rect, {.BlackPixelCount = pixels, .HorizontalStrokeCount = strokes, .VerticalStrokeCount = strokes});
 }
 
 TEST_F(PorousTextReworkTest, TellsPoresFromCounters)

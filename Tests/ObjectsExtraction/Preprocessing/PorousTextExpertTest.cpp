@@ -1,0 +1,148 @@
+#include "ObjectsExtraction/Src/Model/PageRegions.h"
+#include "ObjectsExtraction/Src/Preprocessing/Porous/OrientationResolver.h"
+
+#include "Tests/Support/CallFrameTest.h"
+#include "Tests/Support/PixelMatrix.h"
+#include "Tests/Support/ScriptedClassifiers.h"
+#include "Tests/Support/TestObjects.h"
+#include "Tests/Support/TestPage.h"
+#include "Toolset/Images/RleMeasures.h"
+
+namespace Pagora::Testing {
+namespace {
+
+using TSetClass = CPorousTextExpert::COrientationResolver::TSetClass;
+using CConflictedSet = CPorousTextExpert::COrientationResolver::CConflictedSet;
+
+constexpr std::string_view Text = "MOMENTUM HAMMER";
+
+// Bold letters whose strokes are riddled with 2 x 2 pores, three pixels apart.
+Korv::CPtr<Image::IImage> makePorous(const CTestPage& page)
+{
+    const CPixelMatrix plain(*page.BWImage());
+    constexpr int Bolding = 2, Pitch = 5;
+    const CPixelMatrix bold = CPixelMatrix::Generate(plain.Width(), plain.Height(), [&](int x, int y) {
+        for (int dy = -Bolding; dy <= Bolding; ++dy) {
+            for (int dx = -Bolding; dx <= Bolding; ++dx) {
+                if (plain(x + dx, y + dy))
+                    return true;
+            }
+        }
+        return false;
+    });
+    const auto isSolidAround = [&](int x, int y) {
+        for (int dy = -2; dy < 4; ++dy) {
+            for (int dx = -2; dx < 4; ++dx) {
+                if (!bold(x + dx, y + dy))
+                    return false;
+            }
+        }
+        return true;
+    };
+    return CPixelMatrix::Generate(plain.Width(), plain.Height(), [&](int x, int y) {
+        const int poreX = x - x % Pitch, poreY = y - y % Pitch;
+        const bool isPore = x % Pitch < 2 && y % Pitch < 2 && isSolidAround(poreX, poreY);
+        return bold(x, y) && !isPore;
+    }).ToImage(page.Resolution());
+}
+
+class PorousTextExpertTest : public CCallFrameTest {
+protected:
+    CScriptedClassifiers classifiers;
+    CTestPage page{1600, 400};
+
+    Korv::CPtr<IPorousTextRegions> extract(const Image::IImage& image) const
+    {
+        CPorousTextExpert expert(false, image, TTextGraphicsType::Latin);
+        expert.Components() = ExtractImageRasterComponents(image, {});
+        return expert.ExtractRegions();
+    }
+};
+
+TEST_F(PorousTextExpertTest, FindsALineOfPorousLettersAndRepairsIt)
+{
+    page.Text({100, 200}, Text, {.Points = 20, .Spacing = 8});
+    const auto image = makePorous(page);
+    const auto regions = extract(*image);
+    ASSERT_EQ(regions->GetCount(), 1);
+    const IPorousTextRegion& region = *regions->GetAt(0);
+    EXPECT_EQ(region.GetInverted(), 0);
+    EXPECT_TRUE(region.GetRegion()->Contains(GetBlackPixelsBoundingRect(*image)));
+
+    const auto repaired = CPorousTextExpert(false, *image, TTextGraphicsType::Latin).ProcessImage(*regions);
+    EXPECT_GT(CountBlackPixels(*repaired), CountBlackPixels(*image));
+    // The counters of the letters stay open.
+    const auto countCounters = [](const Image::IImage& source) {
+        const auto white = ExtractImageRasterComponents(source, {.Invert = true, .WithoutLimits = true});
+        return std::ranges::count_if(ConstObjectsOf(white), [](const CRasterComponent* area) {
+            return area->Rect().ShorterSide() > 10 && area->Rect().LongerSide() < 100;
+        });
+    };
+    EXPECT_GE(countCounters(*image), 3);
+    EXPECT_EQ(countCounters(*repaired), countCounters(*image));
+    const CPixelMatrix before(*image), after(*repaired);
+    for (int y = 0; y < before.Height(); ++y) {
+        for (int x = 0; x < before.Width(); ++x) {
+            ASSERT_TRUE(!before(x, y) || after(x, y));
+        }
+    }
+}
+
+TEST_F(PorousTextExpertTest, CleanTextGivesNothing)
+{
+    page.Text({100, 200}, Text, {.Points = 20});
+    EXPECT_EQ(extract(*page.BWImage())->GetCount(), 0);
+    EXPECT_EQ(extract(*CTestPage(200, 200).BWImage())->GetCount(), 0);
+}
+
+TEST_F(PorousTextExpertTest, ResolvesOneCrossingPairByItsQualities)
+{
+    const auto set = [](int horizontalQuality, int verticalQuality) {
+        return CConflictedSet{.Horizontal = {MakeWord({0, 0, 100, 30}, CQuality(horizontalQuality))},
+            .Vertical = {MakeWord({0, 0, 30, 100}, CQuality(verticalQuality), TOrientation::Vertical)}};
+    };
+    using CResolver = CPorousTextExpert::COrientationResolver;
+    EXPECT_EQ(CResolver::ClassifyConflictedSet(set(800, 500)), TSetClass::RatherHorizontal);
+    EXPECT_EQ(CResolver::ClassifyConflictedSet(set(700, 500)), TSetClass::Undecided);
+    EXPECT_EQ(CResolver::ClassifyConflictedSet(set(700, 600)), TSetClass::Undecided);
+    EXPECT_EQ(CResolver::ClassifyConflictedSet(set(500, 800)), TSetClass::RatherVertical);
+
+    CConflictedSet punctuation = set(900, 100);
+    const_cast<CWordFragment&>(*punctuation.Vertical[0]).SetPunctuationQuality(CQuality(512));
+    EXPECT_EQ(CResolver::ClassifyConflictedSet(punctuation), TSetClass::Undecided);
+}
+
+TEST_F(PorousTextExpertTest, ALongFragmentAcrossShortOnesReadsItsWay)
+{
+    CConflictedSet set{.Vertical = {MakeWord({0, 0, 40, 300}, BestQuality, TOrientation::Vertical)}};
+    for (int top : {0, 100, 200})
+        set.Horizontal.push_back(MakeWord({0, top, 40, top + 40}));
+    EXPECT_EQ(CPorousTextExpert::COrientationResolver::ClassifyConflictedSet(set), TSetClass::ClearlyVertical);
+    std::swap(set.Horizontal, set.Vertical);
+    for (auto& fragment : set.Horizontal)
+        const_cast<CWordFragment&>(*fragment).SetRect(fragment->Rect().Transposed());
+    for (auto& fragment : set.Vertical)
+        const_cast<CWordFragment&>(*fragment).SetRect(fragment->Rect().Transposed());
+    EXPECT_EQ(CPorousTextExpert::COrientationResolver::ClassifyConflictedSet(set), TSetClass::ClearlyHorizontal);
+}
+
+TEST_F(PorousTextExpertTest, WholePageOncePorousWordsDominate)
+{
+    const auto image = CTestPage(40, 25).BWImage();
+    const CPorousTextExpert expert(false, *image, TTextGraphicsType::Latin);
+    EXPECT_FALSE(expert.IsWholePagePorous(100, 60));
+    EXPECT_TRUE(expert.IsWholePagePorous(100, 70));
+    EXPECT_FALSE(expert.IsWholePagePorous(0, 50));
+}
+
+TEST_F(PorousTextExpertTest, KeepsOneComponentOfEachRectangle)
+{
+    CRasterComponentsList list;
+    for (const CSRect& rect : std::vector<CSRect>{{5, 0, 9, 4}, {0, 0, 4, 4}, {5, 0, 9, 4}, {0, 0, 4, 4}, {0, 1, 4, 4}})
+        list.AddLast(CRasterComponentListNode::Share(*MakeComponent(rect)));
+    RemoveDuplicateComponents(list);
+    EXPECT_EQ(RectsOf(list), (std::vector<CSRect>{{0, 0, 4, 4}, {0, 1, 4, 4}, {5, 0, 9, 4}}));
+}
+
+} // namespace
+} // namespace Pagora::Testing
