@@ -170,12 +170,12 @@ bool CMatrixPrinterExtractor::IsTextImprovedByClosing(const CLineFragmentsList& 
     const CRectangularAreasMap<const CWordFragment>& beforeWords) const
 {
     const int unit = twoPoints();
-    int area = 0;
+    int64_t area = 0;
     for (const CLineFragmentsList* lines : {&after, &before}) {
         for (const CLineFragmentListNode& line : *lines)
-            area += line.Rect().Width() * line.Rect().Height();
+            area += line.Rect().Area();
     }
-    const int units = area / (unit * unit);
+    const int64_t units = area / (int64_t{unit} * unit);
     if (units < MinGainUnits)
         return false;
     std::vector<int64_t> values = collectLineGains(after, beforeWords, true);

@@ -38,7 +38,7 @@ bool liesMostlyInside(const CSRect& inner, const CSRect& outer)
 
 Korv::CPtr<IPorousTextRegions> CPorousTextExpert::BuildRegions()
 {
-    const Korv::CPtr<const Image::IImage> repaired = isFastMode ? image : ProcessPorousStrokes(*image, true);
+    const Korv::CPtr<const Image::IImage> repaired = ProcessPorousStrokes(*image, !isFastMode);
     const CRasterComponentsList repairedComponents = ExtractImageRasterComponents(*repaired, {});
     CWordFragmentsList horizontalList, verticalList;
     CWordFragmentRefs horizontal, vertical;
