@@ -3,6 +3,7 @@
 #include "ObjectsExtraction/Src/Classifiers/ObjectClassifier.h"
 #include "ObjectsExtraction/Src/Model/PageRegions.h"
 #include "ObjectsExtraction/Src/Preprocessing/MatrixPrinter/MatrixPrinterExtractor.h"
+#include "ObjectsExtraction/Src/Preprocessing/RegionsRework.h"
 #include "ObjectsExtraction/Src/Text/ExactRegionCalculator.h"
 #include "ObjectsExtraction/Src/Text/WordsBuilder.h"
 #include "Toolset/Images/ImageFunctions.h"
@@ -177,15 +178,10 @@ Korv::CPtr<const Image::IImage> CMatrixPrinterExpert::ProcessImage(const IMatrix
 Korv::CPtr<const Image::IImage> CMatrixPrinterExpert::closeRegionsInOrder(
     const Image::IImage& source, std::span<const IMatrixPrinterRegion* const> regions) const
 {
-    Korv::CPtr<const Image::IImage> result = &source;
-    const Korv::CPtr<Image::IRegion> done = CreateRegion();
-    for (const IMatrixPrinterRegion* region : regions) {
-        const Korv::CPtr<Image::IRegion> part = region->GetRegion()->Clone();
-        part->Subtract(*done);
-        result = CloseImageInsideRegion(*result, *part, region->GetPixelsPerPoint());
-        done->Unite(*part);
-    }
-    return result;
+    return ReworkRegionsInOrder(source, regions,
+        [](const Image::IImage& current, const Image::IRegion& part, const IMatrixPrinterRegion& region) {
+            return CloseImageInsideRegion(current, part, region.GetPixelsPerPoint());
+        });
 }
 
 Korv::CPtr<const Image::IImage> CloseImageInsideRegion(

@@ -1,5 +1,6 @@
 #include "ObjectsExtraction/Src/Preprocessing/Porous/PorousTextExpert.h"
 
+#include "ObjectsExtraction/Src/Preprocessing/RegionsRework.h"
 #include "ObjectsExtraction/Src/Raster/RasterComponentsExtractor.h"
 #include "ObjectsExtraction/Src/Separators/BlackSeparatorsRemover.h"
 #include "Toolset/Images/ImageTransforms.h"
@@ -139,16 +140,10 @@ Korv::CPtr<const Image::IImage> CPorousTextExpert::ProcessImage(const IPorousTex
 Korv::CPtr<const Image::IImage> CPorousTextExpert::reworkRegions(
     const Image::IImage& page, std::span<const IPorousTextRegion* const> regions) const
 {
-    Korv::CPtr<const Image::IImage> result = &page;
-    const Korv::CPtr<Image::IRegion> done = CreateRegion();
-    for (const IPorousTextRegion* region : regions) {
-        const Korv::CPtr<Image::IRegion> part = region->GetRegion()->Clone();
-        part->Subtract(*done);
-        if (!part->IsEmpty())
-            result = reworkRegion(*result, *part);
-        done->Unite(*part);
-    }
-    return result;
+    return ReworkRegionsInOrder(page, regions,
+        [this](const Image::IImage& current, const Image::IRegion& part, const IPorousTextRegion& /*region*/) {
+            return reworkRegion(current, part);
+        });
 }
 
 Korv::CPtr<const Image::IImage> CPorousTextExpert::reworkRegion(
