@@ -131,7 +131,8 @@ TEST_F(MatrixPrinterTest, JoinsDotsOfUpToAPointInsideTheRegion)
     // The same outside the region.
     page.Fill({210, 10, 213, 13}).Fill({217, 10, 220, 13});
     const auto image = page.BWImage();
-    const auto joined = CMatrixPrinterExpert(*image, TTextGraphicsType::Latin).ProcessImage(*regionsOf({0, 0, 100, 100}, 0, 4));
+    const auto joined =
+        CMatrixPrinterExpert(*image, TTextGraphicsType::Latin).ProcessImage(*regionsOf({0, 0, 100, 100}, 0, 4));
 
     EXPECT_EQ(CountBlackPixels(*joined, {13, 10, 17, 13}), 12);
     EXPECT_EQ(CountBlackPixels(*joined, {43, 10, 48, 13}), 0);

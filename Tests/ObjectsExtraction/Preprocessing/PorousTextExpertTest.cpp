@@ -135,6 +135,47 @@ TEST_F(PorousTextExpertTest, WholePageOncePorousWordsDominate)
     EXPECT_FALSE(expert.IsWholePagePorous(0, 50));
 }
 
+TEST_F(PorousTextExpertTest, TellsWhetherTheComponentsOfARectLieInsideIt)
+{
+    const auto image = CTestPage(400, 400).BWImage();
+    CPorousTextExpert expert(false, *image, TTextGraphicsType::Latin);
+    for (const CSRect& rect : std::vector<CSRect>{{10, 10, 20, 20}, {90, 10, 120, 20}, {0, 0, 300, 300}})
+        expert.Components().AddLast(CRasterComponentListNode::Share(*MakeComponent(rect)));
+    EXPECT_TRUE(expert.GetComponentsInRect({0, 0, 50, 50}).AreInside);
+    // One component crosses the rectangle, until a later one covers it.
+    const auto crossed = expert.GetComponentsInRect({0, 0, 100, 50});
+    EXPECT_EQ(crossed.Components.size(), 3);
+    EXPECT_TRUE(crossed.AreInside);
+    CPorousTextExpert other(false, *image, TTextGraphicsType::Latin);
+    for (const CSRect& rect : std::vector<CSRect>{{10, 10, 20, 20}, {90, 10, 120, 20}})
+        other.Components().AddLast(CRasterComponentListNode::Share(*MakeComponent(rect)));
+    EXPECT_FALSE(other.GetComponentsInRect({0, 0, 100, 50}).AreInside);
+}
+
+TEST_F(PorousTextExpertTest, AWordIsPorousWhenTheReworkClosedItsHoles)
+{
+    const auto image = CTestPage(400, 400).BWImage();
+    CPorousTextExpert expert(false, *image, TTextGraphicsType::Latin);
+    // The page as it was: the holes under each word.
+    const auto addPageComponent = [&](const CSRect& rect, int holes) {
+        const auto component = MakeComponent(rect);
+        component->Properties().LoopCount = holes;
+        expert.Components().AddLast(CRasterComponentListNode::Share(*component));
+    };
+    addPageComponent({0, 0, 100, 30}, 30);
+    addPageComponent({200, 0, 210, 10}, 3);
+    const std::vector<Korv::CPtr<const CWordFragment>> words{MakeWord({0, 0, 100, 30}, CQuality(950)),
+        MakeWord({200, 0, 210, 10}, CQuality(950)), MakeWord({0, 100, 50, 130}, CQuality(300)),
+        MakeWord({0, 200, 3, 230}, CQuality(300))};
+    CPorousAreas areas;
+    EXPECT_EQ(expert.CollectPorousAreas(words, TOrientation::Horizontal, areas), -1);
+    // Three closed holes in 100 black pixels are plain text; the word too thin to count is left out.
+    EXPECT_EQ(areas.Porous, (std::vector<CSRect>{{0, 0, 100, 30}}));
+    EXPECT_EQ(areas.PorousArea, 3000);
+    EXPECT_EQ(areas.Other, (std::vector<CSRect>{{0, 100, 50, 130}}));
+    EXPECT_EQ(areas.OtherArea, 1500);
+}
+
 TEST_F(PorousTextExpertTest, KeepsOneComponentOfEachRectangle)
 {
     CRasterComponentsList list;
