@@ -67,7 +67,8 @@ TEST_F(PorousTextExpertTest, FindsALineOfPorousLettersAndRepairsIt)
     ASSERT_EQ(regions->GetCount(), 1);
     const IPorousTextRegion& region = *regions->GetAt(0);
     EXPECT_EQ(region.GetInverted(), 0);
-    EXPECT_TRUE(region.GetRegion()->Contains(GetBlackPixelsBoundingRect(*image)));
+    // The porous words cover more than a twentieth of the page.
+    EXPECT_EQ(region.GetRect(), page.Rect());
 
     const auto repaired = CPorousTextExpert(false, *image, TTextGraphicsType::Latin).ProcessImage(*regions);
     EXPECT_GT(CountBlackPixels(*repaired), CountBlackPixels(*image));
@@ -86,6 +87,17 @@ TEST_F(PorousTextExpertTest, FindsALineOfPorousLettersAndRepairsIt)
             ASSERT_TRUE(!before(x, y) || after(x, y));
         }
     }
+}
+
+TEST_F(PorousTextExpertTest, PorousWordsOnALargePageMakeARegionOfTheirOwn)
+{
+    page = CTestPage(2400, 2400);
+    page.Text({100, 200}, Text, {.Points = 20, .Spacing = 8});
+    const auto image = makePorous(page);
+    const auto regions = extract(*image);
+    ASSERT_EQ(regions->GetCount(), 1);
+    EXPECT_TRUE(regions->GetAt(0)->GetRegion()->Contains(GetBlackPixelsBoundingRect(*image)));
+    EXPECT_LT(regions->GetAt(0)->GetRect().Area(), CSRect(page.Rect()).Area() / 20);
 }
 
 TEST_F(PorousTextExpertTest, CleanTextGivesNothing)

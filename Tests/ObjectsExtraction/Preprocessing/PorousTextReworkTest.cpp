@@ -130,6 +130,22 @@ TEST_F(PorousTextReworkTest, ReworksOnlyInsideTheRegions)
     EXPECT_EQ(expert().ProcessImage(*CreatePageRegions<IPorousTextRegion>()), image);
 }
 
+TEST_F(PorousTextReworkTest, RegionsBeyondThePageDoNoHarm)
+{
+    drawPorousBlock(Letter);
+    image = page.BWImage();
+    for (const CSRect& rect : {CSRect(-50, -50, 5000, 5000), CSRect(1000, 1000, 1100, 1100)}) {
+        const auto regions = CreatePageRegions<IPorousTextRegion>();
+        const auto region = CreatePageRegion<IPorousTextRegion>();
+        region->SetRect(rect);
+        region->SetInverted(0);
+        AppendRegion(*regions, region);
+        const auto repaired = expert().ProcessImage(*regions);
+        EXPECT_EQ(repaired->GetWidth(), image->GetWidth());
+        EXPECT_GE(CountBlackPixels(*repaired), CountBlackPixels(*image));
+    }
+}
+
 TEST_F(PorousTextReworkTest, RegionKindOutOfRangeIsAnInternalError)
 {
     image = page.BWImage();

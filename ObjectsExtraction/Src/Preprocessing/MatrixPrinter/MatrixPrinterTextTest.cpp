@@ -38,6 +38,12 @@ constexpr CQuality MinDotPunctuationQuality{513};
 constexpr double GainScale = 63.0;
 constexpr CQuality NoNearWordsQuality{256};
 
+// To nearest, halves away from zero, for a positive divisor; the result may exceed an int.
+int64_t roundedDivide(int64_t dividend, int64_t divisor)
+{
+    return (dividend > 0 ? dividend + divisor / 2 : dividend - divisor / 2) / divisor;
+}
+
 bool isUsableLineWord(const CWordFragment& word)
 {
     return !(word.PunctuationQuality() > PunctuationThreshold && word.TextQuality() < MinUsableTextQuality);
@@ -215,7 +221,7 @@ std::vector<int64_t> CMatrixPrinterExtractor::collectLineGains(
                 word = near.erase(word);
         }
         const int gain = near.empty() ? 0 : getLineGain(line.Object(), near, isAfterClosing);
-        values.push_back(RoundedDivide(gain * lineArea, int64_t{unit} * unit));
+        values.push_back(roundedDivide(gain * lineArea, int64_t{unit} * unit));
     }
     return values;
 }
