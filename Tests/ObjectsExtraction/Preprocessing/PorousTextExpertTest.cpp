@@ -138,6 +138,66 @@ TEST_F(PorousTextExpertTest, ALongFragmentAcrossShortOnesReadsItsWay)
     EXPECT_EQ(CPorousTextExpert::COrientationResolver::ClassifyConflictedSet(set), TSetClass::ClearlyHorizontal);
 }
 
+// Fragments built both ways from shared components.
+class COrientedFragments {
+public:
+    CRasterComponentsList Components;
+    CWordFragmentRefs Horizontal;
+    CWordFragmentRefs Vertical;
+
+    // A word of three letters, each of which is a fragment of its own when read downward.
+    void AddClearlyHorizontalWord(int top)
+    {
+        std::vector<Korv::CPtr<CRasterComponent>> letters;
+        for (int left : {0, 80, 160})
+            letters.push_back(addComponent({left, top, left + 40, top + 20}));
+        Horizontal.push_back(makeFragment({0, top, 200, top + 20}, 900, TOrientation::Horizontal, letters));
+        for (const auto& letter : letters)
+            Vertical.push_back(makeFragment(letter->Rect(), 900, TOrientation::Vertical, {letter}));
+    }
+    // One component that reads better downward.
+    void AddRatherVerticalLetter(int top)
+    {
+        const auto letter = addComponent({0, top, 20, top + 20});
+        Horizontal.push_back(makeFragment(letter->Rect(), 500, TOrientation::Horizontal, {letter}));
+        Vertical.push_back(makeFragment(letter->Rect(), 800, TOrientation::Vertical, {letter}));
+    }
+
+private:
+    Korv::CPtr<CRasterComponent> addComponent(const CSRect& rect)
+    {
+        const auto component = MakeComponent(rect);
+        Components.AddLast(CRasterComponentListNode::Share(*component));
+        return component;
+    }
+    static Korv::CPtr<const CWordFragment> makeFragment(const CSRect& rect, int quality, TOrientation orientation,
+        const std::vector<Korv::CPtr<CRasterComponent>>& components)
+    {
+        const auto fragment = MakeWord(rect, CQuality(quality), orientation);
+        const auto info = Korv::MakeObject<CRasterObjectInfo>();
+        for (const auto& component : components)
+            info->AddComponent(*component);
+        fragment->SetRasterInfo(info);
+        return fragment;
+    }
+};
+
+TEST_F(PorousTextExpertTest, APageOfPlainLinesOutvotesADoubtfulVerticalReading)
+{
+    COrientedFragments fragments;
+    for (int line = 0; line < 20; ++line)
+        fragments.AddClearlyHorizontalWord(100 * line);
+    fragments.AddRatherVerticalLetter(3000);
+    for (const bool isCjk : {false, true}) {
+        CWordFragmentRefs horizontal, vertical;
+        CPorousTextExpert::COrientationResolver(isCjk).Resolve(
+            fragments.Components, fragments.Horizontal, fragments.Vertical, horizontal, vertical);
+        // CJK pages take no vote.
+        EXPECT_EQ(horizontal.size(), isCjk ? 20 : 21);
+        EXPECT_EQ(vertical.size(), isCjk ? 1 : 0);
+    }
+}
+
 TEST_F(PorousTextExpertTest, WholePageOncePorousWordsDominate)
 {
     const auto image = CTestPage(40, 25).BWImage();
