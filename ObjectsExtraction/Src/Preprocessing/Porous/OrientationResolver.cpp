@@ -1,0 +1,182 @@
+#include "ObjectsExtraction/Src/Preprocessing/Porous/OrientationResolver.h"
+
+namespace Pagora {
+
+namespace {
+
+// Two readings of one place differ clearly by this much text quality.
+constexpr int MinQualityDifference = 256;
+constexpr CQuality PunctuationThreshold{512};
+// A long fragment across at least three short ones of the other way reads its own way.
+constexpr int MinCrossingFragments = 3;
+constexpr int LongFragmentFactor = 3;
+
+TOrientation orientationOf(const CWordFragment& fragment)
+{
+    return fragment.IsVertical() ? TOrientation::Vertical : TOrientation::Horizontal;
+}
+
+void append(CWordFragmentRefs& target, const CWordFragmentRefs& source)
+{
+    target.insert(target.end(), source.begin(), source.end());
+}
+
+int meanLength(const CWordFragmentRefs& fragments, int (CSRect::*length)() const)
+{
+    int64_t sum = 0;
+    for (const auto& fragment : fragments)
+        sum += (fragment->Rect().*length)();
+    return static_cast<int>(sum / static_cast<int64_t>(fragments.size()));
+}
+
+} // namespace
+
+void CPorousTextExpert::COrientationResolver::Resolve(const CRasterComponentsList& components,
+    const CWordFragmentRefs& horizontal, const CWordFragmentRefs& vertical, CWordFragmentRefs& horizontalOutput,
+    CWordFragmentRefs& verticalOutput)
+{
+    Korv::Assert(horizontalOutput.empty() && verticalOutput.empty());
+    int index = 0;
+    for (const CRasterComponent* component : ConstObjectsOf(components))
+        component->Mark = index++;
+    entries.assign(static_cast<size_t>(index), {});
+    registerWordFragments(horizontal, TOrientation::Horizontal);
+    registerWordFragments(vertical, TOrientation::Vertical);
+
+    std::vector<CConflictedSet> ratherHorizontal, ratherVertical, undecided;
+    int clearHorizontal = 0, weakHorizontal = 0, clearVertical = 0, weakVertical = 0;
+    for (const auto& fragment : horizontal) {
+        if (isVisited(*fragment))
+            continue;
+        CConflictedSet set = createConflictedSet(*fragment);
+        switch (ClassifyConflictedSet(set)) {
+        case TSetClass::ClearlyHorizontal:
+            clearHorizontal += static_cast<int>(set.Horizontal.size());
+            append(horizontalOutput, set.Horizontal);
+            break;
+        case TSetClass::RatherHorizontal:
+            weakHorizontal += static_cast<int>(set.Horizontal.size());
+            ratherHorizontal.push_back(std::move(set));
+            break;
+        case TSetClass::ClearlyVertical:
+            clearVertical += static_cast<int>(set.Vertical.size());
+            append(verticalOutput, set.Vertical);
+            break;
+        case TSetClass::RatherVertical:
+            weakVertical += static_cast<int>(set.Vertical.size());
+            ratherVertical.push_back(std::move(set));
+            break;
+        case TSetClass::Undecided:
+            undecided.push_back(std::move(set));
+            break;
+        default:
+            Korv::Assert(false);
+        }
+    }
+
+    if (!isCjk) {
+        const auto moveAll = [](std::vector<CConflictedSet>& from, std::vector<CConflictedSet>& to) {
+            std::ranges::move(from, std::back_inserter(to));
+            from.clear();
+        };
+        if (clearVertical == 0 && clearHorizontal >= MinClearSetsForVote) {
+            if (clearHorizontal + weakHorizontal > VoteFactor * weakVertical)
+                moveAll(ratherVertical, ratherHorizontal);
+        } else if (clearHorizontal == 0 && clearVertical >= MinClearSetsForVote
+            && weakVertical + clearVertical > VoteFactor * weakHorizontal) {
+            moveAll(ratherHorizontal, ratherVertical);
+        }
+    }
+    for (const CConflictedSet& set : ratherHorizontal)
+        append(horizontalOutput, set.Horizontal);
+    for (const CConflictedSet& set : ratherVertical)
+        append(verticalOutput, set.Vertical);
+    const bool isMostlyVertical = verticalOutput.size() > horizontalOutput.size();
+    for (const CConflictedSet& set : undecided)
+        append(isMostlyVertical ? verticalOutput : horizontalOutput, isMostlyVertical ? set.Vertical : set.Horizontal);
+}
+
+CPorousTextExpert::COrientationResolver::TSetClass CPorousTextExpert::COrientationResolver::ClassifyConflictedSet(
+    const CConflictedSet& set)
+{
+    if (set.Horizontal.size() == 1 && set.Vertical.size() == 1) {
+        const CWordFragment& across = *set.Horizontal.front();
+        const CWordFragment& down = *set.Vertical.front();
+        if (across.PunctuationQuality() >= PunctuationThreshold || down.PunctuationQuality() >= PunctuationThreshold)
+            return TSetClass::Undecided;
+        if (std::abs(across.TextQuality() - down.TextQuality()) < MinQualityDifference)
+            return TSetClass::Undecided;
+        return down.TextQuality() > across.TextQuality() ? TSetClass::RatherVertical : TSetClass::RatherHorizontal;
+    }
+    const int meanWidth = meanLength(set.Horizontal, &CSRect::Width);
+    const int meanHeight = meanLength(set.Vertical, &CSRect::Height);
+    if (meanHeight > LongFragmentFactor * meanWidth && set.Vertical.size() == 1
+        && set.Horizontal.size() >= MinCrossingFragments)
+        return TSetClass::ClearlyVertical;
+    if (meanWidth > LongFragmentFactor * meanHeight && set.Vertical.size() >= MinCrossingFragments
+        && set.Horizontal.size() == 1)
+        return TSetClass::ClearlyHorizontal;
+    return meanHeight <= meanWidth ? TSetClass::RatherHorizontal : TSetClass::RatherVertical;
+}
+
+void CPorousTextExpert::COrientationResolver::registerWordFragments(
+    const CWordFragmentRefs& fragments, TOrientation orientation)
+{
+    for (const auto& fragment : fragments) {
+        Korv::Assert(orientationOf(*fragment) == orientation);
+        Korv::Assert(fragment->RasterInfo() != nullptr && fragment->RasterInfo()->ComponentCount() > 0);
+        for (const auto& component : fragment->Components()) {
+            CEntry& entry = entryOf(*component);
+            Korv::Assert(!entry.IsVisited && entry.Fragments[orientation] == nullptr);
+            entry.Fragments[orientation] = fragment;
+        }
+    }
+}
+
+CPorousTextExpert::COrientationResolver::CConflictedSet CPorousTextExpert::COrientationResolver::createConflictedSet(
+    const CWordFragment& start)
+{
+    CConflictedSet set;
+    std::vector<const CWordFragment*> level{&start};
+    while (!level.empty()) {
+        std::vector<const CWordFragment*> next;
+        for (const CWordFragment* fragment : level) {
+            (fragment->IsVertical() ? set.Vertical : set.Horizontal).emplace_back(fragment);
+            addLinkedWordFragments(*fragment, next);
+        }
+        level = std::move(next);
+    }
+    Korv::Assert(!set.Horizontal.empty() && !set.Vertical.empty());
+    return set;
+}
+
+void CPorousTextExpert::COrientationResolver::addLinkedWordFragments(
+    const CWordFragment& fragment, std::vector<const CWordFragment*>& next)
+{
+    const TOrientation own = orientationOf(fragment);
+    const TOrientation other = own == TOrientation::Horizontal ? TOrientation::Vertical : TOrientation::Horizontal;
+    for (const auto& component : fragment.Components()) {
+        CEntry& entry = entryOf(*component);
+        Korv::Assert(entry.Fragments[own] == &fragment && entry.Fragments[other] != nullptr);
+        if (entry.IsVisited)
+            continue;
+        if (!isVisited(*entry.Fragments[other]))
+            next.push_back(entry.Fragments[other]);
+        entry.IsVisited = true;
+    }
+}
+
+bool CPorousTextExpert::COrientationResolver::isVisited(const CWordFragment& fragment) const
+{
+    return std::ranges::any_of(fragment.Components(),
+        [this](const auto& component) { return entries[static_cast<size_t>(component->Mark)].IsVisited; });
+}
+
+CPorousTextExpert::COrientationResolver::CEntry& CPorousTextExpert::COrientationResolver::entryOf(
+    const CRasterComponent& component)
+{
+    Korv::Assert(0 <= component.Mark && component.Mark < static_cast<int>(entries.size()));
+    return entries[static_cast<size_t>(component.Mark)];
+}
+
+} // namespace Pagora
