@@ -7,41 +7,6 @@ namespace Pagora {
 
 namespace {
 
-// One bit set per grid row. A set grows when a bit beyond its end is set; a bit beyond the end, or left of column 0,
-// reads as clear.
-class CRowBitSets {
-public:
-    explicit CRowBitSets(int height) : rows(height) {}
-
-    bool Has(Korv::CPoint point) const
-    {
-        if (point.Y < 0 || point.Y >= std::ssize(rows) || point.X < 0)
-            return false;
-        const std::vector<bool>& row = rows[point.Y];
-        return point.X < std::ssize(row) && row[point.X];
-    }
-    // The row must lie inside the grid.
-    void Set(Korv::CPoint point, bool value = true)
-    {
-        Korv::Assert(0 <= point.Y && point.Y < std::ssize(rows) && point.X >= 0);
-        std::vector<bool>& row = rows[point.Y];
-        if (point.X >= std::ssize(row)) {
-            if (!value)
-                return;
-            row.resize(point.X + 1);
-        }
-        row[point.X] = value;
-    }
-    void Clear()
-    {
-        std::ranges::for_each(rows, [](std::vector<bool>& row) { row.clear(); });
-    }
-    std::span<const std::vector<bool>> Rows() const { return rows; }
-
-private:
-    std::vector<std::vector<bool>> rows;
-};
-
 // Takes a cell of one grid through the page into the grid of the links; empty when the links do not cover it.
 std::optional<Korv::CPoint> mapToLinks(
     Korv::CPoint cell, const Image::ICoordinatesConverter& gridConverter, const CHeadOutput& links)
