@@ -51,6 +51,11 @@ CFloatLine CFloatLine::CreateByPointAndVector(CFPoint point, CFPoint direction)
     return {point, point + direction};
 }
 
+bool CFloatLine::IsDefined(CFPoint from, CFPoint to)
+{
+    return std::abs(from.Y - to.Y) + std::abs(to.X - from.X) > Epsilon;
+}
+
 CFloatLine CFloatLine::CreateByNormal(double a, double b)
 {
     return {a, b, CFPoint{}};

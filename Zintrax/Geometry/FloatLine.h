@@ -44,6 +44,8 @@ public:
     CFloatLine(const CHomogeneousPoint& from, const CHomogeneousPoint& to);
 
     static CFloatLine CreateByPointAndVector(CFPoint point, CFPoint direction);
+    // Whether the two points lie far enough apart to give a line, by the test that the constructor applies.
+    static bool IsDefined(CFPoint from, CFPoint to);
     // The line through the origin that is perpendicular to (a, b).
     static CFloatLine CreateByNormal(double a, double b);
 

@@ -1,0 +1,161 @@
+#include "ObjectsExtraction/Src/Neural/SeparatorsDetector.h"
+
+#include "ObjectsExtraction/Src/BornDigital/XObjectsExpert.h"
+#include "Toolset/Images/Converters.h"
+#include "Toolset/Images/Regions.h"
+
+namespace Pagora {
+namespace {
+
+using SeparatorsVectorizer::CCandidates;
+
+// A separator that was not traced as components stands for one component that fills its rectangle.
+void AddFullRectRasterComponent(CRasterObjectInfo& info, const CSRect& rect)
+{
+    Korv::Assert(info.ComponentCount() == 0);
+    const CRasterProperties properties{.BlackPixelCount = static_cast<int>(rect.Area()),
+        .LoopCount = 0,
+        .HorizontalStrokeCount = rect.Height(),
+        .VerticalStrokeCount = rect.Width(),
+        .MaxHorizontalStroke = static_cast<int16_t>(rect.Width()),
+        .MaxVerticalStroke = static_cast<int16_t>(rect.Height())};
+    info.AddComponent(*MakePooled<CRasterComponent>(rect, properties));
+}
+
+// The info's statistics become those of its components together.
+void UpdateRasterInfoCounters(CRasterObjectInfo& info)
+{
+    CRasterProperties sum{.MaxHorizontalStroke = 0, .MaxVerticalStroke = 0};
+    for (const Korv::CPtr<const CRasterComponent>& component : info.Components())
+        sum += component->Properties();
+    info.Properties() = sum;
+}
+
+CCandidates runVectorizer(TSeparatorsVectorizationMethod method,
+    const SeparatorsVectorizer::VectorizationParams& params, const Image::IImage& image, CCandidates& vertical)
+{
+    CCandidates horizontal;
+    switch (method) {
+    case TSeparatorsVectorizationMethod::Scanning:
+    case TSeparatorsVectorizationMethod::Default:
+        SeparatorsVectorizer::CNeuralSeparatorsVectorizerByScanning(params).Vectorize(image, horizontal, vertical);
+        return horizontal;
+    case TSeparatorsVectorizationMethod::Connectivity:
+        SeparatorsVectorizer::CNeuralSeparatorsVectorizerByConnectivity(params).Vectorize(image, horizontal, vertical);
+        return horizontal;
+    }
+    Korv::GenerateInternalError();
+}
+
+} // namespace
+
+CSeparatorsDetector::CSeparatorsDetector(const CObjectDetectionHeadsResults* heads,
+    const CXBlackSeparators* xSeparators, int resolution, const CObjectsDetectionContext& context) :
+    CDebugInfoLogger(resolution),
+    xSeparators(xSeparators), context(context)
+{
+    const CHeadOutput* output = heads != nullptr ? heads->Find(TObjectDetectionHeadType::Separators) : nullptr;
+    Korv::Assert((output != nullptr) == !context.RegionRects.empty());
+    if (output == nullptr)
+        return;
+    Korv::Assert(output->Converter != nullptr && context.Converter != nullptr);
+    const Image::ICoordinatesConverter& pageToWorking = *context.Converter;
+    Korv::Assert(output->Converter->GetSourceSize() == pageToWorking.GetTargetSize());
+
+    channelImage = CreateHeadChannelImage(*output, 0);
+    pageToGrid = CreateCompoundConverter(pageToWorking.GetSourceSize());
+    pageToGrid->Append(pageToWorking);
+    pageToGrid->Append(*output->Converter);
+    detectionRegion = pageToWorking.ToSource(*CreateRegionFromRects(context.RegionRects), Image::TRounding::Nearest);
+}
+
+void CSeparatorsDetector::Detect(CBlackSeparatorsList& horizontal, CBlackSeparatorsList& vertical) const
+{
+    horizontal.DeleteAll();
+    vertical.DeleteAll();
+    if (canVectorize())
+        vectorizeSeparators(horizontal, vertical);
+    if (xSeparators != nullptr)
+        addXSeparators(horizontal, vertical);
+}
+
+bool CSeparatorsDetector::canVectorize() const
+{
+    const bool hasSeparatorsOutput = channelImage != nullptr && pageToGrid != nullptr;
+    const bool hasDetectionRegion = detectionRegion != nullptr && !detectionRegion->IsEmpty();
+    Korv::Assert(hasSeparatorsOutput == hasDetectionRegion);
+    return hasDetectionRegion;
+}
+
+void CSeparatorsDetector::vectorizeSeparators(CBlackSeparatorsList& horizontal, CBlackSeparatorsList& vertical) const
+{
+    Korv::Assert(canVectorize());
+    CCandidates verticalCandidates;
+    const CCandidates horizontalCandidates = runVectorizer(method, Params, *channelImage, verticalCandidates);
+    createSeparatorNodes(selectInsideDetectionRegion(horizontalCandidates), TOrientation::Horizontal, horizontal);
+    createSeparatorNodes(selectInsideDetectionRegion(verticalCandidates), TOrientation::Vertical, vertical);
+}
+
+CCandidates CSeparatorsDetector::selectInsideDetectionRegion(const CCandidates& candidates) const
+{
+    // What sticks out of the covered part, even by one cell, is partly made of values that mean nothing.
+    const Korv::CPtr<Image::IRegion> gridRegion = pageToGrid->ToTarget(*detectionRegion, Image::TRounding::Nearest);
+    CCandidates inside;
+    for (const Korv::CPtr<Image::IRegion>& candidate : candidates) {
+        if (gridRegion->Contains(*candidate))
+            inside.push_back(candidate->Clone());
+    }
+    return inside;
+}
+
+void CSeparatorsDetector::createSeparatorNodes(
+    const CCandidates& candidates, TOrientation orientation, CBlackSeparatorsList& separators) const
+{
+    const Korv::CRect pageRect(pageToGrid->GetSourceSize());
+    for (const Korv::CPtr<Image::IRegion>& candidate : candidates) {
+        CBlackSeparatorListNode::CPtr node = CreateEmptyBlackSeparatorNode(orientation);
+        CBlackSeparator& separator = node->Object();
+        separator.SetRect(CSRect(pageToGrid->ToSource(candidate->GetBoundingRect(), Image::TRounding::Nearest)));
+        separator.SetRasterInfo(MakePooled<CRasterObjectInfo>());
+
+        const Korv::CPtr<Image::IRegion> region = pageToGrid->ToSource(*candidate, Image::TRounding::Nearest);
+        region->Intersect(pageRect);
+        if (region->GetArea() == 0)
+            continue;
+        AddFullRectRasterComponent(*separator.RasterInfo(), separator.Rect());
+        UpdateRasterInfoCounters(*separator.RasterInfo());
+        separator.SetRegion(region);
+        separator.SetQuality(CQuality::FromFraction(NeuralSeparatorQuality));
+        separators.AddLast(std::move(node));
+    }
+}
+
+void CSeparatorsDetector::addXSeparators(CBlackSeparatorsList& horizontal, CBlackSeparatorsList& vertical) const
+{
+    const CXBlackSeparators& rules = Korv::NotNull(xSeparators);
+    AttachXObjectInfos(Resolution(), rules, horizontal);
+    AttachXObjectInfos(Resolution(), rules, vertical);
+    if (!context.AreRegionsFromContent)
+        return;
+
+    const CXObjectsExpert expert(Resolution());
+    const CSRect pageRect(Korv::NotNull(context.Converter).GetSourceSize());
+    CByOrientation<CBlackSeparatorsList> found;
+    for (const TOrientation orientation : BothOrientations)
+        expert.CreateBlackSeparatorsFromXBlackSeparators(rules, pageRect, found[orientation], orientation);
+    const bool hasDetectionRegion = detectionRegion != nullptr && !detectionRegion->IsEmpty();
+    for (const TOrientation orientation : BothOrientations) {
+        for (CBlackSeparatorListNode& separator : found[orientation])
+            separator->SetQuality(BestQuality);
+        // There the networks have spoken.
+        if (hasDetectionRegion) {
+            found[orientation].DeleteIf([&](const CBlackSeparatorListNode& separator) {
+                return detectionRegion->Contains(separator.Rect().ToRect());
+            });
+        }
+    }
+    horizontal.Append(found[TOrientation::Horizontal]);
+    vertical.Append(found[TOrientation::Vertical]);
+}
+
+} // namespace Pagora

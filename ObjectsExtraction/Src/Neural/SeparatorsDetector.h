@@ -1,0 +1,57 @@
+// Turns the separator probability of the detection heads into black separators of the working frame. Where the
+// networks did not look, the page's born-digital rules stand in for them when the detection context says that the
+// content speaks for the page there.
+#pragma once
+
+#include "ObjectsExtraction/Src/Model/XBlackSeparator.h"
+#include "ObjectsExtraction/Src/Neural/ObjectDetectionHeads.h"
+#include "ObjectsExtraction/Src/Neural/ObjectsDetectionContext.h"
+#include "ObjectsExtraction/Src/Neural/SeparatorsVectorizer.h"
+#include "Toolset/Structures/DebugInfoLogger.h"
+
+namespace Pagora {
+
+enum class TSeparatorsVectorizationMethod {
+    Scanning,
+    Connectivity,
+    // What is used unless another method is asked for: the scanning one.
+    Default
+};
+
+// Serves one page once.
+class CSeparatorsDetector : private CDebugInfoLogger {
+public:
+    // The heads hold the separators output exactly when the context lists a region; either may be missing only with
+    // the other. The born-digital rules, when the page has any, are in the working frame. Nothing is owned.
+    CSeparatorsDetector(const CObjectDetectionHeadsResults* heads, const CXBlackSeparators* xSeparators, int resolution,
+        const CObjectsDetectionContext& context);
+
+    // Empties both lists first. Neural separators come first, in the order found; born-digital ones follow.
+    void Detect(CBlackSeparatorsList& horizontal, CBlackSeparatorsList& vertical) const;
+
+private:
+    // Those that the vectorizer finds are searched with these.
+    static constexpr SeparatorsVectorizer::VectorizationParams Params{
+        .BandWidth = 9, .SeedThreshold{3, 10}, .TraceThreshold{1, 5}, .MaxGaps = 1};
+    // A neural separator is trusted about as far as this.
+    static constexpr Korv::rational NeuralSeparatorQuality{9, 10};
+
+    // The separator probability of each cell of the separators grid, as gray.
+    Korv::CPtr<const Image::IImage> channelImage;
+    // From the working frame to the separators grid.
+    Korv::CPtr<Image::ICompoundCoordinatesConverter> pageToGrid;
+    const CXBlackSeparators* xSeparators;
+    const TSeparatorsVectorizationMethod method = TSeparatorsVectorizationMethod::Default;
+    const CObjectsDetectionContext& context;
+    Korv::CPtr<const Image::IRegion> detectionRegion;
+
+    bool canVectorize() const;
+    void vectorizeSeparators(CBlackSeparatorsList& horizontal, CBlackSeparatorsList& vertical) const;
+    SeparatorsVectorizer::CCandidates selectInsideDetectionRegion(
+        const SeparatorsVectorizer::CCandidates& candidates) const;
+    void createSeparatorNodes(const SeparatorsVectorizer::CCandidates& candidates, TOrientation orientation,
+        CBlackSeparatorsList& separators) const;
+    void addXSeparators(CBlackSeparatorsList& horizontal, CBlackSeparatorsList& vertical) const;
+};
+
+} // namespace Pagora

@@ -1,0 +1,396 @@
+#include "ObjectsExtraction/Src/Neural/TextDetector.h"
+
+#include "ObjectsExtraction/Src/Neural/PixelLinkTools.h"
+#include "Toolset/Images/RegionTools.h"
+#include "Toolset/Statistics/OrderStatistics.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace Pagora {
+
+namespace {
+
+using THead = TObjectDetectionHeadType;
+
+// Seeds of text need this much of the text channels, and more where the IndependentObjects head says that text is
+// easily confused there: the blend channel moves the bar from the low to the high value.
+constexpr float SeedLowScore = 0.8F;
+constexpr float SeedHighScore = 0.9F;
+// Cells that join existing components need less.
+constexpr float PrintedCandidateLowScore = 0.6F;
+constexpr float HandwritingCandidateLowScore = 0.7F;
+constexpr float CandidateHighScore = 0.9F;
+constexpr float IndependentObjectScore = 0.7F;
+constexpr float TextLineScore = 0.5F;
+constexpr float ComponentLinkThreshold = 0.5F;
+constexpr float ExtensionLinkThreshold = 0.3F;
+// The shorter side of a component must be longer than this.
+constexpr int MinTextSidePoints = 2;
+constexpr int MinHandwrittenLineSidePoints = 6;
+constexpr int MinSignatureSidePoints = 12;
+// A component is handwritten when its handwriting weighs more than this many times its print.
+constexpr float HandwritingToPrintRatio = 1.5F;
+// Of a component's area, for born-digital words to speak for it.
+constexpr float XWordsCoverFraction = 0.5F;
+constexpr float InvertedScoreThreshold = 0.5F;
+// Orientations run from 0, horizontal, to 1, vertical; between the two a component is given both.
+constexpr float MaxHorizontalOrientation = 0.1F;
+constexpr float MinVerticalOrientation = 0.8F;
+// Of the rotated rectangles round handwriting: a line that a larger one covers by more than this goes, ...
+constexpr float LineCoverFraction = 0.8F;
+// ... then a cluster that a line covers by more than this, then a line that a cluster covers by more than this.
+constexpr float ClusterInLineFraction = 0.5F;
+constexpr float LineInClusterFraction = 0.9F;
+// A score above 1 percent weighs more than the score itself in the medians.
+constexpr float ScoreWeightFactor = 100;
+
+bool isHandwritingScript(TTextGraphicsType script)
+{
+    switch (script) {
+    case TTextGraphicsType::Latin:
+    case TTextGraphicsType::Cyrillic:
+    case TTextGraphicsType::Greek:
+    case TTextGraphicsType::Armenian:
+    case TTextGraphicsType::Japanese:
+    case TTextGraphicsType::Chinese:
+    case TTextGraphicsType::Korean:
+    case TTextGraphicsType::Hebrew:
+    case TTextGraphicsType::Vietnamese:
+    case TTextGraphicsType::Georgian:
+        return true;
+    case TTextGraphicsType::Thai:
+    case TTextGraphicsType::Arabic:
+    case TTextGraphicsType::Burmese:
+    case TTextGraphicsType::Bangla:
+    case TTextGraphicsType::Universal:
+        return false;
+    default:
+        Korv::GenerateInternalError();
+    }
+}
+
+float getValue(const CHeadOutput& output, int channel, Korv::CPoint cell)
+{
+    return CreateVolumeView(output)(cell.X, cell.Y, channel);
+}
+
+float getScoreWeight(float score)
+{
+    const float weight = ScoreWeightFactor * score;
+    return weight > 1 ? weight : 1;
+}
+
+Korv::CRect getSourceRect(const Image::ICoordinatesConverter& converter)
+{
+    return Korv::CRect(converter.GetSourceSize());
+}
+
+} // namespace
+
+CTextDetector::CTextDetector(TTextGraphicsType script, int modeCode, int resolution,
+    const CObjectDetectionHeadsResults* heads, const Image::ICoordinatesConverter* converter,
+    const CWordFragments* horizontalXWords, const CWordFragments* verticalXWords,
+    const CObjectsDetectionContext& context, bool copyXWordsOutside) :
+    CDebugInfoLogger(resolution),
+    heads(heads), converter(converter), isHandwritingScript(Pagora::isHandwritingScript(script)),
+    horizontalXWords(Korv::NotNull(horizontalXWords)), verticalXWords(Korv::NotNull(verticalXWords)),
+    isBornDigitalMode((horizontalXWords->Size() > 0 || verticalXWords->Size() > 0) && modeCode == BornDigitalModeCode),
+    copyXWordsOutside(copyXWordsOutside)
+{
+    if (heads != nullptr) {
+        for (const THead type : {THead::MultiClassObjects, THead::Links, THead::IndependentObjects, THead::TextLines,
+                 THead::ObjectProperties})
+            Korv::Assert(heads->Find(type) != nullptr);
+        Korv::NotNull(converter);
+    }
+    Korv::Assert((heads != nullptr) == !context.RegionRects.empty());
+    if (!context.RegionRects.empty())
+        detectionRegion = converter->ToSource(*CreateRegionFromRects(context.RegionRects));
+}
+
+CTextDetector::~CTextDetector() = default;
+
+void CTextDetector::Detect(
+    CWordFragmentsList& horizontal, CWordFragmentsList& vertical, CWordFragmentsList& handwriting) const
+{
+    detectObjects(horizontal, vertical, handwriting);
+    if (copyXWordsOutside) {
+        copyXWordFragmentsOutsideRegion(horizontalXWords, horizontal);
+        copyXWordFragmentsOutsideRegion(verticalXWords, vertical);
+    }
+}
+
+const Image::ICoordinatesConverter& CTextDetector::gridConverter() const
+{
+    return *head(THead::MultiClassObjects).Converter;
+}
+
+Korv::CRect CTextDetector::workingPageRect() const
+{
+    return getSourceRect(*converter);
+}
+
+void CTextDetector::detectObjects(
+    CWordFragmentsList& horizontal, CWordFragmentsList& vertical, CWordFragmentsList& handwriting) const
+{
+    if (heads == nullptr)
+        return;
+    Korv::NotNull(detectionRegion);
+
+    std::vector<Korv::CPoint> seeds = collectTextSeeds(SeedLowScore, SeedHighScore, true, true);
+    addXWordCellsToSeeds(seeds);
+    const std::vector<Korv::CPoint> independentPoints = collectIndependentObjectPoints();
+
+    CRegions components =
+        ExtractPixelLinkComponents(seeds, &gridConverter(), head(THead::Links), ComponentLinkThreshold);
+    removeSmallRegions(components, MinTextSidePoints);
+    extendComponents(components, true);
+
+    CRegions signatures = buildSignatureCandidates(independentPoints);
+    removeSmallRegions(signatures, MinTextSidePoints);
+    buildSignatureClusters(signatures);
+    removeSmallRegions(signatures, MinSignatureSidePoints);
+
+    const CRegions handwritingCandidates = splitOffHandwrittenComponents(components);
+    const CHeadOutput& textLines = head(THead::TextLines);
+    CRegions textLineComponents = ExtractPixelLinkComponents(
+        collectTextLinePoints(), textLines.Converter.Get(), textLines, ComponentLinkThreshold);
+    scaleTextLineComponents(textLineComponents);
+    CRegions handwrittenLines = buildHandwrittenLines(handwritingCandidates, textLineComponents);
+    removeSmallRegions(handwrittenLines, MinHandwrittenLineSidePoints);
+    extendComponents(handwrittenLines, false);
+    createHandwritingWordFragments(handwrittenLines, signatures, handwriting);
+
+    const std::vector<float> invertedScores = calculateInvertedScores(components);
+    const std::vector<float> orientations = calculateOrientations(components);
+    createPrintedWordFragments(components, invertedScores, orientations, horizontal, vertical);
+}
+
+std::vector<Korv::CPoint> CTextDetector::collectTextSeeds(float low, float high, bool printed, bool handwriting) const
+{
+    Korv::Assert(high > low && (printed || handwriting));
+    const Image::ICoordinatesConverter& grid = gridConverter();
+    const CHeadOutput& independent = head(THead::IndependentObjects);
+    const Korv::CRect pageRect = getSourceRect(grid);
+    const Korv::CSize independentSize = independent.Tensor.Size();
+
+    std::vector<Korv::CPoint> seeds;
+    ForEachPixelVectorInRegion(head(THead::MultiClassObjects), [&](int row, int column, std::span<const float> values) {
+        const float score = (printed ? values[MultiClassChannel::PrintedText] : 0.F)
+            + (handwriting ? values[MultiClassChannel::Handwriting] : 0.F);
+        if (score < low)
+            return;
+        const Korv::CPoint page = grid.ToSource(Korv::CPoint{column, row});
+        const Korv::CPoint mapped = independent.Converter->ToTarget(page);
+        const Korv::CPoint clamped{
+            std::clamp(mapped.X, 0, independentSize.Width - 1), std::clamp(mapped.Y, 0, independentSize.Height - 1)};
+        const float blend = getValue(independent, IndependentChannel::Interference, clamped);
+        if (!pageRect.Contains(page))
+            return;
+        if (score > (1 - blend) * low + blend * high)
+            seeds.push_back({column, row});
+    });
+    return seeds;
+}
+
+std::vector<Korv::CPoint> CTextDetector::collectIndependentObjectPoints() const
+{
+    const CHeadOutput& independent = head(THead::IndependentObjects);
+    std::vector<Korv::CPoint> points;
+    if (isHandwritingScript) {
+        ForEachPixelInRegion(independent, IndependentChannel::Signature, [&](int row, int column, float value) {
+            if (value > IndependentObjectScore)
+                points.push_back({column, row});
+        });
+    }
+    const Korv::CRect pageRect = getSourceRect(*independent.Converter);
+    std::erase_if(
+        points, [&](Korv::CPoint point) { return !pageRect.Contains(independent.Converter->ToSource(point)); });
+
+    const Korv::CPtr<Image::IRegion> onPage =
+        independent.Converter->ToSource(*CreateRegionFromPoints(points), Image::TRounding::Outward);
+    return GetRegionPixels(*gridConverter().ToTarget(*onPage, Image::TRounding::Outward));
+}
+
+std::vector<Korv::CPoint> CTextDetector::collectTextLinePoints() const
+{
+    const CHeadOutput& textLines = head(THead::TextLines);
+    const Korv::CRect pageRect = getSourceRect(*textLines.Converter);
+    std::vector<Korv::CPoint> points;
+    ForEachPixelInRegion(textLines, TextLineScoreChannel, [&](int row, int column, float value) {
+        if (value > TextLineScore && pageRect.Contains(textLines.Converter->ToSource(Korv::CPoint{column, row})))
+            points.push_back({column, row});
+    });
+    return points;
+}
+
+void CTextDetector::removeSmallRegions(CRegions& regions, int minSidePoints) const
+{
+    const Korv::rational minSide =
+        Korv::rational(head(THead::MultiClassObjects).Resolution.RoundAwayFromZero()) * minSidePoints / 72;
+    std::erase_if(regions, [&](const Korv::CPtr<Image::IRegion>& region) {
+        const Korv::CRect rect = region->GetBoundingRect();
+        return Korv::rational(std::min(rect.Width(), rect.Height())) <= minSide;
+    });
+}
+
+void CTextDetector::extendComponents(CRegions& regions, bool printed) const
+{
+    const std::vector<Korv::CPoint> candidates = printed
+        ? collectTextSeeds(PrintedCandidateLowScore, CandidateHighScore, true, false)
+        : collectTextSeeds(HandwritingCandidateLowScore, CandidateHighScore, false, true);
+    std::vector<CPixelList> lists = GetRegionsPixels(regions);
+    RefinePixelLinkComponents(candidates, *heads, ExtensionLinkThreshold, lists);
+    regions = CreateRegionsFromPixelLists(lists);
+}
+
+CTextDetector::CRegions CTextDetector::splitOffHandwrittenComponents(CRegions& components) const
+{
+    CRegions handwritten;
+    if (!isHandwritingScript)
+        return handwritten;
+    CRegions printed;
+    for (Korv::CPtr<Image::IRegion>& component : components) {
+        if (isPrintedComponent(component.Get()) || isCoveredByXWords(component.Get(), true, true, XWordsCoverFraction))
+            printed.push_back(std::move(component));
+        else
+            handwritten.push_back(std::move(component));
+    }
+    components = std::move(printed);
+    return handwritten;
+}
+
+bool CTextDetector::isPrintedComponent(const Image::IRegion* component) const
+{
+    const CHeadOutput& classes = head(THead::MultiClassObjects);
+    float print = 0;
+    float handwriting = 0;
+    for (const Korv::CPoint pixel : GetRegionPixels(Korv::NotNull(component))) {
+        const float notBackground = 1 - getValue(classes, MultiClassChannel::Background, pixel);
+        const float weight = notBackground * notBackground;
+        print += weight * getValue(classes, MultiClassChannel::PrintedText, pixel);
+        handwriting += weight * getValue(classes, MultiClassChannel::Handwriting, pixel);
+    }
+    return handwriting <= HandwritingToPrintRatio * print;
+}
+
+std::vector<float> CTextDetector::calculateInvertedScores(const CRegions& components) const
+{
+    const CHeadOutput& properties = head(THead::ObjectProperties);
+    std::vector<float> scores;
+    scores.reserve(components.size());
+    for (const Korv::CPtr<Image::IRegion>& component : components) {
+        double sum = 0;
+        int count = 0;
+        for (const Korv::CPoint pixel : GetRegionPixels(*component)) {
+            const Korv::CPoint mapped = properties.Converter->ToTarget(gridConverter().ToSource(pixel));
+            if (properties.IsInsideRegion(mapped.Y, mapped.X)) {
+                sum += getValue(properties, PropertiesChannel::InvertedText, mapped);
+                ++count;
+            }
+        }
+        scores.push_back(count == 0 ? 0.F : static_cast<float>(sum / count));
+    }
+    return scores;
+}
+
+std::vector<float> CTextDetector::calculateOrientations(const CRegions& components) const
+{
+    std::vector<float> orientations;
+    orientations.reserve(components.size());
+    for (const Korv::CPtr<Image::IRegion>& component : components) {
+        if (isCoveredByXWords(component.Get(), false, true, XWordsCoverFraction))
+            orientations.push_back(0);
+        else if (isCoveredByXWords(component.Get(), true, false, XWordsCoverFraction))
+            orientations.push_back(1);
+        else
+            orientations.push_back(estimateOrientation(component.Get()));
+    }
+    return orientations;
+}
+
+float CTextDetector::estimateOrientation(const Image::IRegion* component) const
+{
+    const CHeadOutput& properties = head(THead::ObjectProperties);
+    const CHeadOutput& classes = head(THead::MultiClassObjects);
+    std::vector<CWeightedValue<float>> sample;
+    for (const Korv::CPoint pixel : GetRegionPixels(Korv::NotNull(component))) {
+        const Korv::CPoint mapped = properties.Converter->ToTarget(gridConverter().ToSource(pixel));
+        if (!properties.IsInsideRegion(mapped.Y, mapped.X))
+            continue;
+        const double degrees = std::atan2(std::abs(getValue(properties, PropertiesChannel::DirectionY, mapped)),
+                                   std::abs(getValue(properties, PropertiesChannel::DirectionX, mapped)))
+            * 180 / std::numbers::pi;
+        sample.push_back({static_cast<float>(degrees / 90),
+            getScoreWeight(getValue(classes, MultiClassChannel::PrintedText, pixel))});
+    }
+    return sample.empty() ? 0.F : GetWeightedMedian(sample);
+}
+
+Korv::CPtr<Image::IRegion> CTextDetector::mapToWorkingPage(const Image::IRegion& region) const
+{
+    return converter->ToSource(*gridConverter().ToSource(region));
+}
+
+void CTextDetector::createPrintedWordFragments(const CRegions& components, std::span<const float> invertedScores,
+    std::span<const float> orientations, CWordFragmentsList& horizontal, CWordFragmentsList& vertical) const
+{
+    Korv::NotNull(detectionRegion);
+    for (size_t index = 0; index < components.size(); ++index) {
+        const bool isInverted = invertedScores[index] > InvertedScoreThreshold;
+        const float orientation = orientations[index];
+        const Korv::CPtr<Image::IRegion> region = mapToWorkingPage(*components[index]);
+        region->Intersect(*detectionRegion);
+        const Korv::CRect rect = region->GetBoundingRect() & workingPageRect();
+        if (rect.IsEmpty())
+            continue;
+        if (orientation >= MaxHorizontalOrientation)
+            vertical.AddLast(CreateWordFragmentNodeFromRect(CSRect(rect), TOrientation::Vertical, isInverted));
+        if (orientation <= MinVerticalOrientation)
+            horizontal.AddLast(CreateWordFragmentNodeFromRect(CSRect(rect), TOrientation::Horizontal, isInverted));
+    }
+}
+
+void CTextDetector::createHandwritingWordFragments(
+    const CRegions& lines, const CRegions& clusters, CWordFragmentsList& output) const
+{
+    const auto toRotatedRects = [](const CRegions& regions) {
+        CRegions rotated;
+        rotated.reserve(regions.size());
+        for (const Korv::CPtr<Image::IRegion>& region : regions)
+            rotated.push_back(CreateRegionFromQuadrangle(region->GetRotatedBoundingRect().Corners));
+        return rotated;
+    };
+    // Drops the regions that one of the others covers by more than the fraction of their area.
+    const auto removeCoveredByOthers = [](CRegions& regions, const CRegions& others, float fraction) {
+        std::erase_if(regions, [&](const Korv::CPtr<Image::IRegion>& region) {
+            const float area = static_cast<float>(region->GetArea());
+            return std::ranges::any_of(others, [&](const Korv::CPtr<Image::IRegion>& other) {
+                return static_cast<float>(region->GetAreaInside(*other)) > fraction * area;
+            });
+        });
+    };
+    CRegions keptLines = toRotatedRects(lines);
+    CRegions keptClusters = toRotatedRects(clusters);
+    RemoveCoveredRegions(LineCoverFraction, keptLines);
+    removeCoveredByOthers(keptClusters, keptLines, ClusterInLineFraction);
+    removeCoveredByOthers(keptLines, keptClusters, LineInClusterFraction);
+
+    const auto append = [&](const Image::IRegion& region, bool isSignature) {
+        const Korv::CPtr<Image::IRegion> onPage = mapToWorkingPage(region);
+        onPage->Intersect(workingPageRect());
+        if (onPage->IsEmpty())
+            return;
+        auto node = CreateWordFragmentNodeFromRect(CSRect(onPage->GetBoundingRect()), TOrientation::Horizontal, false);
+        node->Object().SetRegion(onPage);
+        node->Object().SetSignature(isSignature);
+        output.AddLast(std::move(node));
+    };
+    for (const Korv::CPtr<Image::IRegion>& line : keptLines)
+        append(*line, false);
+    for (const Korv::CPtr<Image::IRegion>& cluster : keptClusters)
+        append(*cluster, true);
+}
+
+} // namespace Pagora

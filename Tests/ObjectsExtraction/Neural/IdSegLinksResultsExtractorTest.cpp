@@ -1,0 +1,121 @@
+#include "ObjectsExtraction/Src/Neural/IdSegLinksResultsExtractor.h"
+
+#include "Tests/Support/TestObjects.h"
+#include "Toolset/Images/ImageFunctions.h"
+
+#include <gmock/gmock.h>
+
+namespace Pagora {
+namespace {
+
+using CSegment = CSegLinksNetModel::CSegment;
+using testing::ElementsAre;
+
+// Gives the groups it was given, whatever the image.
+class CHandMadeSegLinksModel : public CSegLinksNetModel {
+public:
+    std::vector<CResultGroup> Groups;
+
+    CHandMadeSegLinksModel() : CSegLinksNetModel("HandMade") {}
+    std::vector<CResultGroup> Run(const Image::IImage&, int) const override { return Groups; }
+};
+
+// One layer of 32-pixel cells over a page of 640 x 320 pixels.
+class IdSegLinksResultsExtractorTest : public testing::Test {
+protected:
+    static constexpr int Cell = 32;
+
+    CHandMadeSegLinksModel model;
+    CWordFragmentsList horizontal;
+    CWordFragmentsList vertical;
+
+    CSegLinksNetModel::CLayer& addGroup()
+    {
+        CSegLinksNetModel::CLayer layer(10, std::vector<CSegment>(20));
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 20; ++x)
+                layer[y][x].Anchor = Korv::CRect({x * Cell, y * Cell}, {Cell, Cell});
+        }
+        model.Groups.push_back({std::move(layer)});
+        return model.Groups.back().front();
+    }
+
+    // Segments of fully linked cells from the first one on, to the right or downwards.
+    static void addSegments(CSegLinksNetModel::CLayer& layer, Korv::CPoint first, int count, bool isVertical,
+        int score = 900, float dw = 0.25F, float dy = 0)
+    {
+        for (int index = 0; index < count; ++index) {
+            CSegment& segment = isVertical ? layer[first.Y + index][first.X] : layer[first.Y][first.X + index];
+            segment.Score = CQuality(score);
+            segment.VerticalQuality = isVertical ? BestQuality : WorstQuality;
+            segment.Links.fill(BestQuality);
+            segment.Dw = dw;
+            segment.Dy = dy;
+        }
+    }
+
+    void extract()
+    {
+        const CIdSegLinksResultsExtractor extractor(300, model);
+        extractor.Extract(CreateGrayImage(640, 320, 300).Get(), nullptr, horizontal, vertical);
+    }
+
+    static std::vector<int> qualitiesOf(const CWordFragmentsList& list)
+    {
+        std::vector<int> qualities;
+        for (const CWordFragmentListNode& node : list)
+            qualities.push_back(node->TextQuality().Value());
+        return qualities;
+    }
+};
+
+TEST_F(IdSegLinksResultsExtractorTest, LinkedSegmentsMakeOneLine)
+{
+    addSegments(addGroup(), {2, 2}, 4, false);
+    addSegments(model.Groups.back().front(), {12, 2}, 4, true);
+    extract();
+    ASSERT_THAT(Testing::RectsOf(horizontal), ElementsAre(CSRect(59, 64, 197, 96)));
+    EXPECT_THAT(qualitiesOf(horizontal), ElementsAre(900));
+    const CWordFragment& line = horizontal.First()->Object();
+    EXPECT_TRUE(line.OwnRegion()->IsRect());
+    EXPECT_EQ(line.PunctuationQuality(), WorstQuality);
+    EXPECT_THAT(Testing::RectsOf(vertical), ElementsAre(CSRect(384, 59, 416, 197)));
+    EXPECT_TRUE(vertical.First()->Object().IsVertical());
+}
+
+TEST_F(IdSegLinksResultsExtractorTest, ShortLinesLoseQuality)
+{
+    CSegLinksNetModel::CLayer& layer = addGroup();
+    addSegments(layer, {2, 2}, 1, false);
+    addSegments(layer, {2, 4}, 2, false);
+    addSegments(layer, {2, 6}, 3, false);
+    addSegments(layer, {10, 2}, 4, false, 541);
+    // Boxes that only touch along the line are not linked.
+    addSegments(layer, {10, 6}, 3, false, 900, 0);
+    extract();
+    EXPECT_THAT(qualitiesOf(horizontal), ElementsAre(629, 719, 810, 629, 629, 629));
+    EXPECT_TRUE(vertical.IsEmpty());
+}
+
+TEST_F(IdSegLinksResultsExtractorTest, AWeakLineThatContradictsAStrongerOneGoes)
+{
+    addSegments(addGroup(), {2, 2}, 4, false);
+    // Half a thickness lower, crossing the first line's band.
+    addSegments(addGroup(), {2, 2}, 4, false, 600, 0.25F, 0.5F);
+    extract();
+    EXPECT_THAT(qualitiesOf(horizontal), ElementsAre(900));
+
+    horizontal.DeleteAll();
+    addSegments(model.Groups.front().front(), {2, 2}, 4, false, 600);
+    extract();
+    EXPECT_THAT(qualitiesOf(horizontal), ElementsAre(600, 600));
+}
+
+TEST_F(IdSegLinksResultsExtractorTest, AnImageIsNeeded)
+{
+    const CIdSegLinksResultsExtractor extractor(300, model);
+    EXPECT_THROW(extractor.Extract(nullptr, nullptr, horizontal, vertical), Korv::CInternalError);
+}
+
+} // namespace
+} // namespace Pagora

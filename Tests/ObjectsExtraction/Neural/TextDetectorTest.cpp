@@ -1,0 +1,210 @@
+#include "ObjectsExtraction/Src/Neural/TextDetector.h"
+
+#include "Platform/Objects/InMemoryXContent.h"
+#include "Tests/ObjectsExtraction/Neural/HeadOutputs.h"
+#include "Tests/Support/TestObjects.h"
+
+#include <gmock/gmock.h>
+
+namespace Pagora {
+namespace {
+
+using Korv::CRect;
+using testing::ElementsAre;
+
+using THead = TObjectDetectionHeadType;
+
+// A page of 1200 x 800 pixels at 300 dpi, which is also the working page. The MultiClassObjects grid has a cell for
+// 4 x 4 pixels, the others one for 8 x 8. Everything is background and every link is strong.
+class TextDetectorTest : public testing::Test {
+protected:
+    static constexpr Korv::CSize Page{1200, 800};
+
+    CObjectDetectionHeadsResults heads;
+    CObjectsDetectionContext context{{CRect(Page)}};
+    Korv::CPtr<Image::ICoordinatesConverter> converter = CreateCoordinatesConverter(Page);
+    Korv::CPtr<CWordFragments> horizontalXWords = Korv::MakeObject<CWordFragments>();
+    Korv::CPtr<CWordFragments> verticalXWords = Korv::MakeObject<CWordFragments>();
+    TTextGraphicsType script = TTextGraphicsType::Latin;
+    int modeCode = CTextDetector::BornDigitalModeCode;
+    bool passHeads = true;
+    CWordFragmentsList horizontal;
+    CWordFragmentsList vertical;
+    CWordFragmentsList handwriting;
+
+    TextDetectorTest()
+    {
+        const Korv::CSize fine{Page.Width / 4, Page.Height / 4};
+        const Korv::CSize coarse{Page.Width / 8, Page.Height / 8};
+        const Korv::rational coarseResolution(75, 2);
+        heads.GetSlot(THead::MultiClassObjects) = Testing::MakeHeadOutput(Page, fine, 4, 75);
+        heads.GetSlot(THead::ObjectProperties) = Testing::MakeHeadOutput(Page, coarse, 4, coarseResolution);
+        heads.GetSlot(THead::IndependentObjects) = Testing::MakeHeadOutput(Page, coarse, 2, coarseResolution);
+        heads.GetSlot(THead::Links) = Testing::MakeHeadOutput(Page, coarse, 8, coarseResolution, 0.9F);
+        heads.GetSlot(THead::TextLines) = Testing::MakeHeadOutput(Page, coarse, 9, coarseResolution, 0.9F);
+        Testing::FillChannel(head(THead::MultiClassObjects), MultiClassChannel::Background, CRect(fine), 1);
+        Testing::FillChannel(head(THead::TextLines), TextLineScoreChannel, CRect(coarse), 0);
+    }
+
+    CHeadOutput& head(THead type) { return *heads.GetSlot(type); }
+
+    // The rectangle is in page pixels, and a multiple of 8.
+    void fill(THead type, int channel, const CRect& pageRect, float value)
+    {
+        CHeadOutput& output = head(type);
+        Testing::FillChannel(output, channel, output.Converter->ToTarget(pageRect), value);
+    }
+    void addText(const CRect& rect, int channel, float score, CFPoint direction = {1, 0})
+    {
+        fill(THead::MultiClassObjects, MultiClassChannel::Background, rect, 1 - score);
+        fill(THead::MultiClassObjects, channel, rect, score);
+        fill(THead::ObjectProperties, PropertiesChannel::DirectionX, rect, static_cast<float>(direction.X));
+        fill(THead::ObjectProperties, PropertiesChannel::DirectionY, rect, static_cast<float>(direction.Y));
+    }
+
+    void detect(bool copyXWordsOutside = false)
+    {
+        const CTextDetector detector(script, modeCode, 300, passHeads ? &heads : nullptr, converter.Get(),
+            horizontalXWords.Get(), verticalXWords.Get(), context, copyXWordsOutside);
+        detector.Detect(horizontal, vertical, handwriting);
+    }
+};
+
+TEST_F(TextDetectorTest, PrintedTextFollowsTheDirectionOfTheHead)
+{
+    addText({80, 80, 280, 120}, MultiClassChannel::PrintedText, 0.95F);
+    addText({80, 200, 280, 240}, MultiClassChannel::PrintedText, 0.95F, {0, 1});
+    addText({400, 80, 600, 120}, MultiClassChannel::PrintedText, 0.95F, {1, 1});
+    fill(THead::ObjectProperties, PropertiesChannel::InvertedText, {400, 80, 600, 120}, 0.9F);
+    // Too thin, and too weak.
+    addText({80, 400, 280, 408}, MultiClassChannel::PrintedText, 0.95F);
+    addText({80, 600, 280, 640}, MultiClassChannel::PrintedText, 0.75F);
+    detect();
+
+    EXPECT_THAT(Testing::RectsOf(horizontal), ElementsAre(CSRect(80, 80, 280, 120), CSRect(400, 80, 600, 120)));
+    EXPECT_THAT(Testing::RectsOf(vertical), ElementsAre(CSRect(400, 80, 600, 120), CSRect(80, 200, 280, 240)));
+    EXPECT_TRUE(handwriting.IsEmpty());
+    const CWordFragment& first = horizontal.First()->Object();
+    EXPECT_EQ(first.TextQuality(), BestQuality);
+    EXPECT_EQ(first.PunctuationQuality(), WorstQuality);
+    EXPECT_FALSE(first.IsInverted());
+    EXPECT_TRUE(horizontal.Last()->Object().IsInverted());
+    EXPECT_TRUE(vertical.Last()->Object().IsVertical());
+}
+
+TEST_F(TextDetectorTest, HandwritingJoinsAlongATextLine)
+{
+    const std::vector<CRect> pieces{{80, 80, 280, 144}, {344, 80, 544, 144}, {608, 80, 808, 144}};
+    for (const CRect& piece : pieces)
+        addText(piece, MultiClassChannel::Handwriting, 0.9F);
+    detect();
+    EXPECT_THAT(Testing::RectsOf(handwriting),
+        ElementsAre(CSRect(80, 80, 280, 144), CSRect(344, 80, 544, 144), CSRect(608, 80, 808, 144)));
+
+    handwriting.DeleteAll();
+    fill(THead::TextLines, TextLineScoreChannel, {64, 72, 824, 152}, 0.9F);
+    detect();
+    ASSERT_THAT(Testing::RectsOf(handwriting), ElementsAre(CSRect(80, 80, 808, 144)));
+    const CWordFragment& line = handwriting.First()->Object();
+    EXPECT_FALSE(line.IsSignature());
+    EXPECT_EQ(line.OwnRegion()->GetArea(), 728 * 64);
+    EXPECT_TRUE(horizontal.IsEmpty());
+
+    // Scripts without handwriting keep it all printed.
+    handwriting.DeleteAll();
+    script = TTextGraphicsType::Thai;
+    detect();
+    EXPECT_TRUE(handwriting.IsEmpty());
+    EXPECT_EQ(Testing::RectsOf(horizontal), std::vector<CSRect>(pieces.begin(), pieces.end()));
+}
+
+TEST_F(TextDetectorTest, ARingRoundADotJoinsWithoutADirection)
+{
+    // Both pieces have their centroid at (400, 400), so no line runs through them; they overlap entirely.
+    const Korv::CPtr<Image::IRegion> ring = CreateRegionFromRect({320, 320, 480, 480});
+    ring->Subtract(CRect{352, 352, 448, 448});
+    for (const CRect& rect : ring->GetRects())
+        addText(rect, MultiClassChannel::Handwriting, 0.9F);
+    addText({384, 384, 416, 416}, MultiClassChannel::Handwriting, 0.9F);
+    fill(THead::TextLines, TextLineScoreChannel, {320, 320, 480, 480}, 0.9F);
+    detect();
+    EXPECT_THAT(Testing::RectsOf(handwriting), ElementsAre(CSRect(320, 320, 480, 480)));
+}
+
+TEST_F(TextDetectorTest, SignaturesNeedTwelvePoints)
+{
+    fill(THead::IndependentObjects, IndependentChannel::Signature, {200, 200, 600, 320}, 0.9F);
+    fill(THead::IndependentObjects, IndependentChannel::Signature, {200, 600, 600, 640}, 0.9F);
+    detect();
+    ASSERT_THAT(Testing::RectsOf(handwriting), ElementsAre(CSRect(200, 200, 600, 320)));
+    EXPECT_TRUE(handwriting.First()->Object().IsSignature());
+    EXPECT_TRUE(horizontal.IsEmpty());
+
+    handwriting.DeleteAll();
+    script = TTextGraphicsType::Arabic;
+    detect();
+    EXPECT_TRUE(handwriting.IsEmpty());
+}
+
+TEST_F(TextDetectorTest, MeaningfulBornDigitalWordsSeedText)
+{
+    const std::u16string texts[] = {u"Hi", u" \u2610", u"H\uFFFD", u"Yes"};
+    std::vector<Korv::CPtr<CInMemoryXTextRun>> runs;
+    for (int index = 0; index < 4; ++index) {
+        const CRect rect{80, 80 + 80 * index, 280, 120 + 80 * index};
+        auto run = Korv::MakeObject<CInMemoryXTextRun>();
+        for (const char16_t code : texts[index])
+            run->Chars.push_back({code});
+        // One whose rotation is not a quarter turn says nothing of the cells.
+        if (index == 3)
+            run->TextState.Rotation = TXRotation::Other;
+        const CXTextRunInfos infos{Korv::MakeObject<CXTextRunObjectInfo>(*run, 0, run->GetCharCount())};
+        horizontalXWords->Add(
+            &CreateWordFragmentNodeForXObjects(CSRect(rect), TOrientation::Horizontal, false, infos)->Object());
+        runs.push_back(std::move(run));
+    }
+    detect();
+    EXPECT_THAT(Testing::RectsOf(horizontal), ElementsAre(CSRect(80, 80, 280, 120)));
+    EXPECT_TRUE(vertical.IsEmpty());
+
+    // In another mode they are not looked at.
+    horizontal.DeleteAll();
+    modeCode = 0;
+    detect();
+    EXPECT_TRUE(horizontal.IsEmpty());
+}
+
+TEST_F(TextDetectorTest, WithoutDetectionRegionBornDigitalWordsAreHandedOn)
+{
+    horizontalXWords = Testing::MakeWords({{10, 10, 60, 30}, {70, 10, 120, 30}});
+    context.RegionRects.clear();
+    passHeads = false;
+    detect(true);
+    EXPECT_THAT(Testing::RectsOf(horizontal), ElementsAre(CSRect(10, 10, 60, 30), CSRect(70, 10, 120, 30)));
+    EXPECT_TRUE(vertical.IsEmpty());
+
+    // With the region, a word across its border keeps what lies outside, and one inside it is dropped.
+    horizontal.DeleteAll();
+    context.RegionRects = {{0, 0, 80, 800}};
+    passHeads = true;
+    modeCode = 0;
+    detect(true);
+    EXPECT_THAT(Testing::RectsOf(horizontal), ElementsAre(CSRect(80, 10, 120, 30)));
+}
+
+TEST_F(TextDetectorTest, PreconditionsAreChecked)
+{
+    context.RegionRects.clear();
+    EXPECT_THROW(detect(), Korv::CInternalError);
+    context.RegionRects = {CRect(Page)};
+    passHeads = false;
+    EXPECT_THROW(detect(), Korv::CInternalError);
+    passHeads = true;
+    heads.GetSlot(THead::TextLines).reset();
+    EXPECT_THROW(detect(), Korv::CInternalError);
+    script = TTextGraphicsType::Unknown;
+    EXPECT_THROW(detect(), Korv::CInternalError);
+}
+
+} // namespace
+} // namespace Pagora
