@@ -183,8 +183,8 @@ CAnchorsExtractor::CFillStatistics CAnchorsExtractor::CalculateFillStatistics(
                 lastTouchedRow[column] = y;
             }
             if (inner.Top <= y && y <= inner.Bottom) {
-                statistics.InnerBlack +=
-                    std::max(0, std::min<int>(inner.Right, stroke.End - 1) - std::max<int>(inner.Left, stroke.Start) + 1);
+                statistics.InnerBlack += std::max(
+                    0, std::min<int>(inner.Right, stroke.End - 1) - std::max<int>(inner.Left, stroke.Start) + 1);
             }
             previousEnd = to;
             isFirst = false;
@@ -320,8 +320,8 @@ void CAnchorsExtractor::EstimateFilledMark(const CRasterComponent& component, co
     const int innerWidth = (InnerCoreRatio * width).RoundAwayFromZero();
     const int innerHeight = (InnerCoreRatio * height).RoundAwayFromZero();
     const CSPoint center = core.Center();
-    const CSRect inner(center.X - innerWidth / 2, center.Y - innerHeight / 2, center.X + innerWidth / 2,
-        center.Y + innerHeight / 2);
+    const CSRect inner(
+        center.X - innerWidth / 2, center.Y - innerHeight / 2, center.X + innerWidth / 2, center.Y + innerHeight / 2);
     const int64_t coreArea = int64_t{width + 1} * (height + 1);
     const int64_t innerArea = int64_t{inner.Height() + 1} * (inner.Width() + 1);
     Korv::Assert(innerArea >= 1);
@@ -330,8 +330,7 @@ void CAnchorsExtractor::EstimateFilledMark(const CRasterComponent& component, co
     if (statistics.Black == 0)
         return;
     // Both products pass 32 bits for a mark of a few hundred pixels.
-    const Korv::rational innerDensity =
-        Ratio(statistics.InnerBlack * coreArea, statistics.Black * innerArea);
+    const Korv::rational innerDensity = Ratio(statistics.InnerBlack * coreArea, statistics.Black * innerArea);
     const CQuality total =
         MultiplyQualities(CalculateRisingQuality(Ratio(statistics.Filled, coreArea), GapFilledShareRange), squareness,
             CalculateFallingQuality(statistics.RowOutsideShare, OutsideSpanShareRange),

@@ -25,8 +25,8 @@ void CAnchorsExtractor::Extract(
     const int textHeight = EstimateTextHeight(wordFragments);
     const int smallestSide = std::min(resolution / 8, std::max(textHeight, resolution / 32));
     const int largestSide = resolution;
-    const int smallestCoreSide = std::min(static_cast<int>(std::round(CoreSideToTextHeight * textHeight)),
-        InchesToPixels(MaxSmallestCoreSide));
+    const int smallestCoreSide =
+        std::min(static_cast<int>(std::round(CoreSideToTextHeight * textHeight)), InchesToPixels(MaxSmallestCoreSide));
 
     std::vector<CAnchorCandidate> filledMarks;
     std::vector<CAnchorCandidate> timingMarks;
@@ -107,7 +107,8 @@ int CAnchorsExtractor::EstimateTextHeight(const CWordFragments& wordFragments) c
     return height != 0 ? height : 2 * halfHeight;
 }
 
-std::vector<CAnchorCandidate> CAnchorsExtractor::SelectFilledMarks(const std::vector<CAnchorCandidate>& candidates) const
+std::vector<CAnchorCandidate> CAnchorsExtractor::SelectFilledMarks(
+    const std::vector<CAnchorCandidate>& candidates) const
 {
     if (candidates.size() <= 2)
         return candidates;

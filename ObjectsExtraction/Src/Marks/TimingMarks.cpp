@@ -60,8 +60,8 @@ void CAnchorsExtractor::EstimateTimingMark(const CRasterComponent& component, CA
     };
     if (!isBar(rect.Width(), rect.Height()) && !isBar(rect.Height(), rect.Width()))
         return;
-    const CQuality quality = CalculateRisingQuality(
-        Korv::rational(component.Properties().BlackPixelCount, rect.Area()), TimingFillRange);
+    const CQuality quality =
+        CalculateRisingQuality(Korv::rational(component.Properties().BlackPixelCount, rect.Area()), TimingFillRange);
     if (quality > MinTimingQuality) {
         candidate.Rect = rect;
         candidate.Quality = quality;
@@ -83,7 +83,8 @@ void CAnchorsExtractor::RemoveMarksInsideText(
     const int maxDepth = InchesToPixels(MaxDepthInText);
     std::erase_if(marks, [&](const CAnchorCandidate& mark) {
         const CSRect& rect = mark.Rect;
-        return std::min({rect.Top - text.Top, text.Bottom - rect.Bottom, rect.Left - text.Left, text.Right - rect.Right})
+        return std::min(
+                   {rect.Top - text.Top, text.Bottom - rect.Bottom, rect.Left - text.Left, text.Right - rect.Right})
             > maxDepth;
     });
 }
@@ -132,7 +133,8 @@ void CAnchorsExtractor::FindTimingMarks(const CWordFragments& wordFragments,
         const int bottom = FindMode(bottoms, 1);
 
         std::erase_if(series, [&](const CAnchorCandidate& mark) {
-            return std::abs(mark.Rect.Width() - width) > width / 4 || std::abs(mark.Rect.Height() - height) > height / 4;
+            return std::abs(mark.Rect.Width() - width) > width / 4
+                || std::abs(mark.Rect.Height() - height) > height / 4;
         });
         // Bars taller than wide stand in a row, the others in a column.
         const int tolerance = std::min(width, height) / 2;
