@@ -141,5 +141,16 @@ TEST_F(CheckmarksClassicDetectorTest, ACheckboxCharacterReplacesTheFrameItCovers
     EXPECT_EQ(detect(), (CFound{{{301, 301, 350, 350}, TCheckmarkType::Square, 1024}}));
 }
 
+TEST_F(CheckmarksClassicDetectorTest, APageOfTextHasNoCheckmarks)
+{
+    std::vector<CSRect> printed;
+    for (int line = 0; line < 8; ++line) {
+        const std::vector<CSRect> words =
+            page.Text({50, 80 + 80 * line}, "Quod erat demonstrandum: boxes, domes and loops.", {.Points = 14});
+        printed.insert(printed.end(), words.begin(), words.end());
+    }
+    EXPECT_EQ(detect(CMarksPage(page).WordFragments(printed)), CFound{});
+}
+
 } // namespace
 } // namespace Pagora::Testing

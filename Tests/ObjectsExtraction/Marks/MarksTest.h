@@ -25,6 +25,20 @@ public:
     const CRasterComponents& Components() const { return *components; }
     const CWordFragments& Fragments() const { return *fragments; }
 
+    // A fragment for each word, of the components that it overlaps, as the word builder makes them.
+    Korv::CPtr<CWordFragments> WordFragments(const std::vector<CSRect>& words) const
+    {
+        auto built = Korv::MakeObject<CWordFragments>();
+        for (const CSRect& word : words) {
+            CWordFragmentListNode::CPtr node = CreateWordFragmentNode(false, TOrientation::Horizontal);
+            for (const CRasterComponent* component : components->GetNearbyRectObjects(word))
+                AddRasterComponentInfo(*node, *component);
+            node->Object().SetRect(word);
+            built->Add(&node->Object());
+        }
+        return built;
+    }
+
     // The first component whose rectangle holds the point.
     const CRasterComponent& ComponentAt(CSPoint point) const
     {
