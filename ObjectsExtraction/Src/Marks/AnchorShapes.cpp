@@ -19,6 +19,14 @@ CQuality CalculateAspectQuality(const CSRect& rect, const CRationalRange& range)
         CalculateFallingQuality(Ratio(rect.Height(), rect.Width()), range));
 }
 
+// The orientation stays as the caller set it.
+void ResetCandidate(CAnchorCandidate& candidate, TAnchorType type)
+{
+    candidate.Rect = {};
+    candidate.Type = type;
+    candidate.Quality = WorstQuality;
+}
+
 Korv::rational DensityOf(const CRasterComponent& component, const CSRect& rect)
 {
     return Ratio(component.Properties().BlackPixelCount, rect.Area());
@@ -205,9 +213,7 @@ void CAnchorsExtractor::EstimateCornerMark(const CRasterComponent& component, co
     const CHistogramObject& columns, const CWordFragments& wordFragments, int textHeight,
     CAnchorCandidate& candidate) const
 {
-    candidate.Rect = {};
-    candidate.Type = TAnchorType::Corner;
-    candidate.Quality = WorstQuality;
+    ResetCandidate(candidate, TAnchorType::Corner);
     const CSRect& rect = component.Rect();
     const CQuality squareness = CalculateSquarenessQuality(rect, textHeight);
     if (squareness < MinCornerSquareness)
@@ -261,9 +267,7 @@ void CAnchorsExtractor::EstimateCornerMark(const CRasterComponent& component, co
 void CAnchorsExtractor::EstimateCrossMark(const CRasterComponent& component, const CHistogramObject& rows,
     const CHistogramObject& columns, CAnchorCandidate& candidate) const
 {
-    candidate.Rect = {};
-    candidate.Type = TAnchorType::Cross;
-    candidate.Quality = WorstQuality;
+    ResetCandidate(candidate, TAnchorType::Cross);
     const CSRect& rect = component.Rect();
     const CQuality squareness = CalculateAspectQuality(rect, CrossAspectRange);
     if (squareness < MinCrossSquareness)
@@ -303,9 +307,7 @@ void CAnchorsExtractor::EstimateCrossMark(const CRasterComponent& component, con
 void CAnchorsExtractor::EstimateFilledMark(const CRasterComponent& component, const CHistogramObject& rows,
     const CHistogramObject& columns, int smallestCoreSide, CAnchorCandidate& candidate) const
 {
-    candidate.Rect = {};
-    candidate.Type = TAnchorType::Filled;
-    candidate.Quality = WorstQuality;
+    ResetCandidate(candidate, TAnchorType::Filled);
     const CSRect core = FindFilledCore(component, rows, columns);
     const int width = core.Width();
     const int height = core.Height();

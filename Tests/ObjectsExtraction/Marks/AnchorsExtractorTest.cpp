@@ -132,7 +132,7 @@ TEST_F(AnchorsExtractorTest, ATimingMarkIsASolidBarOfItsSize)
 
 TEST_F(AnchorsExtractorTest, FilledMarksOfOneDominantSizeStay)
 {
-    const CAnchorsExtractor extractor(*page.BWImage(), CExtendedRleImage());
+    const CAnchorsExtractor extractor(*page.BWImage(), *Korv::MakeObject<CExtendedRleImage>());
     const auto select = [&](const std::vector<int>& widths) {
         std::vector<CAnchorCandidate> candidates;
         for (const int width : widths)
@@ -156,7 +156,7 @@ TEST_F(AnchorsExtractorTest, TextHeightSetsTheSmallestMark)
 {
     // Good words of 30 pixels, and specks that the second average leaves out.
     words = MakeWords({{0, 0, 100, 30}, {0, 50, 100, 80}, {0, 100, 5, 104}});
-    const CAnchorsExtractor extractor(*page.BWImage(), CExtendedRleImage());
+    const CAnchorsExtractor extractor(*page.BWImage(), *Korv::MakeObject<CExtendedRleImage>());
     EXPECT_EQ(extractor.EstimateTextHeight(*words), 30);
     EXPECT_EQ(extractor.EstimateTextHeight(*MakeWords({{0, 0, 100, 30}}, CQuality(512))), 0);
 

@@ -112,18 +112,29 @@ TEST_F(CheckmarksClassicDetectorTest, InkOfASeparateWordSparesTheMarkWhenWordsSt
 
 TEST_F(CheckmarksClassicDetectorTest, FramesAreAssembledFromRulePieces)
 {
-    const CSRect box(300, 300, 360, 360);
-    page.Frame(box, 3);
-    horizontal = ContainerOf(MakeBlackSeparator, {{300, 300, 360, 303}, {300, 357, 360, 360}});
-    vertical = ContainerOf(MakeBlackSeparator, {{300, 300, 303, 360}, {357, 300, 360, 360}});
-    // No word fragments: the component search has nothing to glue, and the frame comes from the pieces alone.
+    // A row of two boxes, and a rule too long to be a side.
+    const std::vector<CSRect> boxes{{300, 300, 360, 360}, {400, 302, 460, 362}};
+    std::vector<CSRect> horizontalPieces{{100, 500, 400, 503}};
+    std::vector<CSRect> verticalPieces;
+    for (const CSRect& box : boxes) {
+        page.Frame(box, 3);
+        horizontalPieces.push_back({box.Left, box.Top, box.Right, box.Top + 3});
+        horizontalPieces.push_back({box.Left, box.Bottom - 3, box.Right, box.Bottom});
+        verticalPieces.push_back({box.Left, box.Top, box.Left + 3, box.Bottom});
+        verticalPieces.push_back({box.Right - 3, box.Top, box.Right, box.Bottom});
+    }
+    page.Fill(horizontalPieces.front());
+    horizontal = ContainerOf(MakeBlackSeparator, horizontalPieces);
+    vertical = ContainerOf(MakeBlackSeparator, verticalPieces);
+    // No candidate components: the frames come from the pieces alone.
     const CMarksPage marks(page);
     CCheckmarksList squares;
     CCheckmarksList rounds;
     const auto none = Korv::MakeObject<CRasterComponents>();
     CCheckmarksClassicDetector(marks.Image(), marks.Raster(), false)
         .Detect(*horizontal, *vertical, marks.Components(), *none, CWordFragments(), nullptr, squares, rounds);
-    ASSERT_EQ(Describe(squares), (CFound{{box, TCheckmarkType::Square, 1024}}));
+    ASSERT_EQ(Describe(squares),
+        (CFound{{boxes[0], TCheckmarkType::Square, 1024}, {boxes[1], TCheckmarkType::Square, 1024}}));
     EXPECT_EQ(squares.First()->Object().Components().size(), 1u) << "the frame's component";
     EXPECT_TRUE(rounds.IsEmpty());
 }
