@@ -90,6 +90,33 @@ TEST_F(AnchorsExtractorTest, CrossesAndFilledMarksAreTold)
     EXPECT_NEAR(anchors[1].Quality, 967, 2);
 }
 
+TEST_F(AnchorsExtractorTest, AFilledMarkOfAlmostAnInchIsMeasuredWithoutOverflow)
+{
+    page.Fill({500, 500, 780, 780});
+    const std::vector<CFoundAnchor> anchors = extract();
+    ASSERT_EQ(anchors.size(), 1u);
+    EXPECT_EQ(anchors[0].Type, TAnchorType::Filled);
+    EXPECT_GT(anchors[0].Quality, 1000);
+}
+
+TEST_F(AnchorsExtractorTest, BarsDeepInsideTheTextAreNoTimingMarks)
+{
+    const CAnchorsExtractor extractor(*page.BWImage(), *Korv::MakeObject<CExtendedRleImage>());
+    const auto barAt = [](int left, int top) {
+        return CAnchorCandidate{.Rect = {left, top, left + 40, top + 15}, .Type = TAnchorType::TimingMark};
+    };
+    const std::vector<CAnchorCandidate> bars{barAt(100, 300), barAt(1200, 1500), barAt(100, 600)};
+    words = MakeWords({{200, 200, 2200, 3100}});
+    std::vector<CAnchorCandidate> marks;
+    extractor.FindTimingMarks(*words, bars, marks);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(std::pair(marks[0].Rect, marks[1].Rect), std::pair(bars[0].Rect, bars[2].Rect))
+        << "two are left, and kept unchecked";
+    extractor.FindTimingMarks(*MakeWords({{200, 200, 2200, 3100}}, CQuality(511)), bars, marks);
+    ASSERT_EQ(marks.size(), 2u) << "the series of three drops the bar off the column";
+    EXPECT_EQ(marks[1].Rect, bars[2].Rect);
+}
+
 TEST_F(AnchorsExtractorTest, TimingMarksFormOneColumnAndComeLast)
 {
     for (int i = 0; i < 10; ++i)
