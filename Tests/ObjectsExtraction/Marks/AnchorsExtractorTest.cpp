@@ -87,7 +87,7 @@ TEST_F(AnchorsExtractorTest, CrossesAndFilledMarksAreTold)
     EXPECT_EQ(anchors[0].Quality, 982);
     EXPECT_EQ(anchors[1].Type, TAnchorType::Filled);
     EXPECT_THAT(anchors[1], IsAnchorNear(CSRect(1000, 1000, 1060, 1060), 1));
-    EXPECT_NEAR(anchors[1].Quality, 967, 2);
+    EXPECT_EQ(anchors[1].Quality, 967);
 }
 
 TEST_F(AnchorsExtractorTest, AFilledMarkOfAlmostAnInchIsMeasuredWithoutOverflow)
