@@ -110,11 +110,12 @@ void CSquareCheckmarksLowLevelExtractor::Extract(const CBlackSeparators& horizon
         const int dx = (PairingWindowRatio * piece.Width()).Floor();
         const int dy = (PairingWindowRatio * piece.Height()).Floor();
         for (int v = 0; v < std::ssize(verticalPieces); ++v) {
+            if (verticalPieces[v].IsUsed)
+                continue;
             const CSRect side = verticalPieces[v].Rect;
             if (side.Left > piece.Right + dx)
                 break;
-            if (verticalPieces[v].IsUsed || side.Right < piece.Left - dx || side.Top > piece.Bottom + dy
-                || side.Bottom < piece.Top - dy)
+            if (side.Right < piece.Left - dx || side.Top > piece.Bottom + dy || side.Bottom < piece.Top - dy)
                 continue;
             if (buildFrame(horizontalPieces, h, verticalPieces, v, frames)) {
                 horizontalPieces[h].IsUsed = verticalPieces[v].IsUsed = true;
@@ -161,29 +162,35 @@ bool CSquareCheckmarksLowLevelExtractor::buildFrame(
     if (std::ranges::any_of(frames, [&](const CSRect& found) { return AreMostlyOverlapping(frame, found); }))
         return false;
     // Both opposite sides are looked for, even when the first is found.
-    const bool hasOppositeHorizontal = findOppositeHorizontalSide(horizontal, h, isTop, frame);
-    const bool hasOppositeVertical = findOppositeVerticalSide(vertical, v, isLeft, frame);
+    const bool hasOppositeHorizontal = findOppositeSide(horizontal, h, isTop, TOrientation::Horizontal, frame);
+    const bool hasOppositeVertical = findOppositeSide(vertical, v, isLeft, TOrientation::Vertical, frame);
     if (!hasOppositeHorizontal && !hasOppositeVertical)
         return false;
     frames.push_back(frame);
     return true;
 }
 
-bool CSquareCheckmarksLowLevelExtractor::findOppositeHorizontalSide(
-    CPieces& horizontal, int h, bool isTop, CSRect& frame)
+bool CSquareCheckmarksLowLevelExtractor::findOppositeSide(
+    CPieces& pieces, int index, bool isAtStart, TOrientation orientation, CSRect& frame)
 {
-    const int minOverlap = (OppositeSideOverlap * frame.Width()).Floor();
-    int bestDistance = frame.Height();
+    // Pieces run along the orientation; the opposite side lies across it, beyond the far edge of the frame when the
+    // given piece is at its near edge.
+    const CInterval frameAlong = frame.Along(orientation);
+    CInterval frameAcross = frame.Across(orientation);
+    const int minOverlap = (OppositeSideOverlap * frameAlong.Length()).Floor();
+    int bestDistance = frameAcross.Length();
     int nearest = -1;
-    const int step = isTop ? 1 : -1;
-    for (int i = h + step; 0 <= i && i < std::ssize(horizontal); i += step) {
-        const CSRect piece = horizontal[i].Rect;
-        if (isTop ? piece.Top > frame.Bottom : piece.Bottom < frame.Top)
-            break;
-        if (horizontal[i].IsUsed)
+    const int step = isAtStart ? 1 : -1;
+    for (int i = index + step; 0 <= i && i < std::ssize(pieces); i += step) {
+        // Pieces that a frame took are out of the list, and so cannot end the scan.
+        if (pieces[i].IsUsed)
             continue;
-        const int overlap = Overlap(piece.Columns(), frame.Columns());
-        const int distance = isTop ? std::abs(piece.Bottom - frame.Bottom) : std::abs(piece.Top - frame.Top);
+        const CInterval across = pieces[i].Rect.Across(orientation);
+        if (isAtStart ? across.Begin > frameAcross.End : across.End < frameAcross.Begin)
+            break;
+        const int overlap = Overlap(pieces[i].Rect.Along(orientation), frameAlong);
+        const int distance =
+            isAtStart ? std::abs(across.End - frameAcross.End) : std::abs(across.Begin - frameAcross.Begin);
         if (overlap > 0 && overlap >= minOverlap && distance < bestDistance) {
             bestDistance = distance;
             nearest = i;
@@ -191,34 +198,10 @@ bool CSquareCheckmarksLowLevelExtractor::findOppositeHorizontalSide(
     }
     if (nearest < 0)
         return false;
-    (isTop ? frame.Bottom : frame.Top) = isTop ? horizontal[nearest].Rect.Bottom : horizontal[nearest].Rect.Top;
-    horizontal[nearest].IsUsed = true;
-    return true;
-}
-
-bool CSquareCheckmarksLowLevelExtractor::findOppositeVerticalSide(CPieces& vertical, int v, bool isLeft, CSRect& frame)
-{
-    const int minOverlap = (OppositeSideOverlap * frame.Height()).Floor();
-    int bestDistance = frame.Width();
-    int nearest = -1;
-    const int step = isLeft ? 1 : -1;
-    for (int i = v + step; 0 <= i && i < std::ssize(vertical); i += step) {
-        const CSRect piece = vertical[i].Rect;
-        if (isLeft ? piece.Left > frame.Right : piece.Right < frame.Left)
-            break;
-        if (vertical[i].IsUsed)
-            continue;
-        const int overlap = Overlap(piece.Rows(), frame.Rows());
-        const int distance = isLeft ? std::abs(piece.Right - frame.Right) : std::abs(piece.Left - frame.Left);
-        if (overlap > 0 && overlap >= minOverlap && distance < bestDistance) {
-            bestDistance = distance;
-            nearest = i;
-        }
-    }
-    if (nearest < 0)
-        return false;
-    (isLeft ? frame.Right : frame.Left) = isLeft ? vertical[nearest].Rect.Right : vertical[nearest].Rect.Left;
-    vertical[nearest].IsUsed = true;
+    const CInterval opposite = pieces[nearest].Rect.Across(orientation);
+    (isAtStart ? frameAcross.End : frameAcross.Begin) = isAtStart ? opposite.End : opposite.Begin;
+    frame = CSRect::FromRanges(orientation, frameAlong, frameAcross);
+    pieces[nearest].IsUsed = true;
     return true;
 }
 

@@ -53,8 +53,8 @@ private:
 
     CPieces collectPieces(const CBlackSeparators& separators, TOrientation orientation) const;
     bool buildFrame(CPieces& horizontal, int h, CPieces& vertical, int v, std::vector<CSRect>& frames) const;
-    static bool findOppositeHorizontalSide(CPieces& horizontal, int h, bool isTop, CSRect& frame);
-    static bool findOppositeVerticalSide(CPieces& vertical, int v, bool isLeft, CSRect& frame);
+    // Replaces the far edge of the frame by the nearest piece that runs along most of it, and takes that piece.
+    static bool findOppositeSide(CPieces& pieces, int index, bool isAtStart, TOrientation orientation, CSRect& frame);
 };
 
 } // namespace Pagora
