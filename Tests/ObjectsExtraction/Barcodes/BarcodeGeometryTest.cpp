@@ -210,7 +210,7 @@ TEST(BarcodeTilesTest, TilesOverlapAndTheLastReachesThePaddedEnd)
     EXPECT_EQ(tiles.back(), (CRect{1792, 0, 3008, 1024}));
 }
 
-TEST(HypothesesPostprocessorTest, IntervalsOverlapStronglyByAQuarterOfTheLonger)
+TEST(HypothesesGeometryTest, IntervalsOverlapStronglyByAQuarterOfTheLonger)
 {
     const std::pair<std::array<int, 4>, bool> cases[] = {
         {{0, 100, 100, 150}, false},
@@ -226,7 +226,7 @@ TEST(HypothesesPostprocessorTest, IntervalsOverlapStronglyByAQuarterOfTheLonger)
     EXPECT_THROW(IntervalsOverlapStrongly(5, 5, 0, 10), Korv::CInternalError);
 }
 
-TEST(HypothesesPostprocessorTest, OpeningShrinksEverySideByTenPixelsAtLeast)
+TEST(HypothesesGeometryTest, OpeningShrinksEverySideByTenPixelsAtLeast)
 {
     EXPECT_EQ(GetOpeningSize(Korv::rational(3, 5), *CreateRegionFromRect({0, 0, 100, 30})), (Korv::CSize{-20, -10}));
     EXPECT_EQ(GetMinPointDistance(*CreateRegionFromRect({0, 0, 10, 10}), *CreateRegionFromRect({13, 14, 20, 20})), 25);
