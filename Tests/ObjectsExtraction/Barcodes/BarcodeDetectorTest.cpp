@@ -37,8 +37,7 @@ CBarcodePageData makePageData(const CTestPage& page, Korv::CRect pageRect = {})
 {
     const auto images = Korv::MakeObject<CImageSet>(page.BWImage());
     images->GrayImage = page.GrayImage();
-    return {.ImageSet = images,
-        .PageRect = pageRect.IsNull() ? CRect(page.Rect().ToRect()) : pageRect};
+    return {.ImageSet = images, .PageRect = pageRect.IsNull() ? CRect(page.Rect().ToRect()) : pageRect};
 }
 
 CBarcodeHypotheses detect(const CTestPage& page, const CBarcodeTypeSet& types)
@@ -60,7 +59,8 @@ TEST(BarcodeDetectorTest, ALinearCodeOnAPageIsFoundWhereItLies)
     const Korv::CPtr<CBarcodes> barcodes = CBarcodeDetector::CreateBarcodes(found, EveryType);
     ASSERT_EQ(barcodes->Size(), 1);
     const CBarcode& barcode = *barcodes->GetAt(0);
-    EXPECT_TRUE(barcode.Rect().ToRect().Contains(code.Inflated(-20, -10))) << ::testing::PrintToString(barcode.Rect().ToRect());
+    EXPECT_TRUE(barcode.Rect().ToRect().Contains(code.Inflated(-20, -10)))
+        << ::testing::PrintToString(barcode.Rect().ToRect());
     EXPECT_NEAR(barcode.Angle(), 0, 3);
     EXPECT_EQ(barcode.ClassRanking()[0], 0);
     EXPECT_TRUE(barcode.Types().Intersects(CBarcodeTypeSet{0, 1, 2}));
@@ -177,8 +177,7 @@ TEST(BarcodeDuplicatesTest, AHypothesisThatSharesNineTenthsWithAKeptOneIsADuplic
     std::vector<CRect> bounds;
     for (const CBarcodeHypothesis& each : kept)
         bounds.push_back(each.Region->GetBoundingRect());
-    EXPECT_EQ(bounds,
-        (std::vector<CRect>{{0, 0, 100, 100}, {0, 20, 100, 120}, {0, 21, 100, 121}, {500, 0, 600, 100}}));
+    EXPECT_EQ(bounds, (std::vector<CRect>{{0, 0, 100, 100}, {0, 20, 100, 120}, {0, 21, 100, 121}, {500, 0, 600, 100}}));
 }
 
 TEST(BarcodeDuplicatesTest, BarcodesHaveTheRequestedTypesOfTheirHypotheses)

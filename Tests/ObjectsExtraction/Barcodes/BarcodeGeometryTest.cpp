@@ -124,7 +124,8 @@ TEST(FourBarCodesTest, FourRunsPassWhenTheWideOnesAreTwiceTheNarrowOnes)
     };
     for (const auto& [runs, isFourBar] : cases) {
         const CHistogramObject profile = makeRunsProfile(runs);
-        EXPECT_EQ(HasFourBarProfile(profile, profile.Begin(), profile.End() - 1), isFourBar) << ::testing::PrintToString(runs);
+        EXPECT_EQ(HasFourBarProfile(profile, profile.Begin(), profile.End() - 1), isFourBar)
+            << ::testing::PrintToString(runs);
     }
 }
 
@@ -164,7 +165,8 @@ TEST(FourBarCodesTest, AFramingMaskGivesItsFourBarsBetweenThem)
     CTestPage mask(200, 100);
     mask.Frame(mask.Rect(), 10);
     const std::vector<CRect> bars = FindFrameBars(*mask.BWImage(), 0);
-    // A high bar runs from the last cell below the low level up to the last one above the high level, that one left out.
+    // A high bar runs from the last cell below the low level up to the last one above the high level, that one left
+    // out.
     EXPECT_EQ(bars, (std::vector<CRect>{{0, 10, 10, 89}, {10, 0, 189, 10}, {189, 10, 199, 89}, {10, 89, 189, 99}}));
 
     CTestPage blank(200, 100);
@@ -175,8 +177,7 @@ TEST(ProjectionSplitTest, FewPiecesStayAndManyAreRebuiltBetweenTheWidestGaps)
 {
     // A twentieth of 100 is 5: values above it make pieces.
     const CHistogramObject three = makeProfile({0, 9, 9, 0, 6, 5, 0, 0, 7});
-    EXPECT_EQ(SplitProjection(TOrientation::Horizontal, three, 100),
-        (CProfilePieces{{1, 3}, {4, 5}, {8, 9}}));
+    EXPECT_EQ(SplitProjection(TOrientation::Horizontal, three, 100), (CProfilePieces{{1, 3}, {4, 5}, {8, 9}}));
 
     // Two codes of five bars each, with a gap of 30 between them: the gaps between bars are too narrow.
     std::vector<int> values(10, 0);

@@ -36,8 +36,8 @@ protected:
 
     void run(const CBarcodeTypeSet& requested, const CRect& components = {0, 0, 1200, 800}, bool isFramed = false)
     {
-        CBarcodeDetector::CHypothesesPostprocessor postprocessor(*page.BWImage(), *mask,
-            *CreateRegionFromRect(components), 0.15F, requested, isFramed, hypotheses);
+        CBarcodeDetector::CHypothesesPostprocessor postprocessor(
+            *page.BWImage(), *mask, *CreateRegionFromRect(components), 0.15F, requested, isFramed, hypotheses);
         postprocessor.Run();
     }
 
@@ -56,7 +56,8 @@ TEST_F(HypothesesPostprocessorTest, TwoStackedCodesUnderOneMaskGiveTheWholeAndTw
     drawLinearCode(page, {200, 360, 800, 560}, 4);
     addHypothesis({180, 80, 820, 580}, LinearClassTypes);
     run(InitialHypothesisTypes);
-    EXPECT_EQ(boundsOfHypotheses(), (std::vector<CRect>{{180, 80, 820, 580}, {180, 100, 820, 300}, {180, 360, 820, 560}}));
+    EXPECT_EQ(
+        boundsOfHypotheses(), (std::vector<CRect>{{180, 80, 820, 580}, {180, 100, 820, 300}, {180, 360, 820, 560}}));
     for (const CBarcodeHypothesis& piece : std::span(hypotheses).subspan(1)) {
         EXPECT_EQ(piece.Types, LinearClassTypes);
         EXPECT_EQ(piece.Angle, 0);
