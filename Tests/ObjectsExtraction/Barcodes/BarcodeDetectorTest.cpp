@@ -69,6 +69,17 @@ TEST(BarcodeDetectorTest, ALinearCodeOnAPageIsFoundWhereItLies)
     EXPECT_EQ(CBarcodeDetector::CreateBarcodes(found, {15})->Size(), 0);
 }
 
+TEST(BarcodeDetectorTest, FourBarsOfTwoWidthsAreAFourBarCodeWhenOneIsAskedFor)
+{
+    CTestPage page(A4Width, A4Height);
+    page.Fill({1000, 1200, 1060, 2100}).Fill({1084, 1200, 1108, 2100}).Fill({1132, 1200, 1156, 2100});
+    page.Fill({1180, 1200, 1240, 2100});
+    const CBarcodeHypotheses found = detect(page, EveryType);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found[0].Types, FourBarTypes);
+    EXPECT_NE(detect(page, EveryType - FourBarTypes)[0].Types, FourBarTypes);
+}
+
 TEST(BarcodeDetectorTest, BlankAndTextPagesHaveNoBarcodes)
 {
     CTestPage blank(A4Width, A4Height);
@@ -157,6 +168,12 @@ TEST_F(HeadBarcodeDetectorTest, AMatrixCodeOfTheHeadIsMappedToThePage)
     EXPECT_TRUE(bounds.Contains({180, 140, 420, 260})) << ::testing::PrintToString(bounds);
     // Four page pixels to one of the head's.
     EXPECT_TRUE(CRect(160, 120, 480, 320).Contains(bounds)) << ::testing::PrintToString(bounds);
+}
+
+TEST_F(HeadBarcodeDetectorTest, ABlobOverBlankPaperIsNoBarcode)
+{
+    paintBlob(1);
+    EXPECT_TRUE(detect().empty());
 }
 
 TEST_F(HeadBarcodeDetectorTest, LinearCodesOfTheHeadAreLeftToTheFinder)
