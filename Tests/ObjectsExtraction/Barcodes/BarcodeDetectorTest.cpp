@@ -59,14 +59,14 @@ TEST(BarcodeDetectorTest, ALinearCodeOnAPageIsFoundWhereItLies)
     const Korv::CPtr<CBarcodes> barcodes = CBarcodeDetector::CreateBarcodes(found, EveryType);
     ASSERT_EQ(barcodes->Size(), 1);
     const CBarcode& barcode = *barcodes->GetAt(0);
-    EXPECT_TRUE(barcode.Rect().ToRect().Contains(code.Inflated(-20, -10)))
+    EXPECT_TRUE(barcode.Rect().ToRect().Contains(code))
         << ::testing::PrintToString(barcode.Rect().ToRect());
     EXPECT_NEAR(barcode.Angle(), 0, 3);
     EXPECT_EQ(barcode.ClassRanking()[0], 0);
     EXPECT_TRUE(barcode.Types().Intersects(CBarcodeTypeSet{0, 1, 2}));
 
     // A matrix code is not what the classes say.
-    EXPECT_EQ(CBarcodeDetector::CreateBarcodes(found, {15})->Size(), 0);
+    EXPECT_EQ(CBarcodeDetector::CreateBarcodes(detect(page, {15}), {15})->Size(), 0);
 }
 
 TEST(BarcodeDetectorTest, FourBarsOfTwoWidthsAreAFourBarCodeWhenOneIsAskedFor)
