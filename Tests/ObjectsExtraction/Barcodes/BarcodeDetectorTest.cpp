@@ -1,4 +1,5 @@
 #include "ObjectsExtraction/Barcodes/BarcodeDetector.h"
+#include "ObjectsExtraction/Barcodes/BarcodeQuery.h"
 
 #include "ObjectsExtraction/Inc/PlainPageImage.h"
 #include "ObjectsExtraction/Src/Neural/ObjectDetectionHeads.h"
@@ -59,8 +60,7 @@ TEST(BarcodeDetectorTest, ALinearCodeOnAPageIsFoundWhereItLies)
     const Korv::CPtr<CBarcodes> barcodes = CBarcodeDetector::CreateBarcodes(found, EveryType);
     ASSERT_EQ(barcodes->Size(), 1);
     const CBarcode& barcode = *barcodes->GetAt(0);
-    EXPECT_TRUE(barcode.Rect().ToRect().Contains(code))
-        << ::testing::PrintToString(barcode.Rect().ToRect());
+    EXPECT_TRUE(barcode.Rect().ToRect().Contains(code)) << ::testing::PrintToString(barcode.Rect().ToRect());
     EXPECT_NEAR(barcode.Angle(), 0, 3);
     EXPECT_EQ(barcode.ClassRanking()[0], 0);
     EXPECT_TRUE(barcode.Types().Intersects(CBarcodeTypeSet{0, 1, 2}));
@@ -181,6 +181,28 @@ TEST_F(HeadBarcodeDetectorTest, LinearCodesOfTheHeadAreLeftToTheFinder)
     page.Fill({180, 140, 420, 260});
     paintBlob(0);
     EXPECT_TRUE(detect().empty());
+}
+
+TEST_F(HeadBarcodeDetectorTest, AQueryAddsTheHeadsFindsOnlyWhenAskedAndThePageHasRegions)
+{
+    page.Fill({180, 140, 420, 260});
+    paintBlob(1);
+    CBarcodePageData data = makePageData(page);
+    data.Context = &context;
+    int headRuns = 0;
+    const auto ensureHeads = [&]() -> const CObjectDetectionHeadsResults& {
+        ++headRuns;
+        return heads;
+    };
+    // The finder sees a black box, which is no barcode.
+    EXPECT_TRUE(DetectPageBarcodes(data, EveryType, false, ensureHeads).empty());
+    EXPECT_EQ(headRuns, 0);
+    EXPECT_EQ(DetectPageBarcodes(data, EveryType, true, ensureHeads).size(), 1u);
+    EXPECT_EQ(headRuns, 1);
+
+    context.RegionRects.clear();
+    EXPECT_TRUE(DetectPageBarcodes(data, EveryType, true, ensureHeads).empty());
+    EXPECT_EQ(headRuns, 1);
 }
 
 TEST(BarcodeDuplicatesTest, AHypothesisThatSharesNineTenthsWithAKeptOneIsADuplicate)
