@@ -20,7 +20,7 @@
 namespace Pagora {
 
 class CBarcodeSegmentationModel;
-class CHeadOutput;
+struct CHeadOutput;
 class CObjectDetectionHeadsResults;
 struct CObjectsDetectionContext;
 
