@@ -2,8 +2,10 @@
 #include "ObjectsExtraction/Barcodes/BarcodeQuery.h"
 
 #include "ObjectsExtraction/Inc/PlainPageImage.h"
+#include "ObjectsExtraction/Src/Model/CallFrame.h"
 #include "ObjectsExtraction/Src/Neural/ObjectDetectionHeads.h"
 #include "ObjectsExtraction/Src/Neural/ObjectsDetectionContext.h"
+#include "Tests/Support/CallFrameTest.h"
 #include "Tests/Support/ScopedSettings.h"
 #include "Tests/Support/TestPage.h"
 #include "Toolset/Images/Converters.h"
@@ -49,7 +51,10 @@ CBarcodeHypotheses detect(const CTestPage& page, const CBarcodeTypeSet& types)
     return found;
 }
 
-TEST(BarcodeDetectorTest, ALinearCodeOnAPageIsFoundWhereItLies)
+// Detection runs as in a call of the module, which keeps its barcodes on the result heap.
+class BarcodeDetectorTest : public Testing::CCallFrameTest {};
+
+TEST_F(BarcodeDetectorTest, ALinearCodeOnAPageIsFoundWhereItLies)
 {
     CTestPage page(A4Width, A4Height);
     const CRect code{900, 1500, 1500, 1700};
@@ -57,6 +62,7 @@ TEST(BarcodeDetectorTest, ALinearCodeOnAPageIsFoundWhereItLies)
     page.Text({300, 500}, "Delivery note 4711, to be kept with the goods");
 
     const CBarcodeHypotheses found = detect(page, EveryType);
+    const CResultHeapSwitcher resultHeap;
     const Korv::CPtr<CBarcodes> barcodes = CBarcodeDetector::CreateBarcodes(found, EveryType);
     ASSERT_EQ(barcodes->Size(), 1);
     const CBarcode& barcode = *barcodes->GetAt(0);
@@ -69,7 +75,7 @@ TEST(BarcodeDetectorTest, ALinearCodeOnAPageIsFoundWhereItLies)
     EXPECT_EQ(CBarcodeDetector::CreateBarcodes(detect(page, {15}), {15})->Size(), 0);
 }
 
-TEST(BarcodeDetectorTest, FourBarsOfTwoWidthsAreAFourBarCodeWhenOneIsAskedFor)
+TEST_F(BarcodeDetectorTest, FourBarsOfTwoWidthsAreAFourBarCodeWhenOneIsAskedFor)
 {
     CTestPage page(A4Width, A4Height);
     page.Fill({1000, 1200, 1060, 2100}).Fill({1084, 1200, 1108, 2100}).Fill({1132, 1200, 1156, 2100});
@@ -80,7 +86,7 @@ TEST(BarcodeDetectorTest, FourBarsOfTwoWidthsAreAFourBarCodeWhenOneIsAskedFor)
     EXPECT_NE(detect(page, EveryType - FourBarTypes)[0].Types, FourBarTypes);
 }
 
-TEST(BarcodeDetectorTest, BlankAndTextPagesHaveNoBarcodes)
+TEST_F(BarcodeDetectorTest, BlankAndTextPagesHaveNoBarcodes)
 {
     CTestPage blank(A4Width, A4Height);
     EXPECT_TRUE(detect(blank, EveryType).empty());
@@ -95,7 +101,7 @@ TEST(BarcodeDetectorTest, BlankAndTextPagesHaveNoBarcodes)
     EXPECT_TRUE(detect(blank, EveryType).empty());
 }
 
-TEST(BarcodeDetectorTest, APageOfOnlyABlackAndWhiteOrOnlyAGrayImageIsSearched)
+TEST_F(BarcodeDetectorTest, APageOfOnlyABlackAndWhiteOrOnlyAGrayImageIsSearched)
 {
     CTestPage page(1200, 800);
     const auto bwOnly = Korv::MakeObject<CImageSet>(page.BWImage());
