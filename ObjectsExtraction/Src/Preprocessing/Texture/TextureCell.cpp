@@ -34,7 +34,8 @@ void addGridCells(int start, Korv::CSize size, int cellSize, CTextureCells& cell
 {
     for (const CInterval rows : bandsFrom(start, size.Height, cellSize)) {
         for (const CInterval columns : bandsFrom(start, size.Width, cellSize))
-            cells.push_back(std::make_unique<CTextureCell>(CSRect(columns.Begin, rows.Begin, columns.End, rows.End)));
+            cells.push_back(
+                std::make_unique<CTextureCell>(CTextureCell{.Rect{columns.Begin, rows.Begin, columns.End, rows.End}}));
     }
 }
 

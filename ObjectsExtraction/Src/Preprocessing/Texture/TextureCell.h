@@ -48,9 +48,6 @@ struct CTextureCell {
     // The small areas met while the cell's band is open.
     std::vector<CSRect> AreaRects;
 
-    CTextureCell() = default;
-    explicit CTextureCell(const CSRect& rect) : Rect(rect) {}
-
     // How much black a horizontal dilation by 2 and by 4 pixels adds: little for dots far apart, much for a fine
     // screen.
     int64_t Growth2() const { return int64_t{BlackPixels2} - BlackPixels; }
