@@ -59,6 +59,14 @@ struct CTextureCell {
 
 using CTextureCells = std::vector<std::unique_ptr<CTextureCell>>;
 
+// Whether the inner rectangle lies within the outer one, borders included. Unlike `CSRect::Contains`, an empty
+// rectangle lies only where its coordinates are.
+constexpr bool LiesWithin(const CSRect& inner, const CSRect& outer)
+{
+    return outer.Left <= inner.Left && inner.Right <= outer.Right && outer.Top <= inner.Top
+        && inner.Bottom <= outer.Bottom;
+}
+
 // Two square grids over an image: the first from the corner, and in aggressive mode a second shifted by half a cell,
 // so that a pattern cut by a cell border is still seen whole. The last cells of a row or a column are cut at the
 // border.

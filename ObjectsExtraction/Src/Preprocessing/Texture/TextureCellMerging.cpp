@@ -20,9 +20,7 @@ bool isBefore(const CTextureCell& a, const CTextureCell& b)
 
 bool contains(const CTextureCell& outer, const CTextureCell& inner)
 {
-    const CSRect& a = outer.Rect;
-    const CSRect& b = inner.Rect;
-    return a.Left <= b.Left && b.Right <= a.Right && a.Top <= b.Top && b.Bottom <= a.Bottom;
+    return LiesWithin(inner.Rect, outer.Rect);
 }
 
 // How a neighbour meets one side of the cell: the overlap along the side, or nothing when it does not touch it.

@@ -202,12 +202,6 @@ void growAndRefineCells(const CTextureSearchContext& context, CTextureCells& cel
     }
 }
 
-bool contains(const CSRect& outer, const CSRect& inner)
-{
-    return outer.Left <= inner.Left && inner.Right <= outer.Right && outer.Top <= inner.Top
-        && inner.Bottom <= outer.Bottom;
-}
-
 // Which of two regions goes when one lies in the other: a tiny inner one, or one that is not finer than the outer.
 int resolveNestedRegions(const ITextureRegions& regions, int i, int j)
 {
@@ -216,12 +210,12 @@ int resolveNestedRegions(const ITextureRegions& regions, int i, int j)
     const ITextureRegion& second = *regions.GetAt(j);
     const CSRect a = first.GetRect();
     const CSRect b = second.GetRect();
-    if (contains(a, b)) {
+    if (LiesWithin(b, a)) {
         if (MinInnerAreaShare * b.Area() < a.Area())
             return j;
         return AreTextureKindsCompatible(GetTextureKind(second), GetTextureKind(first)) ? -1 : j;
     }
-    if (contains(b, a)) {
+    if (LiesWithin(a, b)) {
         if (MinInnerAreaShare * a.Area() < b.Area())
             return i;
         return AreTextureKindsCompatible(GetTextureKind(first), GetTextureKind(second)) ? -1 : i;
