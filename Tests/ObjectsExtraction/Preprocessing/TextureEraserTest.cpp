@@ -111,6 +111,16 @@ TEST(TextureAreaRemovalTest, LargeElementsHaveTheirOwnPassAndThePassesAreInterse
     EXPECT_EQ(erased, CPixelMatrix(200, 100));
 }
 
+TEST(TextureAreaRemovalTest, AnElementSizeBeyondThePageNeedsNoLargerWindow)
+{
+    CTestPage page(200, 100);
+    page.Fill({10, 10, 14, 14}).Fill({50, 0, 60, 100});
+    const auto absurd = makeTexture({0, 0, 200, 100}, 0, 1'000'000'000, 30'000);
+    const ITextureRegion* const regions[]{absurd.Get()};
+    EXPECT_EQ(CPixelMatrix(*EraseTextureAreas(*page.BWImage(), regions, CConnected4TextureChecker())),
+        CPixelMatrix(200, 100));
+}
+
 TEST(GarbageExpertTest, SpecksGoOnlyInsideTheRegionsOfTheirPolarity)
 {
     const auto garbage = [](const CSRect& rect, int inverted) {
