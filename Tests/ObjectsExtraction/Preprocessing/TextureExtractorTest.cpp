@@ -97,5 +97,38 @@ TEST(TextureExtractorTest, ErasingTheFoundScreenKeepsABarAcrossIt)
     EXPECT_TRUE(erased == CPixelMatrix(*expected.BWImage())) << CountBlackPixels(*expected.BWImage()) << " expected";
 }
 
+TEST(TextureExtractorTest, TextOverAScreenStaysAndTheScreenAroundItGoes)
+{
+    CTestPage text(1200, 800);
+    std::vector<CSRect> words;
+    for (int line = 0; line < 8; ++line) {
+        const auto lineWords =
+            text.Text({100, 150 + 80 * line}, "The quick brown fox jumps over the lazy dog.", {.Points = 14});
+        words.insert(words.end(), lineWords.begin(), lineWords.end());
+    }
+    CTestPage page = text;
+    page.Screen({50, 50, 1150, 750}, 2, 5);
+    const auto image = page.BWImage();
+    const auto regions = CTextureExtractor(*image, nullptr, {}).Extract();
+    ASSERT_EQ(regions->GetCount(), 1);
+    const auto params = Korv::MakeObject<CObjectsExtractionParams>(TTextGraphicsType::Latin);
+    const CPixelMatrix erased(*EraseTextureRegions(*params, *image, *regions));
+
+    const CPixelMatrix letters(*text.BWImage());
+    int kept = 0;
+    int strays = 0;
+    for (int y = 0; y < erased.Height(); ++y) {
+        for (int x = 0; x < erased.Width(); ++x) {
+            kept += letters(x, y) && erased(x, y);
+            // Dots that touch a letter stay with it.
+            const bool isNearWord = std::ranges::any_of(
+                words, [&](const CSRect& word) { return word.Inflated(3, 3).Contains(CSPoint(x, y)); });
+            strays += erased(x, y) && !isNearWord;
+        }
+    }
+    EXPECT_GE(100 * kept, 98 * CountBlackPixels(*text.BWImage()));
+    EXPECT_EQ(strays, 0);
+}
+
 } // namespace
 } // namespace Pagora::Testing
