@@ -2,6 +2,7 @@
 
 #include "ObjectsExtraction/Src/Model/Params/ObjectsExtractionParams.h"
 #include "ObjectsExtraction/Src/Preprocessing/Texture/TextureEraser.h"
+#include "Platform/Objects/InMemoryXContent.h"
 #include "Tests/Support/PixelMatrix.h"
 #include "Tests/Support/TestPage.h"
 #include "Toolset/Images/ImageTransforms.h"
@@ -19,10 +20,11 @@ struct CFoundRegion {
     int ElementSize = 0;
 };
 
-std::vector<CFoundRegion> extract(const Image::IImage& image, const CTextureExtractorOptions& options = {})
+std::vector<CFoundRegion> extract(
+    const Image::IImage& image, const CTextureExtractorOptions& options = {}, const IXPageContent* content = nullptr)
 {
     std::vector<CFoundRegion> found;
-    const auto regions = CTextureExtractor(image, nullptr, options).Extract();
+    const auto regions = CTextureExtractor(image, content, options).Extract();
     for (const ITextureRegion* region : regions->GetAll()) {
         found.push_back({region->GetRect(), region->GetInverted(), region->GetKind(), region->GetElementMass(),
             region->GetElementSize()});
@@ -60,6 +62,16 @@ TEST(TextureExtractorTest, ADotScreenIsOneCoarseRegionWithTheDotsAsElements)
     expectNear(found[0].Rect, Dots, 3);
 }
 
+TEST(TextureExtractorTest, TheAggressiveSearchAlsoFindsTheScreen)
+{
+    const auto found = extract(*dottedPage().BWImage(), {.IsAggressiveMode = true});
+    ASSERT_FALSE(found.empty());
+    for (const CFoundRegion& region : found) {
+        EXPECT_TRUE(Dots.Inflated(3, 3).Contains(region.Rect)) << testing::PrintToString(region.Rect);
+        EXPECT_EQ(region.Kind, 0);
+    }
+}
+
 TEST(TextureExtractorTest, TheNegativeOfAScreenIsFoundByTheInvertedSearch)
 {
     const auto negative = InvertImage(*dottedPage().BWImage());
@@ -79,6 +91,20 @@ TEST(TextureExtractorTest, TooSmallAPatchOrPlainTextGivesNothing)
     for (int line = 0; line < 20; ++line)
         text.Text({200, 300 + 60 * line}, "The quick brown fox jumps over the lazy dog, and again.");
     EXPECT_THAT(extract(*text.BWImage()), testing::IsEmpty());
+}
+
+TEST(TextureExtractorTest, WithBornDigitalContentOnlyPicturesAndPatternFillsMayBeTextures)
+{
+    const auto image = dottedPage().BWImage();
+    const auto content = Korv::MakeObject<CInMemoryXPageContent>();
+    content->AddRectangle({0, 0, 2160, 2160}, {.FilledNonZero = true});
+    EXPECT_THAT(extract(*image, {}, content), testing::IsEmpty());
+
+    content->AddRectangle(Patch.ToRect(), {.FilledNonZero = true}).Paint->FillColor.Kind = CXColor::PatternKind;
+    EXPECT_THAT(extract(*image, {}, content), testing::SizeIs(1));
+    const auto picture = Korv::MakeObject<CInMemoryXPageContent>();
+    picture->AddImage({1000, 1000, 1100, 1100});
+    EXPECT_THAT(extract(*image, {}, picture), testing::SizeIs(1));
 }
 
 TEST(TextureExtractorTest, ErasingTheFoundScreenKeepsABarAcrossIt)
