@@ -3,6 +3,7 @@
 #include "Inc/RleLines.h"
 #include "Platform/Image/ImageLines.h"
 #include "Toolset/Images/ImageFunctions.h"
+#include "Toolset/Images/ImageTransforms.h"
 #include "Toolset/Images/Regions.h"
 
 namespace Pagora {
@@ -41,6 +42,13 @@ Korv::CPtr<const Image::IImage> MergeImagesByRect(
     const CSRect& rect, const Image::IImage& inside, const Image::IImage& outside)
 {
     return MergeImagesByRegion(*CreateRegionFromShortRect(rect), inside, outside);
+}
+
+Korv::CPtr<const Image::IImage> PaintWhiteOutsideRegion(const Image::IImage& image, const Image::IRegion& region)
+{
+    const auto outside = CreateRegionFromRect({0, 0, image.GetWidth(), image.GetHeight()});
+    outside->Subtract(region);
+    return PaintRegions(image, *outside, Image::WhiteColor);
 }
 
 } // namespace Pagora

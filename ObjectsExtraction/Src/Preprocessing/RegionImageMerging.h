@@ -1,4 +1,5 @@
-// Puts two images of one page together: one inside a region or a rectangle, the other everywhere else.
+// Puts two images of one page together: one inside a region or a rectangle, the other everywhere else; or white
+// everywhere else.
 #pragma once
 
 #include "Inc/SRect.h"
@@ -13,5 +14,8 @@ Korv::CPtr<const Image::IImage> MergeImagesByRegion(
     const Image::IRegion& region, const Image::IImage& inside, const Image::IImage& outside);
 Korv::CPtr<const Image::IImage> MergeImagesByRect(
     const CSRect& rect, const Image::IImage& inside, const Image::IImage& outside);
+
+// The image white outside the region.
+Korv::CPtr<const Image::IImage> PaintWhiteOutsideRegion(const Image::IImage& image, const Image::IRegion& region);
 
 } // namespace Pagora

@@ -165,9 +165,7 @@ CImagePtr eraseTexturesInRegions(const Image::IImage& image, const CRegionList& 
     const Korv::CRect bounds = united->GetBoundingRect();
     const CInterval rows{bounds.Top, bounds.Bottom};
 
-    const auto outside = CreateRegionFromRect(imageRect);
-    outside->Subtract(*united);
-    CImagePtr work = PaintRegions(image, *outside, Image::WhiteColor);
+    CImagePtr work = PaintWhiteOutsideRegion(image, *united);
     if (erosion > 0)
         work = erodeInRegion(*united, *work, rows, erosion);
     work = removeIsolatedPixelsInRegion(*united, *work);

@@ -1,6 +1,7 @@
 #include "ObjectsExtraction/Src/Preprocessing/Texture/TextureRegionDecision.h"
 
 #include "ObjectsExtraction/Src/Classifiers/ObjectClassifier.h"
+#include "ObjectsExtraction/Src/Preprocessing/RegionImageMerging.h"
 #include "ObjectsExtraction/Src/Preprocessing/Texture/SmallBlackAreas.h"
 #include "ObjectsExtraction/Src/Raster/RasterComponentsExtractor.h"
 #include "ObjectsExtraction/Src/Text/WordsBuilder.h"
@@ -210,9 +211,7 @@ bool CTextureRegionDecider::isTextLikeGroup(const Image::IRegion& group) const
 CRasterComponentsList CTextureRegionDecider::extractComponentsInRegion(
     const Image::IRegion& group, const Image::IImage& image) const
 {
-    const auto outside = CreateRegionFromRect({0, 0, image.GetWidth(), image.GetHeight()});
-    outside->Subtract(group);
-    return CRasterComponentsExtractor(*PaintRegions(image, *outside, Image::WhiteColor)).Extract();
+    return CRasterComponentsExtractor(*PaintWhiteOutsideRegion(image, group)).Extract();
 }
 
 CWordFragmentsList CTextureRegionDecider::buildClassifiedWords(const CRasterComponentsList& components) const

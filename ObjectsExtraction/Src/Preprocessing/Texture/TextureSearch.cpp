@@ -1,5 +1,6 @@
 #include "ObjectsExtraction/Src/Preprocessing/Texture/TextureSearch.h"
 
+#include "ObjectsExtraction/Src/Preprocessing/RegionImageMerging.h"
 #include "ObjectsExtraction/Src/Preprocessing/Texture/SmallBlackAreas.h"
 #include "ObjectsExtraction/Src/Preprocessing/Texture/TextureCellFilter.h"
 #include "ObjectsExtraction/Src/Preprocessing/Texture/TextureCellMerging.h"
@@ -158,9 +159,7 @@ CSRect trimRectByProfiles(
 // The page without what lies outside the rectangles, and its transposed copy, for the short-run profiles.
 std::pair<CImagePtr, CImagePtr> paintOutsideRects(const CTextureSearchContext& context, std::span<const CSRect> rects)
 {
-    const auto outside = CreateRegionFromRect(context.PageRect());
-    outside->Subtract(*CreateRegionFromShortRects(rects));
-    CImagePtr painted = PaintRegions(*context.Page, *outside, Image::WhiteColor);
+    CImagePtr painted = PaintWhiteOutsideRegion(*context.Page, *CreateRegionFromShortRects(rects));
     CImagePtr transposed = TransposeBWImage(*painted);
     return {painted, transposed};
 }
