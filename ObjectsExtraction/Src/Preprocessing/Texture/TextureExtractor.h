@@ -7,6 +7,7 @@
 #include "ObjectsExtraction/Inc/PageRegions.h"
 #include "Platform/Image/Image.h"
 #include "Platform/Objects/TextGraphicsType.h"
+#include "Toolset/Structures/DebugInfoLogger.h"
 
 namespace Pagora {
 
@@ -20,14 +21,14 @@ struct CTextureExtractorOptions {
     TTextGraphicsType Script = TTextGraphicsType::Latin;
 };
 
-class CTextureExtractor {
+class CTextureExtractor : private CDebugInfoLogger {
 public:
     // With born-digital content, textures are looked for only on its pictures and its pattern fills. The content may
     // be null, and must outlive the extractor.
     CTextureExtractor(
         const Image::IImage& image, const IXPageContent* content, const CTextureExtractorOptions& options) :
-        image(&image),
-        content(content), options(options)
+        CDebugInfoLogger(image),
+        image(&image), content(content), options(options)
     {}
 
     // The regions are rectangles, and may overlap.

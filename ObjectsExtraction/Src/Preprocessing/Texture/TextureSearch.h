@@ -1,0 +1,42 @@
+// What every stage of one texture search shares: the page, the options, the sizes at the page's resolution and the
+// cell grid; and the stages themselves, from the measures of the cells to the regions they become.
+#pragma once
+
+#include "Image/ConnectedBlackAreas.h"
+#include "ObjectsExtraction/Src/Preprocessing/Texture/TextureCell.h"
+#include "ObjectsExtraction/Src/Preprocessing/Texture/TextureExtractor.h"
+
+namespace Pagora {
+
+struct CTextureSearchContext {
+    // The page as the extractor was given it, never its inverted copy.
+    Korv::CPtr<const Image::IImage> Page;
+    const IXPageContent* Content = nullptr;
+    CTextureExtractorOptions Options;
+    int Resolution = 0;
+    CTextureSizes Sizes;
+    CTextureGrid Grid;
+
+    CTextureSearchContext(
+        const Image::IImage& page, const IXPageContent* content, const CTextureExtractorOptions& options);
+
+    CTextureCellOptions CellOptions() const { return {.IsAggressiveMode = Options.IsAggressiveMode}; }
+    CBlackAreasGrid AreasGrid() const { return {.CellSize = Grid.CellSize(), .ShiftedGridOffset = Grid.Shift()}; }
+    Korv::CRect PageRect() const { return {0, 0, Page->GetWidth(), Page->GetHeight()}; }
+};
+
+// The measures of the cells, each pass over one image.
+void CountShortRuns(
+    const CTextureSearchContext& context, const Image::IImage& image, bool isDilatedPass, const CTextureCells& cells);
+void DistributeSmallAreas(const CTextureSearchContext& context, const Image::IImage& image, const CTextureCells& cells);
+void MeasureCellBlackPixels(
+    const Image::IImage& image, const Image::IImage& dilatedBy2, const Image::IImage& dilatedBy4, CTextureCell& cell);
+
+// A region of the kind, or null when its elements are too large for it.
+Korv::CPtr<ITextureRegion> CreateTextureRegion(
+    const CTextureSearchContext& context, const CSRect& rect, int kind, int elementMass, int elementSize);
+
+// The search over the image, which is the page or its inverted copy; the regions are added to the collection.
+void FindTextureAreas(const CTextureSearchContext& context, const Image::IImage& searched, ITextureRegions& regions);
+
+} // namespace Pagora

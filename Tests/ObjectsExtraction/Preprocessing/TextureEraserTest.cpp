@@ -1,0 +1,148 @@
+#include "ObjectsExtraction/Src/Preprocessing/Texture/TextureEraser.h"
+
+#include "ObjectsExtraction/Src/Model/PageRegions.h"
+#include "ObjectsExtraction/Src/Model/Params/ObjectsExtractionParams.h"
+#include "ObjectsExtraction/Src/Preprocessing/GarbageExpert.h"
+#include "ObjectsExtraction/Src/Preprocessing/Texture/TextureAreaRemoval.h"
+#include "Tests/Support/PixelMatrix.h"
+#include "Tests/Support/TestPage.h"
+#include "Toolset/Images/ImageTransforms.h"
+#include "Toolset/Images/Regions.h"
+
+#include <gmock/gmock.h>
+
+namespace Pagora::Testing {
+namespace {
+
+Korv::CPtr<ITextureRegion> makeTexture(const CSRect& rect, int kind, int mass, int size, int inverted = 0)
+{
+    auto region = CreatePageRegion<ITextureRegion>();
+    region->SetRect(rect);
+    region->SetKind(kind);
+    region->SetElementMass(mass);
+    region->SetElementSize(size);
+    region->SetInverted(inverted);
+    return region;
+}
+
+template<class Kind>
+Korv::CPtr<IPageRegions<Kind>> collectionOf(std::initializer_list<Korv::CPtr<Kind>> regions)
+{
+    auto collection = CreatePageRegions<Kind>();
+    for (const auto& region : regions)
+        AppendRegion(*collection, region.Get());
+    return collection;
+}
+
+CPixelMatrix erase(const Image::IImage& image, std::initializer_list<Korv::CPtr<ITextureRegion>> regions)
+{
+    const auto params = Korv::MakeObject<CObjectsExtractionParams>(TTextGraphicsType::Latin);
+    return CPixelMatrix(*EraseTextureRegions(*params, image, *collectionOf<ITextureRegion>(regions)));
+}
+
+// Dots of 3 pixels at a pitch of 8, with a bar across them and one dot outside.
+CTestPage dottedPage()
+{
+    CTestPage page(300, 300);
+    page.Screen({40, 40, 240, 240}, 3, 8).Fill({30, 100, 250, 110}).Fill({270, 270, 273, 273});
+    return page;
+}
+
+TEST(TextureEraserTest, TheFreeDotsOfARegionGoAndEverythingElseStays)
+{
+    CTestPage expected(300, 300);
+    expected.Fill({30, 100, 250, 110}).Fill({270, 270, 273, 273});
+    for (const int kind : {0, 1, 2, 3}) {
+        EXPECT_EQ(erase(*dottedPage().BWImage(), {makeTexture({38, 38, 242, 242}, kind, 10, 4)}),
+            CPixelMatrix(*expected.BWImage()))
+            << "kind " << kind;
+    }
+}
+
+TEST(TextureEraserTest, AnInvertedRegionErasesTheLightPatternOfTheNegative)
+{
+    const auto negative = InvertImage(*dottedPage().BWImage());
+    const CPixelMatrix erased = erase(*negative, {makeTexture({38, 38, 242, 242}, 0, 10, 4, 1)});
+    EXPECT_EQ(erased, erase(*dottedPage().BWImage(), {makeTexture({38, 38, 242, 242}, 0, 10, 4)}).Inverted());
+}
+
+TEST(TextureEraserTest, ARegionOverhangingThePageErasesWhatLiesOnIt)
+{
+    const auto image = dottedPage().BWImage();
+    const CPixelMatrix erased = erase(*image, {makeTexture({250, 250, 400, 400}, 0, 10, 4)});
+    EXPECT_FALSE(erased(271, 271));
+    EXPECT_EQ(erased.Cut({0, 0, 250, 300}), CPixelMatrix(*image).Cut({0, 0, 250, 300}));
+    EXPECT_EQ(erase(*image, {makeTexture({400, 400, 500, 500}, 0, 10, 4)}), CPixelMatrix(*image));
+}
+
+TEST(TextureEraserTest, PropertiesOutOfRangeAreInternalErrors)
+{
+    const auto image = dottedPage().BWImage();
+    EXPECT_THROW(erase(*image, {makeTexture({38, 38, 242, 242}, 4, 10, 4)}), Korv::CInternalError);
+    EXPECT_THROW(erase(*image, {makeTexture({38, 38, 242, 242}, 0, 10, 4, 2)}), Korv::CInternalError);
+    const auto params = Korv::MakeObject<CObjectsExtractionParams>(TTextGraphicsType::Latin);
+    EXPECT_EQ(EraseTextureRegions(*params, *image, *CreatePageRegions<ITextureRegion>()).Get(), image.Get());
+}
+
+TEST(TextureAreaRemovalTest, OnlyAreasWithinTheLimitsAndInsideTheRegionGo)
+{
+    CTestPage page(120, 60);
+    page.Fill({10, 10, 13, 13});                       // an element
+    page.Fill({20, 10, 26, 12});                       // too long
+    page.Fill({40, 10, 43, 13}).Fill({43, 5, 46, 30}); // touches a letter stroke
+    page.Fill({58, 10, 61, 13});                       // straddles the border
+    const auto region = makeTexture({0, 0, 60, 60}, 0, 20, 5);
+    const ITextureRegion* const regions[]{region.Get()};
+    const CPixelMatrix erased(*EraseTextureAreas(*page.BWImage(), regions, CConnected4TextureChecker()));
+
+    CTestPage expected = page;
+    expected.Erase({10, 10, 13, 13});
+    EXPECT_EQ(erased, CPixelMatrix(*expected.BWImage()));
+}
+
+TEST(TextureAreaRemovalTest, LargeElementsHaveTheirOwnPassAndThePassesAreIntersected)
+{
+    CTestPage page(200, 100);
+    page.Fill({10, 10, 14, 14}).Fill({120, 10, 140, 40}).Fill({150, 10, 152, 12});
+    const auto fine = makeTexture({0, 0, 100, 100}, 2, 20, 4);
+    const auto coarse = makeTexture({100, 0, 200, 100}, 0, 900, 30);
+    const ITextureRegion* const regions[]{fine.Get(), coarse.Get()};
+    const CPixelMatrix erased(*EraseTextureAreas(*page.BWImage(), regions, CConnected4TextureChecker()));
+    EXPECT_EQ(erased, CPixelMatrix(200, 100));
+}
+
+TEST(TextureAreaRemovalTest, AnElementSizeBeyondThePageNeedsNoLargerWindow)
+{
+    CTestPage page(200, 100);
+    page.Fill({10, 10, 14, 14}).Fill({50, 0, 60, 100});
+    const auto absurd = makeTexture({0, 0, 200, 100}, 0, 1'000'000'000, 30'000);
+    const ITextureRegion* const regions[]{absurd.Get()};
+    EXPECT_EQ(CPixelMatrix(*EraseTextureAreas(*page.BWImage(), regions, CConnected4TextureChecker())),
+        CPixelMatrix(200, 100));
+}
+
+TEST(GarbageExpertTest, SpecksGoOnlyInsideTheRegionsOfTheirPolarity)
+{
+    const auto garbage = [](const CSRect& rect, int inverted) {
+        auto region = CreatePageRegion<IGarbageRegion>();
+        region->SetRect(rect);
+        region->SetInverted(inverted);
+        region->SetGarbageSize(3);
+        region->SetAuxiliaryValue(1);
+        return region;
+    };
+    CTestPage page(200, 100);
+    page.Fill({10, 10, 12, 12}).Fill({60, 10, 62, 12}).Fill({20, 30, 60, 60});
+    page.Fill({100, 0, 200, 100}).Erase({120, 10, 122, 12}).Erase({170, 10, 172, 12});
+    const auto image = page.BWImage();
+    const auto cleaned = RemoveGarbageInRegions(
+        *image, *collectionOf<IGarbageRegion>({garbage({0, 0, 50, 100}, 0), garbage({100, 0, 150, 100}, 1)}));
+
+    CTestPage expected = page;
+    expected.Erase({10, 10, 12, 12}).Fill({120, 10, 122, 12});
+    EXPECT_EQ(CPixelMatrix(*cleaned), CPixelMatrix(*expected.BWImage()));
+    EXPECT_EQ(RemoveGarbageInRegions(*image, *CreatePageRegions<IGarbageRegion>()).Get(), image.Get());
+}
+
+} // namespace
+} // namespace Pagora::Testing

@@ -1,0 +1,160 @@
+#include "ObjectsExtraction/Src/Preprocessing/Texture/TextureExtractor.h"
+
+#include "ObjectsExtraction/Src/Model/Params/ObjectsExtractionParams.h"
+#include "ObjectsExtraction/Src/Preprocessing/Texture/TextureEraser.h"
+#include "Platform/Objects/InMemoryXContent.h"
+#include "Tests/Support/PixelMatrix.h"
+#include "Tests/Support/TestPage.h"
+#include "Toolset/Images/ImageTransforms.h"
+
+#include <gmock/gmock.h>
+
+namespace Pagora::Testing {
+namespace {
+
+struct CFoundRegion {
+    CSRect Rect;
+    int Inverted = 0;
+    int Kind = 0;
+    int ElementMass = 0;
+    int ElementSize = 0;
+};
+
+std::vector<CFoundRegion> extract(
+    const Image::IImage& image, const CTextureExtractorOptions& options = {}, const IXPageContent* content = nullptr)
+{
+    std::vector<CFoundRegion> found;
+    const auto regions = CTextureExtractor(image, content, options).Extract();
+    for (const ITextureRegion* region : regions->GetAll()) {
+        found.push_back({region->GetRect(), region->GetInverted(), region->GetKind(), region->GetElementMass(),
+            region->GetElementSize()});
+    }
+    return found;
+}
+
+constexpr CSRect Patch{720, 720, 1440, 1440};
+// The bounds of the dots of the patch.
+constexpr CSRect Dots{720, 720, 1435, 1435};
+
+CTestPage dottedPage()
+{
+    CTestPage page(2160, 2160);
+    page.Screen(Patch, 3, 8);
+    return page;
+}
+
+void expectNear(const CSRect& found, const CSRect& expected, int tolerance)
+{
+    EXPECT_LE(std::abs(found.Left - expected.Left), tolerance) << testing::PrintToString(found);
+    EXPECT_LE(std::abs(found.Top - expected.Top), tolerance) << testing::PrintToString(found);
+    EXPECT_LE(std::abs(found.Right - expected.Right), tolerance) << testing::PrintToString(found);
+    EXPECT_LE(std::abs(found.Bottom - expected.Bottom), tolerance) << testing::PrintToString(found);
+}
+
+TEST(TextureExtractorTest, ADotScreenIsOneCoarseRegionWithTheDotsAsElements)
+{
+    const auto found = extract(*dottedPage().BWImage());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].Inverted, 0);
+    EXPECT_EQ(found[0].Kind, 0);
+    EXPECT_EQ(found[0].ElementMass, 10);
+    EXPECT_EQ(found[0].ElementSize, 4);
+    expectNear(found[0].Rect, Dots, 3);
+}
+
+TEST(TextureExtractorTest, TheAggressiveSearchAlsoFindsTheScreen)
+{
+    const auto found = extract(*dottedPage().BWImage(), {.IsAggressiveMode = true});
+    ASSERT_FALSE(found.empty());
+    for (const CFoundRegion& region : found) {
+        EXPECT_TRUE(Dots.Inflated(3, 3).Contains(region.Rect)) << testing::PrintToString(region.Rect);
+        EXPECT_EQ(region.Kind, 0);
+    }
+}
+
+TEST(TextureExtractorTest, TheNegativeOfAScreenIsFoundByTheInvertedSearch)
+{
+    const auto negative = InvertImage(*dottedPage().BWImage());
+    const auto found = extract(*negative, {.IsInverted = true});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].Inverted, 1);
+    expectNear(found[0].Rect, Dots, 3);
+}
+
+TEST(TextureExtractorTest, TooSmallAPatchOrPlainTextGivesNothing)
+{
+    CTestPage cell(2160, 2160);
+    cell.Screen({720, 720, 792, 792}, 3, 8);
+    EXPECT_THAT(extract(*cell.BWImage()), testing::IsEmpty());
+
+    CTestPage text(2160, 2160);
+    for (int line = 0; line < 20; ++line)
+        text.Text({200, 300 + 60 * line}, "The quick brown fox jumps over the lazy dog, and again.");
+    EXPECT_THAT(extract(*text.BWImage()), testing::IsEmpty());
+}
+
+TEST(TextureExtractorTest, WithBornDigitalContentOnlyPicturesAndPatternFillsMayBeTextures)
+{
+    const auto image = dottedPage().BWImage();
+    const auto content = Korv::MakeObject<CInMemoryXPageContent>();
+    content->AddRectangle({0, 0, 2160, 2160}, {.FilledNonZero = true});
+    EXPECT_THAT(extract(*image, {}, content), testing::IsEmpty());
+
+    content->AddRectangle(Patch.ToRect(), {.FilledNonZero = true}).Paint->FillColor.Kind = CXColor::PatternKind;
+    EXPECT_THAT(extract(*image, {}, content), testing::SizeIs(1));
+    const auto picture = Korv::MakeObject<CInMemoryXPageContent>();
+    picture->AddImage({1000, 1000, 1100, 1100});
+    EXPECT_THAT(extract(*image, {}, picture), testing::SizeIs(1));
+}
+
+TEST(TextureExtractorTest, ErasingTheFoundScreenKeepsABarAcrossIt)
+{
+    CTestPage page = dottedPage();
+    page.Fill({700, 1000, 1460, 1010});
+    const auto image = page.BWImage();
+    const auto regions = CTextureExtractor(*image, nullptr, {}).Extract();
+    ASSERT_EQ(regions->GetCount(), 1);
+    const auto params = Korv::MakeObject<CObjectsExtractionParams>(TTextGraphicsType::Latin);
+    const CPixelMatrix erased(*EraseTextureRegions(*params, *image, *regions));
+
+    // The dots that stick out under the bar are a part of it.
+    CTestPage expected(2160, 2160);
+    expected.Fill({700, 1000, 1460, 1010}).Screen({720, 1008, 1440, 1011}, 3, 8);
+    EXPECT_TRUE(erased == CPixelMatrix(*expected.BWImage())) << CountBlackPixels(*expected.BWImage()) << " expected";
+}
+
+TEST(TextureExtractorTest, TextOverAScreenStaysAndTheScreenAroundItGoes)
+{
+    CTestPage text(1200, 800);
+    std::vector<CSRect> words;
+    for (int line = 0; line < 8; ++line) {
+        const auto lineWords =
+            text.Text({100, 150 + 80 * line}, "The quick brown fox jumps over the lazy dog.", {.Points = 14});
+        words.insert(words.end(), lineWords.begin(), lineWords.end());
+    }
+    CTestPage page = text;
+    page.Screen({50, 50, 1150, 750}, 2, 5);
+    const auto image = page.BWImage();
+    const auto regions = CTextureExtractor(*image, nullptr, {}).Extract();
+    ASSERT_EQ(regions->GetCount(), 1);
+    const auto params = Korv::MakeObject<CObjectsExtractionParams>(TTextGraphicsType::Latin);
+    const CPixelMatrix erased(*EraseTextureRegions(*params, *image, *regions));
+
+    const CPixelMatrix letters(*text.BWImage());
+    int kept = 0;
+    int strays = 0;
+    for (int y = 0; y < erased.Height(); ++y) {
+        for (int x = 0; x < erased.Width(); ++x) {
+            kept += letters(x, y) && erased(x, y);
+            // Dots that touch a letter stay with it.
+            const bool isNearWord = std::ranges::any_of(
+                words, [&](const CSRect& word) { return word.Inflated(3, 3).Contains(CSPoint(x, y)); });
+            strays += erased(x, y) && !isNearWord;
+        }
+    }
+    EXPECT_GE(100 * kept, 98 * CountBlackPixels(*text.BWImage()));
+    EXPECT_EQ(strays, 0);
+}
+
+} // namespace
+} // namespace Pagora::Testing
