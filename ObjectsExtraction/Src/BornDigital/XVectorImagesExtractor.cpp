@@ -158,10 +158,16 @@ private:
 
 void sortByLastDrawingOrder(CXArray<CXVectorImage>& images, bool isTopFirst)
 {
-    std::stable_sort(images.begin(), images.end(), [&](const CXVectorImage* a, const CXVectorImage* b) {
-        return isTopFirst ? GetLastDrawingOrder(*a) > GetLastDrawingOrder(*b)
-                          : GetLastDrawingOrder(*a) < GetLastDrawingOrder(*b);
-    });
+    // The host is asked once for each image, not at each comparison.
+    std::vector<std::pair<int64_t, Korv::CPtr<CXVectorImage>>> keyed;
+    keyed.reserve(images.size());
+    for (Korv::CPtr<CXVectorImage>& image : images) {
+        const int64_t order = GetLastDrawingOrder(*image);
+        keyed.emplace_back(isTopFirst ? -order : order, std::move(image));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        images[i] = std::move(keyed[i].second);
 }
 
 } // namespace
