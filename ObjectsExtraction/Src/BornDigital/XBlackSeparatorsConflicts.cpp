@@ -1,17 +1,13 @@
 // The neighbour test of born-digital separators. Two close parallel hypotheses are the two edges of one thing, such as
 // a frame drawn twice or a box, and neither is a rule of its own.
 #include "ObjectsExtraction/Src/BornDigital/XBlackSeparatorsExtractor.h"
+#include "ObjectsExtraction/Src/BornDigital/XSeparatorHypotheses.h"
 
 #include <algorithm>
 
 namespace Pagora {
 
 namespace {
-
-bool isTallerThanWide(const CSRect& rect)
-{
-    return rect.Height() > rect.Width();
-}
 
 // A hypothesis with an index entry. The entry keeps its place in the caller's array.
 struct CIndexedRect : CRectangularArea {
@@ -33,7 +29,7 @@ struct CSortedRects {
             const CSRect& rect = rects[i];
             if (rect.IsEmpty())
                 Empty.push_back(i);
-            else if (!isTallerThanWide(rect) && rect.Width() <= 1)
+            else if (!IsTallerThanWide(rect) && rect.Width() <= 1)
                 Pixels.push_back(i);
             else
                 Indexed.push_back(i);
@@ -56,7 +52,7 @@ void markIndexedConflicts(std::span<const CSRect> rects, std::span<const int> in
         const CSRect& rect = rects[i];
         // One pixel more, since a distance of exactly the half thickness still conflicts.
         const CSRect reach =
-            isTallerThanWide(rect) ? rect.Inflated(rect.Width() / 2 + 1, 0) : rect.Inflated(0, rect.Height() / 2 + 1);
+            IsTallerThanWide(rect) ? rect.Inflated(rect.Width() / 2 + 1, 0) : rect.Inflated(0, rect.Height() / 2 + 1);
         for (const CIndexedRect* other : map.GetNearbyRectObjects(reach)) {
             if (other->Index != i && CXBlackSeparatorsExtractor::AreConflicting(rect, other->Rect())) {
                 isConflicting[i] = true;
@@ -80,7 +76,7 @@ void markPixelConflicts(std::span<const CSRect> rects, std::vector<int> pixels, 
     const auto topOf = [&](int index) { return static_cast<int>(rects[index].Top); };
     for (int i = 0; i < static_cast<int>(rects.size()); ++i) {
         const CSRect& rect = rects[i];
-        if (rect.IsEmpty() || isTallerThanWide(rect))
+        if (rect.IsEmpty() || IsTallerThanWide(rect))
             continue;
         const int reach = rect.Height() / 2;
         const auto first = std::lower_bound(
@@ -107,12 +103,12 @@ void markPixelConflicts(std::span<const CSRect> rects, std::vector<int> pixels, 
 
 bool CXBlackSeparatorsExtractor::AreConflicting(const CSRect& a, const CSRect& b)
 {
-    if (isTallerThanWide(a) && isTallerThanWide(b)) {
+    if (IsTallerThanWide(a) && IsTallerThanWide(b)) {
         const int gap = std::max(b.Left - a.Right, a.Left - b.Right);
         const int overlap = std::max(0, std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top));
         return gap <= std::max(a.Width(), b.Width()) / 2 && overlap >= std::min(a.Height(), b.Height()) / 2;
     }
-    if (!isTallerThanWide(a) && !isTallerThanWide(b)) {
+    if (!IsTallerThanWide(a) && !IsTallerThanWide(b)) {
         const int gap = std::max(a.Top - b.Bottom, b.Top - a.Bottom);
         const int overlap = std::max(0, std::min(a.Right, b.Right) - std::max(a.Left, b.Left));
         return gap <= std::max(a.Height(), b.Height()) / 2 && overlap >= std::min(a.Width(), b.Width()) / 2;

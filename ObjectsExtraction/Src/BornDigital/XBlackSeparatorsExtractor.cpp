@@ -2,6 +2,7 @@
 
 #include "Inc/Points.h"
 
+#include "ObjectsExtraction/Src/BornDigital/XSeparatorHypotheses.h"
 #include "ObjectsExtraction/Src/BornDigital/XTextRuns.h"
 #include "ObjectsExtraction/Src/Model/BlockAllocation.h"
 
@@ -49,57 +50,27 @@ TOrientation orientationOf(const CSRect& rect)
     return rect.Width() < rect.Height() ? TOrientation::Vertical : TOrientation::Horizontal;
 }
 
-bool isTallerThanWide(const CSRect& rect)
+// A new separator whose links are those of each source in turn.
+template<class Source, class Infos, class InfosOf>
+Korv::CPtr<CXBlackSeparator> createSeparatorFromImages(const CSRect& rect,
+    const std::vector<Korv::CPtr<Source>>& sources, Infos CXBlackSeparator::*infos, InfosOf&& infosOf,
+    CConsumedImages& consumed)
 {
-    return rect.Height() > rect.Width();
+    const auto separator = Korv::MakeObject<CXBlackSeparator>(rect, orientationOf(rect));
+    for (const Source* source : sources) {
+        const auto& sourceInfos = infosOf(*source);
+        ((*separator).*infos).insert(((*separator).*infos).end(), sourceInfos.begin(), sourceInfos.end());
+        consumed.insert(source);
+    }
+    return separator;
 }
-
-// The sources, and how two hypotheses of one kind become one.
-template<class Derived, class Source>
-class CHypothesisWithSources : public CHypothesis {
-public:
-    std::vector<Korv::CPtr<Source>> Sources;
-
-    CHypothesisWithSources(const CSRect& rect, Korv::CPtr<Source> source) : CHypothesis(rect)
-    {
-        Korv::NotNull(source);
-        Sources.push_back(std::move(source));
-    }
-
-    std::unique_ptr<CHypothesis> Clone() const override
-    {
-        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
-    }
-
-    void Merge(const CHypothesis& other) override
-    {
-        const Derived& same = *Korv::CheckCast<const Derived>(&other);
-        UniteRect(same.Rect());
-        Sources.insert(Sources.end(), same.Sources.begin(), same.Sources.end());
-    }
-
-protected:
-    // A new separator whose links are those of each source in turn.
-    template<class Infos, class InfosOf>
-    Korv::CPtr<CXBlackSeparator> createSeparatorFromImages(
-        Infos CXBlackSeparator::*infos, InfosOf&& infosOf, CConsumedImages& consumed) const
-    {
-        const auto separator = Korv::MakeObject<CXBlackSeparator>(Rect(), orientationOf(Rect()));
-        for (const Source* source : Sources) {
-            const auto& sourceInfos = infosOf(*source);
-            ((*separator).*infos).insert(((*separator).*infos).end(), sourceInfos.begin(), sourceInfos.end());
-            consumed.insert(source);
-        }
-        return separator;
-    }
-};
 
 } // namespace
 
 class CXBlackSeparatorsExtractor::CHypothesisByRasterImages
-    : public CHypothesisWithSources<CHypothesisByRasterImages, CXRasterImage> {
+    : public CXHypothesisWithSources<CHypothesis, CHypothesisByRasterImages, CXRasterImage> {
 public:
-    using CHypothesisWithSources::CHypothesisWithSources;
+    using CXHypothesisWithSources::CXHypothesisWithSources;
 
     // Words over a picture may be drawn on it, or the picture may be a glyph of text drawn as a picture.
     bool MayBeText() const override
@@ -111,14 +82,15 @@ public:
     Korv::CPtr<CXBlackSeparator> CreateSeparator(CConsumedImages& consumed) const override
     {
         return createSeparatorFromImages(
-            &CXBlackSeparator::RasterImageInfos, [](const CXRasterImage& image) { return image.Infos; }, consumed);
+            Rect(), Sources, &CXBlackSeparator::RasterImageInfos,
+            [](const CXRasterImage& image) -> const auto& { return image.Infos; }, consumed);
     }
 };
 
 class CXBlackSeparatorsExtractor::CHypothesisByVectorImages
-    : public CHypothesisWithSources<CHypothesisByVectorImages, CXVectorImage> {
+    : public CXHypothesisWithSources<CHypothesis, CHypothesisByVectorImages, CXVectorImage> {
 public:
-    using CHypothesisWithSources::CHypothesisWithSources;
+    using CXHypothesisWithSources::CXHypothesisWithSources;
 
     bool MayBeText() const override
     {
@@ -129,15 +101,15 @@ public:
     Korv::CPtr<CXBlackSeparator> CreateSeparator(CConsumedImages& consumed) const override
     {
         return createSeparatorFromImages(
-            &CXBlackSeparator::VectorImageInfos, [](const CXVectorImage& image) { return image.ObjectInfos(); },
-            consumed);
+            Rect(), Sources, &CXBlackSeparator::VectorImageInfos,
+            [](const CXVectorImage& image) -> const auto& { return image.ObjectInfos(); }, consumed);
     }
 };
 
 class CXBlackSeparatorsExtractor::CHypothesisByTextRuns
-    : public CHypothesisWithSources<CHypothesisByTextRuns, const CXTextRunObjectInfo> {
+    : public CXHypothesisWithSources<CHypothesis, CHypothesisByTextRuns, const CXTextRunObjectInfo> {
 public:
-    using CHypothesisWithSources::CHypothesisWithSources;
+    using CXHypothesisWithSources::CXHypothesisWithSources;
 
     // A lone underscore may be a letter of a name or an address.
     bool MayBeText() const override
@@ -159,61 +131,23 @@ public:
 
 namespace {
 
-// Joins the chains of a row, or of a column, of hypotheses whose ends meet within the gap. The chains that are made
-// are listed in the merged ones, and their members in the consumed ones.
-void mergeChains(TOrientation orientation, std::vector<CHypothesis*>& group, int gap,
-    std::unordered_set<const CHypothesis*>& consumed, std::vector<std::unique_ptr<CHypothesis>>& merged)
-{
-    std::stable_sort(group.begin(), group.end(), [&](const CHypothesis* a, const CHypothesis* b) {
-        return a->Rect().Along(orientation).Begin < b->Rect().Along(orientation).Begin;
-    });
-    for (size_t first = 0; first < group.size();) {
-        CInterval reach = group[first]->Rect().Along(orientation);
-        size_t end = first + 1;
-        for (; end < group.size(); ++end) {
-            const CInterval next = group[end]->Rect().Along(orientation);
-            if (!(next.Begin - gap < reach.End && reach.Begin < next.End + gap))
-                break;
-            reach = {std::min(reach.Begin, next.Begin), std::max(reach.End, next.End)};
-        }
-        if (end - first >= 2) {
-            std::unique_ptr<CHypothesis> chain = group[first]->Clone();
-            consumed.insert(group[first]);
-            for (size_t k = first + 1; k < end; ++k) {
-                chain->Merge(*group[k]);
-                consumed.insert(group[k]);
-            }
-            merged.push_back(std::move(chain));
-        }
-        first = end;
-    }
-}
-
-// The hypotheses with the same two sides across, which lie in one row of a horizontal pass or one column of a
-// vertical one. The filter leaves out those that may not take part.
+// Joins the hypotheses with the same two sides across, in a row of a horizontal pass or a column of a vertical one,
+// whose ends lie within the gap. The filter leaves out those that may not take part.
 template<class Filter>
 void mergeLines(TOrientation orientation, std::vector<CHypothesis*> hypotheses, Filter&& mayTakePart, int gap,
     std::unordered_set<const CHypothesis*>& consumed, std::vector<std::unique_ptr<CHypothesis>>& merged)
 {
     std::erase_if(hypotheses, [&](const CHypothesis* hypothesis) { return !mayTakePart(hypothesis->Rect()); });
-    const auto key = [&](const CHypothesis* hypothesis) {
+    const auto lineOf = [&](const CHypothesis* hypothesis) {
         const CInterval across = hypothesis->Rect().Across(orientation);
         // A row takes hypotheses of one orientation only.
-        const bool isAcross = orientation == TOrientation::Horizontal && isTallerThanWide(hypothesis->Rect());
+        const bool isAcross = orientation == TOrientation::Horizontal && IsTallerThanWide(hypothesis->Rect());
         return std::tuple(across.Begin, across.End, isAcross);
     };
-    std::stable_sort(hypotheses.begin(), hypotheses.end(),
-        [&](const CHypothesis* a, const CHypothesis* b) { return key(a) < key(b); });
-    for (size_t first = 0; first < hypotheses.size();) {
-        size_t end = first + 1;
-        while (end < hypotheses.size() && key(hypotheses[end]) == key(hypotheses[first]))
-            ++end;
-        if (end - first >= 2) {
-            std::vector<CHypothesis*> group(hypotheses.begin() + first, hypotheses.begin() + end);
-            mergeChains(orientation, group, gap, consumed, merged);
-        }
-        first = end;
-    }
+    const auto meets = [&](CInterval reach, CInterval next) {
+        return next.Begin - gap < reach.End && reach.Begin < next.End + gap;
+    };
+    MergeXHypothesesAlongLines(orientation, std::move(hypotheses), lineOf, meets, consumed, merged);
 }
 
 } // namespace
@@ -284,13 +218,7 @@ CXBlackSeparatorsExtractor::CHypotheses CXBlackSeparatorsExtractor::CreateHypoth
                 return false;
             }
         };
-        const auto& operations = image->Operations();
-        if (!std::all_of(operations.begin(), operations.end(), isSolidShape))
-            continue;
-        CSRect lines;
-        for (const CXVectorOperation* operation : operations)
-            lines.SetUnion(lines, operation->Rect());
-        if (const CSRect rect = lines & image->Rect(); !rect.IsEmpty())
+        if (const CSRect rect = GetOperationsRectIfAll(*image, isSolidShape); !rect.IsEmpty())
             hypotheses.push_back(std::make_unique<CHypothesisByVectorImages>(rect, image));
     }
     return hypotheses;
@@ -334,14 +262,13 @@ void CXBlackSeparatorsExtractor::MergeHypotheses(CHypotheses& hypotheses) const
     CHypotheses merged;
     // When only the content is looked at, a row takes no upright piece and a column no flat one.
     mergeLines(
-        TOrientation::Horizontal, all, [&](const CSRect& rect) { return !context.IsOnlyX || !isTallerThanWide(rect); },
+        TOrientation::Horizontal, all, [&](const CSRect& rect) { return !context.IsOnlyX || !IsTallerThanWide(rect); },
         gap, consumed, merged);
     mergeLines(
         TOrientation::Vertical, all,
         [&](const CSRect& rect) { return !context.IsOnlyX || rect.Height() >= rect.Width(); }, gap, consumed, merged);
 
-    std::erase_if(hypotheses, [&](const std::unique_ptr<CHypothesis>& h) { return consumed.contains(h.get()); });
-    std::move(merged.begin(), merged.end(), std::back_inserter(hypotheses));
+    ReplaceMergedXHypotheses(hypotheses, consumed, merged);
 }
 
 CXBlackSeparatorsExtractor::CSizeLimits CXBlackSeparatorsExtractor::GetSizeLimits(TSource source) const
@@ -371,12 +298,7 @@ void CXBlackSeparatorsExtractor::FilterHypotheses(
         [&](const std::unique_ptr<CHypothesis>& h) { return h->MayBeText() && IsCrossedByText(h->Rect(), words); });
     // Close parallel rules are told apart by the raster, not by the content.
     if (!context.IsOnlyX) {
-        std::vector<CSRect> rects;
-        for (const std::unique_ptr<CHypothesis>& hypothesis : hypotheses)
-            rects.push_back(hypothesis->Rect());
-        const std::vector<bool> isConflicting = FindConflicts(rects);
-        size_t i = 0;
-        std::erase_if(hypotheses, [&](const std::unique_ptr<CHypothesis>&) { return isConflicting[i++]; });
+        RemoveConflictingXHypotheses(hypotheses);
     }
 }
 

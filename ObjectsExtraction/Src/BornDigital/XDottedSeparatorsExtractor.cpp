@@ -3,6 +3,7 @@
 #include "Inc/Points.h"
 
 #include "ObjectsExtraction/Src/BornDigital/XBlackSeparatorsExtractor.h"
+#include "ObjectsExtraction/Src/BornDigital/XSeparatorHypotheses.h"
 #include "ObjectsExtraction/Src/BornDigital/XTextRuns.h"
 #include "ObjectsExtraction/Src/Model/BlockAllocation.h"
 
@@ -47,44 +48,13 @@ int dotCountOf(char16_t code)
     return code == Ellipsis ? EllipsisDotCount : 1;
 }
 
-bool isTallerThanWide(const CSRect& rect)
-{
-    return rect.Height() > rect.Width();
-}
-
-template<class Derived, class Source>
-class CHypothesisWithSources : public CHypothesis {
-public:
-    std::vector<Korv::CPtr<Source>> Sources;
-
-    CHypothesisWithSources(const CSRect& rect, Korv::CPtr<Source> source) : CHypothesis(rect)
-    {
-        Korv::NotNull(source);
-        Sources.push_back(std::move(source));
-    }
-
-    std::unique_ptr<CHypothesis> Clone() const override
-    {
-        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
-    }
-
-    void Merge(const CHypothesis& other) override
-    {
-        const Derived& same = *Korv::CheckCast<const Derived>(&other);
-        UniteRect(same.Rect());
-        Sources.insert(Sources.end(), same.Sources.begin(), same.Sources.end());
-        static_cast<Derived&>(*this).MergeCounts(same);
-    }
-};
-
 } // namespace
 
 class CXDottedSeparatorsExtractor::CHypothesisByVectorImages
-    : public CHypothesisWithSources<CHypothesisByVectorImages, CXVectorImage> {
+    : public CXHypothesisWithSources<CHypothesis, CHypothesisByVectorImages, CXVectorImage> {
 public:
-    using CHypothesisWithSources::CHypothesisWithSources;
+    using CXHypothesisWithSources::CXHypothesisWithSources;
 
-    void MergeCounts(const CHypothesisByVectorImages&) {}
     // The dashes of a drawing are not counted.
     bool HasFewerDotsThan(int) const override { return false; }
     // Text may be underlined or struck through with dashes.
@@ -104,10 +74,10 @@ public:
 };
 
 class CXDottedSeparatorsExtractor::CHypothesisByTextRuns
-    : public CHypothesisWithSources<CHypothesisByTextRuns, const CXTextRunObjectInfo> {
+    : public CXHypothesisWithSources<CHypothesis, CHypothesisByTextRuns, const CXTextRunObjectInfo> {
 public:
     CHypothesisByTextRuns(const CSRect& rect, Korv::CPtr<const CXTextRunObjectInfo> info, int dotCount) :
-        CHypothesisWithSources(rect, std::move(info)), dotCount(dotCount)
+        CXHypothesisWithSources(rect, std::move(info)), dotCount(dotCount)
     {
         Korv::Assert(dotCount >= 0);
     }
@@ -131,57 +101,19 @@ private:
 
 namespace {
 
-// Joins the chains of a row, or of a column, of hypotheses no further apart than the gap. The chains that are made are
-// listed in the merged ones, and their members in the consumed ones.
-void mergeChains(TOrientation orientation, std::vector<CHypothesis*>& group, int maxGap,
-    std::unordered_set<const CHypothesis*>& consumed, std::vector<std::unique_ptr<CHypothesis>>& merged)
-{
-    std::stable_sort(group.begin(), group.end(), [&](const CHypothesis* a, const CHypothesis* b) {
-        return a->Rect().Along(orientation).Begin < b->Rect().Along(orientation).Begin;
-    });
-    for (size_t first = 0; first < group.size();) {
-        CInterval reach = group[first]->Rect().Along(orientation);
-        size_t end = first + 1;
-        for (; end < group.size(); ++end) {
-            const CInterval next = group[end]->Rect().Along(orientation);
-            if (std::max(0, std::max(next.Begin, reach.Begin) - std::min(next.End, reach.End)) > maxGap)
-                break;
-            reach = {std::min(reach.Begin, next.Begin), std::max(reach.End, next.End)};
-        }
-        if (end - first >= 2) {
-            std::unique_ptr<CHypothesis> chain = group[first]->Clone();
-            consumed.insert(group[first]);
-            for (size_t k = first + 1; k < end; ++k) {
-                chain->Merge(*group[k]);
-                consumed.insert(group[k]);
-            }
-            merged.push_back(std::move(chain));
-        }
-        first = end;
-    }
-}
-
-// The hypotheses with the same two sides across, whatever their orientation, lie in one row of a horizontal pass or
-// one column of a vertical one.
+// Joins the hypotheses with the same two sides across, whatever their orientation, in a row of a horizontal pass or a
+// column of a vertical one, when no further apart than the gap.
 void mergeLines(TOrientation orientation, std::vector<CHypothesis*> hypotheses, int maxGap,
     std::unordered_set<const CHypothesis*>& consumed, std::vector<std::unique_ptr<CHypothesis>>& merged)
 {
-    const auto key = [&](const CHypothesis* hypothesis) {
+    const auto lineOf = [&](const CHypothesis* hypothesis) {
         const CInterval across = hypothesis->Rect().Across(orientation);
         return std::pair(across.Begin, across.End);
     };
-    std::stable_sort(hypotheses.begin(), hypotheses.end(),
-        [&](const CHypothesis* a, const CHypothesis* b) { return key(a) < key(b); });
-    for (size_t first = 0; first < hypotheses.size();) {
-        size_t end = first + 1;
-        while (end < hypotheses.size() && key(hypotheses[end]) == key(hypotheses[first]))
-            ++end;
-        if (end - first >= 2) {
-            std::vector<CHypothesis*> group(hypotheses.begin() + first, hypotheses.begin() + end);
-            mergeChains(orientation, group, maxGap, consumed, merged);
-        }
-        first = end;
-    }
+    const auto meets = [&](CInterval reach, CInterval next) {
+        return std::max(0, std::max(next.Begin, reach.Begin) - std::min(next.End, reach.End)) <= maxGap;
+    };
+    MergeXHypothesesAlongLines(orientation, std::move(hypotheses), lineOf, meets, consumed, merged);
 }
 
 } // namespace
@@ -225,13 +157,7 @@ CXDottedSeparatorsExtractor::CHypotheses CXDottedSeparatorsExtractor::CreateHypo
             return operation->GetType() == TXVectorOperationType::DrawLine
                 && !static_cast<const CXVectorDrawLineOperation&>(*operation).IsSolid();
         };
-        const auto& operations = image->Operations();
-        if (!std::all_of(operations.begin(), operations.end(), isDash))
-            continue;
-        CSRect dashes;
-        for (const CXVectorOperation* operation : operations)
-            dashes.SetUnion(dashes, operation->Rect());
-        if (const CSRect rect = dashes & image->Rect(); !rect.IsEmpty())
+        if (const CSRect rect = GetOperationsRectIfAll(*image, isDash); !rect.IsEmpty())
             hypotheses.push_back(std::make_unique<CHypothesisByVectorImages>(rect, image));
     }
     return hypotheses;
@@ -289,8 +215,7 @@ void CXDottedSeparatorsExtractor::MergeHypotheses(CHypotheses& hypotheses) const
     mergeLines(TOrientation::Horizontal, all, maxGap, consumed, merged);
     mergeLines(TOrientation::Vertical, all, maxGap, consumed, merged);
 
-    std::erase_if(hypotheses, [&](const std::unique_ptr<CHypothesis>& h) { return consumed.contains(h.get()); });
-    std::move(merged.begin(), merged.end(), std::back_inserter(hypotheses));
+    ReplaceMergedXHypotheses(hypotheses, consumed, merged);
 }
 
 void CXDottedSeparatorsExtractor::FilterHypotheses(const CXTextWords& words, CHypotheses& hypotheses) const
@@ -305,12 +230,8 @@ void CXDottedSeparatorsExtractor::FilterHypotheses(const CXTextWords& words, CHy
     std::erase_if(hypotheses,
         [&](const std::unique_ptr<CHypothesis>& h) { return h->MayBeText() && IsCrossedByText(h->Rect(), words); });
 
-    std::vector<CSRect> rects;
-    for (const std::unique_ptr<CHypothesis>& hypothesis : hypotheses)
-        rects.push_back(hypothesis->Rect());
-    const std::vector<bool> isConflicting = CXBlackSeparatorsExtractor::FindConflicts(rects);
-    size_t i = 0;
-    std::erase_if(hypotheses, [&](const std::unique_ptr<CHypothesis>&) { return isConflicting[i++]; });
+    // Close parallel lines are the edges of one thing, in the content as on paper.
+    RemoveConflictingXHypotheses(hypotheses);
 }
 
 bool CXDottedSeparatorsExtractor::IsCrossedByText(const CSRect& rect, const CXTextWords& words)
@@ -318,7 +239,7 @@ bool CXDottedSeparatorsExtractor::IsCrossedByText(const CSRect& rect, const CXTe
     int count = 0;
     int crossingCount = 0;
     int64_t heights = 0;
-    const bool isUpright = isTallerThanWide(rect);
+    const bool isUpright = IsTallerThanWide(rect);
     for (const CXTextWord* word : words.GetNearbyRectObjects(rect)) {
         const int lineHeight = word->GetLineHeight();
         ++count;

@@ -128,13 +128,7 @@ CXGradientSeparatorsExtractor::CGroups CXGradientSeparatorsExtractor::CreateCand
 
     CGroups groups;
     for (const CXVectorImage* image : images) {
-        const auto& operations = image->Operations();
-        if (!std::all_of(operations.begin(), operations.end(), isBandShape))
-            continue;
-        CSRect band;
-        for (const CXVectorOperation* operation : operations)
-            band.SetUnion(band, operation->Rect());
-        if (const CSRect rect = band & image->Rect(); !rect.IsEmpty())
+        if (const CSRect rect = GetOperationsRectIfAll(*image, isBandShape); !rect.IsEmpty())
             groups.push_back(std::make_unique<CGroup>(rect, *image));
     }
     return groups;

@@ -42,6 +42,20 @@ private:
 // The place in the drawing order of the host object that an image was last drawn by; 0 for an image without links.
 int GetLastDrawingOrder(const CXVectorImage& image);
 
+// What the operations of the image paint of it, when `qualifies` holds for every one; otherwise empty, as for an image
+// without operations.
+template<class Test>
+CSRect GetOperationsRectIfAll(const CXVectorImage& image, Test&& qualifies)
+{
+    CSRect painted;
+    for (const CXVectorOperation* operation : image.Operations()) {
+        if (!qualifies(operation))
+            return {};
+        painted.SetUnion(painted, operation->Rect());
+    }
+    return painted & image.Rect();
+}
+
 using CXVectorImages = CRectangularObjectsContainer<CXVectorImage>;
 
 } // namespace Pagora
