@@ -1,7 +1,6 @@
 #include "ObjectsExtraction/Src/BornDigital/XDottedSeparatorsExtractor.h"
 
 #include "Inc/Points.h"
-
 #include "ObjectsExtraction/Src/BornDigital/XBlackSeparatorsExtractor.h"
 #include "ObjectsExtraction/Src/BornDigital/XSeparatorHypotheses.h"
 #include "ObjectsExtraction/Src/BornDigital/XTextRuns.h"

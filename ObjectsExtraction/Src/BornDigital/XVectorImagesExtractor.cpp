@@ -1,7 +1,6 @@
 #include "ObjectsExtraction/Src/BornDigital/XVectorImagesExtractor.h"
 
 #include "Inc/Points.h"
-
 #include "ObjectsExtraction/Src/Model/BlockAllocation.h"
 #include "Toolset/Images/Regions.h"
 
