@@ -28,6 +28,17 @@ Korv::CRect GetNonSpaceCharactersRect(const IXTextRun& run)
     return bounds;
 }
 
+CSRect GetXTextRangeRect(const CXExtractionContext& context, const IXTextRun& run, int first, int end)
+{
+    Korv::CRect bounds;
+    for (int i = first; i < end; ++i) {
+        const CXCharInfo character = run.GetCharInfo(i);
+        if (!IsControlOrSpaceChar(character.Code))
+            bounds |= GetCharInfoRect(character);
+    }
+    return context.MapRect(bounds);
+}
+
 bool IsSignificantXCharacter(char16_t code)
 {
     // Latin, Greek and Cyrillic.
