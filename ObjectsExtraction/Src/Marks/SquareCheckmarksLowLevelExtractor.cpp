@@ -139,12 +139,11 @@ void CSquareCheckmarksLowLevelExtractor::Extract(const CBlackSeparators& horizon
 CSquareCheckmarksLowLevelExtractor::CPieces CSquareCheckmarksLowLevelExtractor::collectPieces(
     const CBlackSeparators& separators, TOrientation orientation) const
 {
-    const Korv::rational minLength = MinSideRatio * Resolution();
-    const Korv::rational maxLength = MaxPieceRatio * Resolution();
+    // A piece is as long as a side of a box may be.
     CPieces pieces;
     for (const CBlackSeparator* separator : separators) {
         const int length = separator->Rect().Length(orientation);
-        if (minLength <= length && length <= maxLength)
+        if (MinSide() <= length && length <= MaxSide())
             pieces.push_back({separator->Rect()});
     }
     return pieces;

@@ -49,8 +49,6 @@ private:
     // The share of the frame's side along which the opposite piece must run.
     static constexpr Korv::rational OppositeSideOverlap{3, 4};
 
-    static constexpr Korv::rational MaxPieceRatio{1, 2};
-
     CPieces collectPieces(const CBlackSeparators& separators, TOrientation orientation) const;
     bool buildFrame(CPieces& horizontal, int h, CPieces& vertical, int v, std::vector<CSRect>& frames) const;
     // Replaces the far edge of the frame by the nearest piece that runs along most of it, and takes that piece.
