@@ -139,6 +139,26 @@ TEST_F(CheckmarksClassicDetectorTest, FramesAreAssembledFromRulePieces)
     EXPECT_TRUE(rounds.IsEmpty());
 }
 
+TEST_F(CheckmarksClassicDetectorTest, OnlyFramesFoundAmongComponentsKeepTheirFragmentsFromTheRoundSearch)
+{
+    const CSRect box(300, 300, 400, 400);
+    const CSRect ring(330, 330, 370, 370);
+    page.Frame(box, 3).Ring(ring, 3);
+    const CFoundCheckmark square{box, TCheckmarkType::Square, 1024};
+    EXPECT_EQ(detect(), CFound{square});
+
+    horizontal = ContainerOf(MakeBlackSeparator, {{300, 300, 400, 303}, {300, 397, 400, 400}});
+    vertical = ContainerOf(MakeBlackSeparator, {{300, 300, 303, 400}, {397, 300, 400, 400}});
+    const CMarksPage marks(page);
+    CCheckmarksList squares;
+    CCheckmarksList rounds;
+    CCheckmarksClassicDetector(marks.Image(), marks.Raster(), false)
+        .Detect(*horizontal, *vertical, marks.Components(), CRasterComponents(), marks.Fragments(), nullptr, squares,
+            rounds);
+    EXPECT_EQ(Describe(squares), CFound{square});
+    EXPECT_EQ(Describe(rounds), (CFound{{ring, TCheckmarkType::Round, 1024}})) << "a square and a round on one spot";
+}
+
 TEST_F(CheckmarksClassicDetectorTest, ACheckboxCharacterReplacesTheFrameItCovers)
 {
     const CSRect box(300, 300, 350, 350);
