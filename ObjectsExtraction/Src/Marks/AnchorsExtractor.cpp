@@ -51,14 +51,7 @@ void CAnchorsExtractor::Extract(
         }
         EstimateTimingMark(*component, candidates[3]);
 
-        // The shapes come before the timing marks whatever their qualities; of equal ones the lower type wins.
-        const CAnchorCandidate* chosen = nullptr;
-        for (const CAnchorCandidate& candidate : std::span(candidates).first(3)) {
-            if (candidate.Quality >= MinAnchorQuality && (chosen == nullptr || candidate.Quality > chosen->Quality))
-                chosen = &candidate;
-        }
-        if (chosen == nullptr && candidates[3].Quality >= MinAnchorQuality)
-            chosen = &candidates[3];
+        const CAnchorCandidate* chosen = chooseCandidate(candidates);
         if (chosen == nullptr)
             continue;
         switch (chosen->Type) {
@@ -83,6 +76,19 @@ void CAnchorsExtractor::Extract(
     FindTimingMarks(wordFragments, timingMarks, series);
     for (const CAnchorCandidate& candidate : series)
         anchors.AddLast(CreateAnchorNode(candidate));
+}
+
+const CAnchorCandidate* CAnchorsExtractor::chooseCandidate(std::span<const CAnchorCandidate, 4> candidates)
+{
+    // The shapes come before the timing mark whatever their qualities; of equal ones the lower type wins.
+    const CAnchorCandidate* chosen = nullptr;
+    for (const CAnchorCandidate& candidate : candidates.first<3>()) {
+        if (candidate.Quality >= MinAnchorQuality && (chosen == nullptr || candidate.Quality > chosen->Quality))
+            chosen = &candidate;
+    }
+    if (chosen == nullptr && candidates[3].Quality >= MinAnchorQuality)
+        chosen = &candidates[3];
+    return chosen;
 }
 
 int CAnchorsExtractor::averageWordFragmentHeight(const CWordFragments& wordFragments, int minHeight) const

@@ -141,9 +141,21 @@ private:
     Korv::CPtr<const Image::IImage> image;
     Korv::CPtr<const CExtendedRleImage> pageRaster;
 
+    // The size and the edges that most of the bars share.
+    struct CTypicalBar {
+        int Width;
+        int Height;
+        int Left;
+        int Right;
+        int Top;
+        int Bottom;
+    };
+
     CSRect pageRect() const;
+    // The best of the corner, the cross and the filled mark, else the timing mark; null when none is good enough.
+    static const CAnchorCandidate* chooseCandidate(std::span<const CAnchorCandidate, 4> candidates);
     int averageWordFragmentHeight(const CWordFragments& wordFragments, int minHeight) const;
-    void appendTimingMarks(const std::vector<CAnchorCandidate>& marks, CAnchorsList& anchors) const;
+    CTypicalBar findTypicalBar(const std::vector<CAnchorCandidate>& marks) const;
 };
 
 } // namespace Pagora

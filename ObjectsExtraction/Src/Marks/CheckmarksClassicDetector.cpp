@@ -19,7 +19,7 @@ void CCheckmarksClassicDetector::Detect(const CBlackSeparators& horizontalSepara
     extractSquaresFromComponents(candidateComponents, squares);
     AddXTextCheckmarks(words, squares);
     removeCheckmarksGluedToText(squares, wordFragments, words);
-    removeDuplicateCheckmarks(squares);
+    RemoveDuplicateCheckmarks(squares);
     // Frames found from rule pieces come after this, so they keep no fragment from the round search.
     const CFragmentsSet underSquares = collectFragmentsUnderCheckmarks(squares, wordFragments);
     CSquareCheckmarksLowLevelExtractor(*image).Extract(
@@ -31,7 +31,7 @@ void CCheckmarksClassicDetector::Detect(const CBlackSeparators& horizontalSepara
             roundExtractor.DetectRoundCheckmarks(fragment->Rect(), rounds);
     }
     removeCheckmarksGluedToText(rounds, wordFragments, words);
-    removeDuplicateCheckmarks(rounds);
+    RemoveDuplicateCheckmarks(rounds);
 }
 
 void CCheckmarksClassicDetector::AddXTextCheckmarks(const CWordFragments* words, CCheckmarksList& squares) const
@@ -49,12 +49,12 @@ void CCheckmarksClassicDetector::extractSquaresFromComponents(
     const CRasterComponents& candidates, CCheckmarksList& squares) const
 {
     const CSquareCheckmarksLowLevelExtractor extractor(*image);
-    const Korv::rational minSide = Korv::rational(1, 12) * Resolution();
-    const int maxSide = Resolution() / 2;
+    const Korv::rational minSide = extractor.MinSide();
+    const int maxSide = extractor.MaxSide().Floor();
     CComponentsSet used;
     for (const CRasterComponent* component : candidates) {
         const int side = component->Rect().LongerSide();
-        if (used.Has(component) || side < minSide || Korv::rational(side) > Korv::rational(Resolution(), 2))
+        if (used.Has(component) || side < minSide || side > maxSide)
             continue;
         CRasterObjectInfo info;
         info.AddComponent(*component);
@@ -149,29 +149,40 @@ bool CCheckmarksClassicDetector::belongsToSeparateWord(
     return hasSeparateWord;
 }
 
-void CCheckmarksClassicDetector::removeDuplicateCheckmarks(CCheckmarksList& checkmarks)
+namespace {
+
+bool AreDuplicates(const CSRect& a, const CSRect& b)
 {
-    for (CCheckmarkListNode* first = checkmarks.First(); first != nullptr;) {
-        CCheckmarkListNode* following = nullptr;
-        bool isFirstRemoved = false;
-        for (CCheckmarkListNode* second = first->Next(); second != nullptr;) {
-            CCheckmarkListNode* afterSecond = second->Next();
-            const int64_t overlap = (first->Rect() & second->Rect()).Area();
-            const int64_t smaller = std::min(first->Rect().Area(), second->Rect().Area());
-            if (overlap * 10 > smaller * 8) {
-                // Of two of equal quality the later one stays.
-                if (first->Object().Quality() <= second->Object().Quality()) {
-                    // Taken now: the one that followed at first may have gone as a duplicate itself.
-                    following = first->Next();
-                    delete first;
-                    isFirstRemoved = true;
-                    break;
-                }
-                delete second;
-            }
-            second = afterSecond;
+    return (a & b).Area() * 10 > std::min(a.Area(), b.Area()) * 8;
+}
+
+// Deletes the later duplicates of the mark that are worse than it, until one is met that is at least as good: the mark
+// itself must go then, and the answer is false.
+bool SurvivesLaterDuplicates(const CCheckmarkListNode& mark)
+{
+    for (CCheckmarkListNode* later = mark.Next(); later != nullptr;) {
+        CCheckmarkListNode* next = later->Next();
+        if (AreDuplicates(mark.Rect(), later->Rect())) {
+            if (mark.Object().Quality() <= later->Object().Quality())
+                return false;
+            delete later;
         }
-        first = isFirstRemoved ? following : first->Next();
+        later = next;
+    }
+    return true;
+}
+
+} // namespace
+
+void CCheckmarksClassicDetector::RemoveDuplicateCheckmarks(CCheckmarksList& checkmarks)
+{
+    for (CCheckmarkListNode* mark = checkmarks.First(); mark != nullptr;) {
+        const bool isKept = SurvivesLaterDuplicates(*mark);
+        // Taken only now: the mark that followed at first may have gone as a duplicate.
+        CCheckmarkListNode* next = mark->Next();
+        if (!isKept)
+            delete mark;
+        mark = next;
     }
 }
 

@@ -8,8 +8,6 @@
 
 namespace Pagora {
 
-class CSquareCheckmarksLowLevelExtractor;
-
 class CCheckmarksClassicDetector : private CDebugInfoLogger {
 public:
     // `allowSeparateWords` spares a mark whose neighbouring ink belongs to a word of its own, as on pages whose words
@@ -27,12 +25,14 @@ public:
 
     // Appends a square of the best quality for each checkbox character of the words.
     void AddXTextCheckmarks(const CWordFragments* words, CCheckmarksList& squares) const;
+    // Of two marks that share more than 8/10 of the smaller one, the better stays, and of two equal ones the later.
+    static void RemoveDuplicateCheckmarks(CCheckmarksList& checkmarks);
 
 private:
     using CComponentsSet = Korv::CHashSet<const CRasterComponent*>;
     using CFragmentsSet = CObjectsSet<CWordFragment>;
 
-    // Ink of text closer than this, in points, glues a mark to it.
+    // In points. Ink of text closer than three quarters of this glues a mark to it.
     static constexpr int GlueDistance = 4;
 
     Korv::CPtr<const Image::IImage> image;
@@ -47,7 +47,6 @@ private:
     bool isGluedToText(
         const CCheckmark& checkmark, const CWordFragments& wordFragments, const CWordFragments* words) const;
     static bool belongsToSeparateWord(const CSRect& component, const CSRect& checkmark, const CWordFragments* words);
-    static void removeDuplicateCheckmarks(CCheckmarksList& checkmarks);
     static CFragmentsSet collectFragmentsUnderCheckmarks(
         const CCheckmarksList& checkmarks, const CWordFragments& wordFragments);
 };

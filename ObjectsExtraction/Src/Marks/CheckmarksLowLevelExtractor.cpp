@@ -42,8 +42,7 @@ bool CCheckmarksLowLevelExtractorBase::IsCandidateShape(const CSRect& rect) cons
     const int width = rect.Width();
     const int height = rect.Height();
     return Korv::rational(height) <= MaxHeightToWidth * width && Korv::rational(width) <= MaxWidthToHeight * height
-        && Korv::rational(rect.ShorterSide()) >= minSideRatio * resolution
-        && Korv::rational(rect.LongerSide()) <= MaxSideRatio * resolution;
+        && Korv::rational(rect.ShorterSide()) >= MinSide() && Korv::rational(rect.LongerSide()) <= MaxSide();
 }
 
 bool CCheckmarksLowLevelExtractorBase::AreMostlyOverlapping(const CSRect& a, const CSRect& b) const

@@ -39,6 +39,10 @@ public:
     const Image::IImage& PageImage() const { return *image; }
     CSRect PageRect() const { return CSRect(Korv::CSize{image->GetInfo().Width, image->GetInfo().Height}); }
 
+    // The shorter side of a mark is at least MinSide, its longer side at most MaxSide, in pixels.
+    Korv::rational MinSide() const { return minSideRatio * resolution; }
+    Korv::rational MaxSide() const { return MaxSideRatio * resolution; }
+
     // A box or a circle is not much taller than wide, and between a twelfth of an inch or so and half an inch.
     bool IsCandidateShape(const CSRect& rect) const;
     // Whether each of the two spans covers most of the larger of the two.
@@ -48,10 +52,6 @@ public:
     // the rest of the range; nothing when the range is flat or blank.
     std::optional<CProjectionPeak> FindProjectionPeak(
         const CHistogramObject& projection, int from, int to, TBorderSide side) const;
-
-protected:
-    // The side of a square extractor may be a little shorter.
-    Korv::rational minSideRatio;
 
 private:
     static constexpr Korv::rational MaxSideRatio{1, 2};
@@ -63,6 +63,8 @@ private:
     // A projection whose mean is nearly its peak has no border that stands out.
     static constexpr Korv::rational MaxMeanToPeak{9, 10};
 
+    // In inches; that of a square may be a little shorter than that of a round mark.
+    Korv::rational minSideRatio;
     unsigned resolution;
     Korv::CPtr<const Image::IImage> image;
 };

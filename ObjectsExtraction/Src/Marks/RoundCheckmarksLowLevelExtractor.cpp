@@ -81,10 +81,9 @@ bool CRoundCheckmarksLowLevelExtractor::SplitIntoMarks(
     const CSRect& fragmentRect, const CRasterObjectInfo& info, std::vector<CCheckmarkCandidate>& marks) const
 {
     marks.clear();
-    const Korv::rational resolution = Resolution();
+    // A row of marks may be wide, but no taller than one of them.
     if (Korv::rational(fragmentRect.Height()) > MaxFragmentHeightToWidth * fragmentRect.Width()
-        || Korv::rational(fragmentRect.ShorterSide()) < MinSideRatio * resolution
-        || Korv::rational(fragmentRect.Height()) > MaxFragmentSideRatio * resolution)
+        || Korv::rational(fragmentRect.ShorterSide()) < MinSide() || Korv::rational(fragmentRect.Height()) > MaxSide())
         return false;
     std::vector<const CRasterComponent*> components(info.Components().begin(), info.Components().end());
     if (components.size() == 1 && AreMostlyOverlapping(components.front()->Rect(), fragmentRect))
@@ -173,19 +172,22 @@ bool CRoundCheckmarksLowLevelExtractor::extractRing(
 bool CRoundCheckmarksLowLevelExtractor::ExtractRoundCheckmark(const CSRect& localRect, const CHistogramObject& rows,
     const CHistogramObject& columns, CCheckmarkCandidate& candidate) const
 {
-    const auto [l, t, r, b] = localRect;
     const CSPoint center = localRect.Center();
-    const auto left = FindProjectionPeak(columns, l, center.X, TBorderSide::Start);
-    const auto top = FindProjectionPeak(rows, t, center.Y, TBorderSide::Start);
-    const auto right = FindProjectionPeak(columns, center.X, r, TBorderSide::End);
-    const auto bottom = FindProjectionPeak(rows, center.Y, b, TBorderSide::End);
+    const auto left = FindProjectionPeak(columns, localRect.Left, center.X, TBorderSide::Start);
+    const auto top = FindProjectionPeak(rows, localRect.Top, center.Y, TBorderSide::Start);
+    const auto right = FindProjectionPeak(columns, center.X, localRect.Right, TBorderSide::End);
+    const auto bottom = FindProjectionPeak(rows, center.Y, localRect.Bottom, TBorderSide::End);
     if (!left || !top || !right || !bottom || right->SpanStart <= left->SpanEnd || bottom->SpanStart <= top->SpanEnd)
         return false;
 
-    const int w = r - l;
-    const int h = b - t;
-    const auto [columnMean, columnVariance] = CalculateMiddleStatistics(columns, l + w / 4, r - w / 4);
-    const auto [rowMean, rowVariance] = CalculateMiddleStatistics(rows, t + h / 4, b - h / 4);
+    // The middle half of the image along each axis, which a ring crosses twice.
+    const int imageWidth = localRect.Width();
+    const int imageHeight = localRect.Height();
+    const auto [columnMean, columnVariance] =
+        CalculateMiddleStatistics(columns, localRect.Left + imageWidth / 4, localRect.Right - imageWidth / 4);
+    const auto [rowMean, rowVariance] =
+        CalculateMiddleStatistics(rows, localRect.Top + imageHeight / 4, localRect.Bottom - imageHeight / 4);
+    // The ring between the outer edges of its borders.
     const int width = right->SpanEnd - left->SpanStart;
     const int height = bottom->SpanEnd - top->SpanStart;
     Korv::Assert(width >= 1 && height >= 1);
@@ -203,8 +205,8 @@ bool CRoundCheckmarksLowLevelExtractor::ExtractRoundCheckmark(const CSRect& loca
         CalculateFallingQuality(ratio(top->Span(), height), BorderThicknessRange),
         CalculateFallingQuality(ratio(right->Span(), width), BorderThicknessRange),
         CalculateFallingQuality(ratio(bottom->Span(), height), BorderThicknessRange),
-        CalculateFallingQuality(ratio(columnMean, h), MiddleFillRange),
-        CalculateFallingQuality(ratio(rowMean, w), MiddleFillRange),
+        CalculateFallingQuality(ratio(columnMean, imageHeight), MiddleFillRange),
+        CalculateFallingQuality(ratio(rowMean, imageWidth), MiddleFillRange),
         FallingRamp(columnVariance, MinMiddleVariance, MaxMiddleVariance),
         FallingRamp(rowVariance, MinMiddleVariance, MaxMiddleVariance),
         CalculateFallingQuality(ratio(columnMean, std::min(left->Peak, right->Peak)), MiddleToBorderRange),

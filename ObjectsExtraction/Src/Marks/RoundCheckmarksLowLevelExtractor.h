@@ -42,7 +42,6 @@ private:
     static constexpr CRationalRange DiscRunRatioRange{{85, 100}, 5};
     static constexpr Korv::rational MinDiscLongestRun{1, 3};
     static constexpr Korv::rational MaxFragmentHeightToWidth{13, 10};
-    static constexpr Korv::rational MaxFragmentSideRatio{1, 2};
     // A component this far inside the ring, such as the dot of a ticked button, is not part of the outline.
     static constexpr Korv::rational InnerMarginRatio{1, 10};
     static constexpr CRationalRange HeightToWidthRange{{6, 5}, {3, 2}};

@@ -99,31 +99,42 @@ void CSquareCheckmarksLowLevelExtractor::Extract(const CBlackSeparators& horizon
     CPieces verticalPieces = collectPieces(vertical, TOrientation::Vertical);
     if (horizontalPieces.empty() || verticalPieces.empty())
         return;
+    // Sorted so that the scans for a corner and for an opposite side stop early.
     std::ranges::stable_sort(horizontalPieces, {}, [](const CPiece& piece) { return piece.Rect.Top; });
     std::ranges::stable_sort(verticalPieces, {}, [](const CPiece& piece) { return piece.Rect.Left; });
+    appendTestedFrames(pairPieces(horizontalPieces, verticalPieces), frameComponents, squares);
+}
 
+std::vector<CSRect> CSquareCheckmarksLowLevelExtractor::pairPieces(CPieces& horizontal, CPieces& vertical) const
+{
     std::vector<CSRect> frames;
-    for (int h = 0; h < std::ssize(horizontalPieces); ++h) {
-        if (horizontalPieces[h].IsUsed)
+    for (int h = 0; h < std::ssize(horizontal); ++h) {
+        if (horizontal[h].IsUsed)
             continue;
-        const CSRect piece = horizontalPieces[h].Rect;
+        const CSRect piece = horizontal[h].Rect;
         const int dx = (PairingWindowRatio * piece.Width()).Floor();
         const int dy = (PairingWindowRatio * piece.Height()).Floor();
-        for (int v = 0; v < std::ssize(verticalPieces); ++v) {
-            if (verticalPieces[v].IsUsed)
+        for (int v = 0; v < std::ssize(vertical); ++v) {
+            // Pieces that a frame took are out of the list, and so cannot end the scan.
+            if (vertical[v].IsUsed)
                 continue;
-            const CSRect side = verticalPieces[v].Rect;
+            const CSRect side = vertical[v].Rect;
             if (side.Left > piece.Right + dx)
                 break;
             if (side.Right < piece.Left - dx || side.Top > piece.Bottom + dy || side.Bottom < piece.Top - dy)
                 continue;
-            if (buildFrame(horizontalPieces, h, verticalPieces, v, frames)) {
-                horizontalPieces[h].IsUsed = verticalPieces[v].IsUsed = true;
+            if (buildFrame(horizontal, h, vertical, v, frames)) {
+                horizontal[h].IsUsed = vertical[v].IsUsed = true;
                 break;
             }
         }
     }
+    return frames;
+}
 
+void CSquareCheckmarksLowLevelExtractor::appendTestedFrames(
+    const std::vector<CSRect>& frames, const CRasterComponents& frameComponents, CCheckmarksList& squares) const
+{
     for (const CSRect& frame : frames) {
         const bool isKnown = std::ranges::any_of(
             squares, [&](const CCheckmarkListNode& square) { return AreMostlyOverlapping(frame, square.Rect()); });
@@ -139,12 +150,11 @@ void CSquareCheckmarksLowLevelExtractor::Extract(const CBlackSeparators& horizon
 CSquareCheckmarksLowLevelExtractor::CPieces CSquareCheckmarksLowLevelExtractor::collectPieces(
     const CBlackSeparators& separators, TOrientation orientation) const
 {
-    const Korv::rational minLength = MinSideRatio * Resolution();
-    const Korv::rational maxLength = MaxPieceRatio * Resolution();
+    // A piece is as long as a side of a box may be.
     CPieces pieces;
     for (const CBlackSeparator* separator : separators) {
         const int length = separator->Rect().Length(orientation);
-        if (minLength <= length && length <= maxLength)
+        if (MinSide() <= length && length <= MaxSide())
             pieces.push_back({separator->Rect()});
     }
     return pieces;

@@ -49,9 +49,12 @@ private:
     // The share of the frame's side along which the opposite piece must run.
     static constexpr Korv::rational OppositeSideOverlap{3, 4};
 
-    static constexpr Korv::rational MaxPieceRatio{1, 2};
-
     CPieces collectPieces(const CBlackSeparators& separators, TOrientation orientation) const;
+    // The frames that the corners of the pieces make, whose pieces are then taken.
+    std::vector<CSRect> pairPieces(CPieces& horizontal, CPieces& vertical) const;
+    // Appends the frames that hold up and are not known yet, each with the frame components that it overlaps.
+    void appendTestedFrames(
+        const std::vector<CSRect>& frames, const CRasterComponents& frameComponents, CCheckmarksList& squares) const;
     bool buildFrame(CPieces& horizontal, int h, CPieces& vertical, int v, std::vector<CSRect>& frames) const;
     // Replaces the far edge of the frame by the nearest piece that runs along most of it, and takes that piece.
     static bool findOppositeSide(CPieces& pieces, int index, bool isAtStart, TOrientation orientation, CSRect& frame);

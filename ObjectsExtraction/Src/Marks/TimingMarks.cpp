@@ -89,6 +89,45 @@ void CAnchorsExtractor::RemoveMarksInsideText(
     });
 }
 
+CAnchorsExtractor::CTypicalBar CAnchorsExtractor::findTypicalBar(const std::vector<CAnchorCandidate>& marks) const
+{
+    const int spread = std::max(1, InchesToPixels(SizeSpread));
+    const int minSide = std::min(InchesToPixels(MinLength), InchesToPixels(MinThickness)) - spread;
+    const int maxSide = std::max(InchesToPixels(MaxLength), InchesToPixels(MaxThickness)) + spread + 2;
+    CHistogramObject widths(minSide, maxSide);
+    CHistogramObject heights(minSide, maxSide);
+    const Image::CImageInfo& info = image->GetInfo();
+    CHistogramObject lefts(0, info.Width);
+    CHistogramObject rights(0, info.Width);
+    CHistogramObject tops(0, info.Height);
+    CHistogramObject bottoms(0, info.Height);
+    // Each size votes with a triangle that peaks at the size itself, each edge for itself and the pixel before.
+    const auto voteForSize = [&](CHistogramObject& histogram, int size) {
+        histogram.AddClamped(size - spread, 1);
+        histogram.AddClamped(size + 1, -2);
+        histogram.AddClamped(size + spread + 2, 1);
+    };
+    const auto voteForEdge = [](CHistogramObject& histogram, int edge) {
+        histogram.AddClamped(edge - 1, 1);
+        histogram.AddClamped(edge + 1, -1);
+    };
+    for (const CAnchorCandidate& mark : marks) {
+        const CSRect& rect = mark.Rect;
+        voteForSize(widths, rect.Width());
+        voteForSize(heights, rect.Height());
+        voteForEdge(lefts, rect.Left);
+        voteForEdge(rights, rect.Right);
+        voteForEdge(tops, rect.Top);
+        voteForEdge(bottoms, rect.Bottom);
+    }
+    return {.Width = FindMode(widths, 2),
+        .Height = FindMode(heights, 2),
+        .Left = FindMode(lefts, 1),
+        .Right = FindMode(rights, 1),
+        .Top = FindMode(tops, 1),
+        .Bottom = FindMode(bottoms, 1)};
+}
+
 void CAnchorsExtractor::FindTimingMarks(const CWordFragments& wordFragments,
     const std::vector<CAnchorCandidate>& candidates, std::vector<CAnchorCandidate>& marks) const
 {
@@ -96,55 +135,20 @@ void CAnchorsExtractor::FindTimingMarks(const CWordFragments& wordFragments,
     RemoveMarksInsideText(wordFragments, series);
     std::vector<CAnchorCandidate> ends;
     if (series.size() >= 3) {
-        const int spread = std::max(1, InchesToPixels(SizeSpread));
-        const int minSide = std::min(InchesToPixels(MinLength), InchesToPixels(MinThickness)) - spread;
-        const int maxSide = std::max(InchesToPixels(MaxLength), InchesToPixels(MaxThickness)) + spread + 2;
-        CHistogramObject widths(minSide, maxSide);
-        CHistogramObject heights(minSide, maxSide);
-        const Image::CImageInfo& info = image->GetInfo();
-        CHistogramObject lefts(0, info.Width);
-        CHistogramObject rights(0, info.Width);
-        CHistogramObject tops(0, info.Height);
-        CHistogramObject bottoms(0, info.Height);
-        // Each size votes with a triangle that peaks at the size itself, each edge for itself and the pixel before.
-        const auto voteForSize = [&](CHistogramObject& histogram, int size) {
-            histogram.AddClamped(size - spread, 1);
-            histogram.AddClamped(size + 1, -2);
-            histogram.AddClamped(size + spread + 2, 1);
-        };
-        const auto voteForEdge = [](CHistogramObject& histogram, int edge) {
-            histogram.AddClamped(edge - 1, 1);
-            histogram.AddClamped(edge + 1, -1);
-        };
-        for (const CAnchorCandidate& mark : series) {
-            const CSRect& rect = mark.Rect;
-            voteForSize(widths, rect.Width());
-            voteForSize(heights, rect.Height());
-            voteForEdge(lefts, rect.Left);
-            voteForEdge(rights, rect.Right);
-            voteForEdge(tops, rect.Top);
-            voteForEdge(bottoms, rect.Bottom);
-        }
-        const int width = FindMode(widths, 2);
-        const int height = FindMode(heights, 2);
-        const int left = FindMode(lefts, 1);
-        const int right = FindMode(rights, 1);
-        const int top = FindMode(tops, 1);
-        const int bottom = FindMode(bottoms, 1);
-
+        const CTypicalBar bar = findTypicalBar(series);
         std::erase_if(series, [&](const CAnchorCandidate& mark) {
-            return std::abs(mark.Rect.Width() - width) > width / 4
-                || std::abs(mark.Rect.Height() - height) > height / 4;
+            return std::abs(mark.Rect.Width() - bar.Width) > bar.Width / 4
+                || std::abs(mark.Rect.Height() - bar.Height) > bar.Height / 4;
         });
         // Bars taller than wide stand in a row, the others in a column.
-        const int tolerance = std::min(width, height) / 2;
-        const bool isRow = width < height;
+        const int tolerance = std::min(bar.Width, bar.Height) / 2;
+        const bool isRow = bar.Width < bar.Height;
         std::vector<CAnchorCandidate> offSeries;
         std::erase_if(series, [&](const CAnchorCandidate& mark) {
             const CSRect& rect = mark.Rect;
             const bool isOff = isRow
-                ? std::abs(rect.Top - top) > tolerance || std::abs(rect.Bottom - bottom) > tolerance
-                : std::abs(rect.Left - left) > tolerance || std::abs(rect.Right - right) > tolerance;
+                ? std::abs(rect.Top - bar.Top) > tolerance || std::abs(rect.Bottom - bar.Bottom) > tolerance
+                : std::abs(rect.Left - bar.Left) > tolerance || std::abs(rect.Right - bar.Right) > tolerance;
             if (isOff)
                 offSeries.push_back(mark);
             return isOff;

@@ -139,6 +139,26 @@ TEST_F(CheckmarksClassicDetectorTest, FramesAreAssembledFromRulePieces)
     EXPECT_TRUE(rounds.IsEmpty());
 }
 
+TEST_F(CheckmarksClassicDetectorTest, OnlyFramesFoundAmongComponentsKeepTheirFragmentsFromTheRoundSearch)
+{
+    const CSRect box(300, 300, 400, 400);
+    const CSRect ring(330, 330, 370, 370);
+    page.Frame(box, 3).Ring(ring, 3);
+    const CFoundCheckmark square{box, TCheckmarkType::Square, 1024};
+    EXPECT_EQ(detect(), CFound{square});
+
+    horizontal = ContainerOf(MakeBlackSeparator, {{300, 300, 400, 303}, {300, 397, 400, 400}});
+    vertical = ContainerOf(MakeBlackSeparator, {{300, 300, 303, 400}, {397, 300, 400, 400}});
+    const CMarksPage marks(page);
+    CCheckmarksList squares;
+    CCheckmarksList rounds;
+    CCheckmarksClassicDetector(marks.Image(), marks.Raster(), false)
+        .Detect(*horizontal, *vertical, marks.Components(), CRasterComponents(), marks.Fragments(), nullptr, squares,
+            rounds);
+    EXPECT_EQ(Describe(squares), CFound{square});
+    EXPECT_EQ(Describe(rounds), (CFound{{ring, TCheckmarkType::Round, 1024}})) << "a square and a round on one spot";
+}
+
 TEST_F(CheckmarksClassicDetectorTest, ACheckboxCharacterReplacesTheFrameItCovers)
 {
     const CSRect box(300, 300, 350, 350);
@@ -150,6 +170,31 @@ TEST_F(CheckmarksClassicDetectorTest, ACheckboxCharacterReplacesTheFrameItCovers
     words = Korv::MakeObject<CWordFragments>();
     words->Add(word);
     EXPECT_EQ(detect(), (CFound{{{301, 301, 350, 350}, TCheckmarkType::Square, 1024}}));
+}
+
+TEST_F(CheckmarksClassicDetectorTest, OfTwoDuplicatesTheBetterOrTheLaterStays)
+{
+    using CMarks = std::vector<std::pair<CSRect, int>>;
+    const auto removeDuplicates = [](const CMarks& marks) {
+        CCheckmarksList list;
+        for (const auto& [rect, quality] : marks)
+            list.AddLast(CreateCheckmarkNode({.Rect = rect, .Quality = CQuality(quality)}));
+        CCheckmarksClassicDetector::RemoveDuplicateCheckmarks(list);
+        CMarks kept;
+        for (const CCheckmarkListNode& node : list)
+            kept.emplace_back(node.Rect(), node->Quality());
+        return kept;
+    };
+    const CSRect box(0, 0, 50, 50);
+    const CSRect apart(200, 0, 250, 50);
+    // The mark after the first goes as its duplicate, and then the first as the duplicate of a better one.
+    EXPECT_EQ(
+        removeDuplicates({{box, 900}, {box, 800}, {box, 1000}, {apart, 700}}), (CMarks{{box, 1000}, {apart, 700}}));
+    const CSRect shifted(4, 4, 54, 54);
+    EXPECT_EQ(removeDuplicates({{box, 900}, {shifted, 900}}), (CMarks{{shifted, 900}}));
+    // 40 of the 50 columns in common are 8/10 of the smaller area, which is not more.
+    EXPECT_EQ(removeDuplicates({{box, 900}, {{10, 0, 60, 50}, 800}}).size(), 2u);
+    EXPECT_EQ(removeDuplicates({{box, 900}, {{9, 0, 59, 50}, 800}}), (CMarks{{box, 900}}));
 }
 
 TEST_F(CheckmarksClassicDetectorTest, APageOfTextHasNoCheckmarks)
