@@ -164,6 +164,26 @@ TEST_F(MatrixPrinterTest, JoinsLightDotsOnTheNegative)
     EXPECT_THROW(expert.ProcessImage(*regionsOf({0, 0, 10, 10}, 2, 4)), std::exception);
 }
 
+TEST_F(MatrixPrinterTest, TheLongerClosingGoesFirstWhereRegionsOverlap)
+{
+    // Gaps of 4 pixels where both regions lie, and where only the short closing does.
+    CTestPage page(200, 100);
+    page.Fill({10, 10, 13, 13}).Fill({17, 10, 20, 13});
+    page.Fill({60, 10, 63, 13}).Fill({67, 10, 70, 13});
+    const auto image = page.BWImage();
+    const auto regions = CreatePageRegions<IMatrixPrinterRegion>();
+    for (const auto& [rect, pixelsPerPoint] : {std::pair{CSRect(0, 0, 100, 100), 2}, {CSRect(0, 0, 50, 100), 5}}) {
+        const auto region = CreatePageRegion<IMatrixPrinterRegion>();
+        region->SetRect(rect);
+        region->SetInverted(0);
+        region->SetPixelsPerPoint(pixelsPerPoint);
+        AppendRegion(*regions, region);
+    }
+    const auto joined = CMatrixPrinterExpert(*image, TTextGraphicsType::Latin).ProcessImage(*regions);
+    EXPECT_EQ(CountBlackPixels(*joined, {13, 10, 17, 13}), 12);
+    EXPECT_EQ(CountBlackPixels(*joined, {63, 10, 67, 13}), 0);
+}
+
 TEST_F(MatrixPrinterTest, FindsDotMatrixTextAndNotSolidText)
 {
     CTestPage page(1500, 700);
