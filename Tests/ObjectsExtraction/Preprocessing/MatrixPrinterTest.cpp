@@ -4,6 +4,7 @@
 
 #include "Tests/Support/CallFrameTest.h"
 #include "Tests/Support/PixelMatrix.h"
+#include "Tests/Support/Printers.h"
 #include "Tests/Support/ScriptedClassifiers.h"
 #include "Tests/Support/TestObjects.h"
 #include "Tests/Support/TestPage.h"
@@ -105,6 +106,38 @@ TEST_F(MatrixPrinterTest, RatesWordsByHeightAndReading)
     EXPECT_EQ(rate(30, 900, 513), 512);
     // Between 16 and 20 points the height counts against it.
     EXPECT_EQ(rate(74, 1000, 0), 845 * (83 - 74) * 1024 / (83 - 66) / 1024);
+}
+
+TEST_F(MatrixPrinterTest, RatesAZoneByTheWordsOverIt)
+{
+    using TKind = CMatrixZone::TKind;
+    const CMatrixPrinterExtractor extractor = extractorFor(1000, 1000);
+    struct CCase {
+        CSRect Word;
+        int TextQuality;
+        TKind Kind;
+    };
+    // A zone of 72 x 72 px needs words over 5184 / 75 = 69 of its pixels.
+    const CCase cases[] = {
+        // Specks of dots, and just too few of them.
+        {{0, 0, 69, 1}, 0, TKind::DotMatrix},
+        {{0, 0, 68, 1}, 0, TKind::Sparse},
+        // Solid letters read as text and leave no room for dots.
+        {{0, 0, 72, 50}, 900, TKind::Blocking},
+        // A word taller than 16 points blocks the zone whatever it reads.
+        {{0, 0, 40, 100}, 0, TKind::Blocking},
+    };
+    for (const CCase& test : cases) {
+        const auto word = MakeWord(test.Word, CQuality(test.TextQuality));
+        word->SetPunctuationQuality(WorstQuality);
+        CRectangularAreasMap<const CWordFragment> tall, usable;
+        usable.AddObject(word.Get());
+        if (word->Rect().Height() > 66)
+            tall.AddObject(word.Get());
+        CMatrixZone zone(Korv::CRect{0, 0, 72, 72});
+        extractor.ClassifyZone(zone, tall, usable);
+        EXPECT_EQ(zone.Kind, test.Kind) << testing::PrintToString(test.Word);
+    }
 }
 
 TEST_F(MatrixPrinterTest, ScoresOnlyLongLines)
