@@ -4,6 +4,7 @@
 
 #include "Tests/Support/CallFrameTest.h"
 #include "Tests/Support/PixelMatrix.h"
+#include "Tests/Support/Printers.h"
 #include "Tests/Support/ScriptedClassifiers.h"
 #include "Tests/Support/TestObjects.h"
 #include "Tests/Support/TestPage.h"
@@ -107,6 +108,38 @@ TEST_F(MatrixPrinterTest, RatesWordsByHeightAndReading)
     EXPECT_EQ(rate(74, 1000, 0), 845 * (83 - 74) * 1024 / (83 - 66) / 1024);
 }
 
+TEST_F(MatrixPrinterTest, RatesAZoneByTheWordsOverIt)
+{
+    using TKind = CMatrixZone::TKind;
+    const CMatrixPrinterExtractor extractor = extractorFor(1000, 1000);
+    struct CCase {
+        CSRect Word;
+        int TextQuality;
+        TKind Kind;
+    };
+    // A zone of 72 x 72 px needs words over 5184 / 75 = 69 of its pixels.
+    const CCase cases[] = {
+        // Specks of dots, and just too few of them.
+        {{0, 0, 69, 1}, 0, TKind::DotMatrix},
+        {{0, 0, 68, 1}, 0, TKind::Sparse},
+        // Solid letters read as text and leave no room for dots.
+        {{0, 0, 72, 50}, 900, TKind::Blocking},
+        // A word taller than 16 points blocks the zone whatever it reads.
+        {{0, 0, 40, 100}, 0, TKind::Blocking},
+    };
+    for (const CCase& test : cases) {
+        const auto word = MakeWord(test.Word, CQuality(test.TextQuality));
+        word->SetPunctuationQuality(WorstQuality);
+        CRectangularAreasMap<const CWordFragment> tall, usable;
+        usable.AddObject(word.Get());
+        if (word->Rect().Height() > 66)
+            tall.AddObject(word.Get());
+        CMatrixZone zone(Korv::CRect{0, 0, 72, 72});
+        extractor.ClassifyZone(zone, tall, usable);
+        EXPECT_EQ(zone.Kind, test.Kind) << testing::PrintToString(test.Word);
+    }
+}
+
 TEST_F(MatrixPrinterTest, ScoresOnlyLongLines)
 {
     const CMatrixPrinterExtractor extractor = extractorFor(1000, 1000);
@@ -162,6 +195,26 @@ TEST_F(MatrixPrinterTest, JoinsLightDotsOnTheNegative)
     // A region that overhangs the page does no harm.
     EXPECT_NO_THROW(expert.ProcessImage(*regionsOf({-50, -50, 5000, 5000}, 0, 4)));
     EXPECT_THROW(expert.ProcessImage(*regionsOf({0, 0, 10, 10}, 2, 4)), std::exception);
+}
+
+TEST_F(MatrixPrinterTest, TheLongerClosingGoesFirstWhereRegionsOverlap)
+{
+    // Gaps of 4 pixels where both regions lie, and where only the short closing does.
+    CTestPage page(200, 100);
+    page.Fill({10, 10, 13, 13}).Fill({17, 10, 20, 13});
+    page.Fill({60, 10, 63, 13}).Fill({67, 10, 70, 13});
+    const auto image = page.BWImage();
+    const auto regions = CreatePageRegions<IMatrixPrinterRegion>();
+    for (const auto& [rect, pixelsPerPoint] : {std::pair{CSRect(0, 0, 100, 100), 2}, {CSRect(0, 0, 50, 100), 5}}) {
+        const auto region = CreatePageRegion<IMatrixPrinterRegion>();
+        region->SetRect(rect);
+        region->SetInverted(0);
+        region->SetPixelsPerPoint(pixelsPerPoint);
+        AppendRegion(*regions, region);
+    }
+    const auto joined = CMatrixPrinterExpert(*image, TTextGraphicsType::Latin).ProcessImage(*regions);
+    EXPECT_EQ(CountBlackPixels(*joined, {13, 10, 17, 13}), 12);
+    EXPECT_EQ(CountBlackPixels(*joined, {63, 10, 67, 13}), 0);
 }
 
 TEST_F(MatrixPrinterTest, FindsDotMatrixTextAndNotSolidText)

@@ -55,16 +55,22 @@ Korv::CPtr<IMatrixPrinterRegions> CMatrixPrinterExpert::ExtractRegions(
     const CMatrixPageWords closed = ExtractComponentsAndWords(*MaskImageOutsideRegion(*image, *rated, length), true);
     const Korv::CPtr<Image::IRegion> selected =
         selectMatrixRegions(extractor, *rated, closed.Words, words, zones.IsLarge);
-    if (selected->IsEmpty())
-        return result;
-    for (const Korv::CPtr<Image::IRegion>& part : selected->GetConnectedParts()) {
+    if (!selected->IsEmpty())
+        fillMatrixPrinterRegions(*selected, length, *result);
+    return result;
+}
+
+void CMatrixPrinterExpert::fillMatrixPrinterRegions(
+    const Image::IRegion& selected, int length, IMatrixPrinterRegions& regions)
+{
+    Korv::Assert(!selected.IsEmpty());
+    for (const Korv::CPtr<Image::IRegion>& part : selected.GetConnectedParts()) {
         const Korv::CPtr<IMatrixPrinterRegion> region = CreatePageRegion<IMatrixPrinterRegion>();
         region->SetRegion(*part);
         region->SetInverted(0);
         region->SetPixelsPerPoint(length);
-        AppendRegion(*result, region);
+        AppendRegion(regions, region);
     }
-    return result;
 }
 
 CComponentsWithRasters CMatrixPrinterExpert::extractMatrixComponents(
@@ -122,23 +128,30 @@ Korv::CPtr<Image::IRegion> CMatrixPrinterExpert::selectMatrixRegions(const CMatr
     bool isLarge) const
 {
     Korv::Assert(!zones.IsEmpty());
-    const int resolution = Image::GetImageResolution(*image);
     const Korv::CPtr<Image::IRegion> result = CreateRegion();
     // The large parts are judged as a whole, the rest part by part.
-    Korv::CPtr<Image::IRegion> large = GetLargeRegionParts(zones, resolution);
-    Korv::CPtr<Image::IRegion> rest = zones.Clone();
-    rest->Subtract(*large);
-    if (IsSmallerThanSquareInch(*large, resolution)) {
-        rest->Unite(*large);
-        large = CreateRegion();
-    }
-    rest = keepMatrixTextParts(extractor, *rest, afterWords, beforeWords);
-    if (rest->IsEmpty() && !isLarge)
+    const CZoneParts parts = splitLargeZoneParts(zones);
+    const Korv::CPtr<Image::IRegion> kept = keepMatrixTextParts(extractor, *parts.Rest, afterWords, beforeWords);
+    if (kept->IsEmpty() && !isLarge)
         return result;
-    result->Unite(*rest);
-    if (!large->IsEmpty() && extractor.IsMatrixText(*large, TMatrixTextTest::WordGains, afterWords, beforeWords))
-        result->Unite(*large);
+    result->Unite(*kept);
+    if (!parts.Large->IsEmpty()
+        && extractor.IsMatrixText(*parts.Large, TMatrixTextTest::WordGains, afterWords, beforeWords))
+        result->Unite(*parts.Large);
     return result;
+}
+
+auto CMatrixPrinterExpert::splitLargeZoneParts(const Image::IRegion& zones) const -> CZoneParts
+{
+    const int resolution = Image::GetImageResolution(*image);
+    CZoneParts parts{.Large = GetLargeRegionParts(zones, resolution), .Rest = zones.Clone()};
+    parts.Rest->Subtract(*parts.Large);
+    // Large parts that hold less than a square inch in all are judged with the rest.
+    if (IsSmallerThanSquareInch(*parts.Large, resolution)) {
+        parts.Rest->Unite(*parts.Large);
+        parts.Large = CreateRegion();
+    }
+    return parts;
 }
 
 Korv::CPtr<Image::IRegion> CMatrixPrinterExpert::keepMatrixTextParts(const CMatrixPrinterExtractor& extractor,

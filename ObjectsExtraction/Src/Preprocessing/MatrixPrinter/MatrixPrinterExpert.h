@@ -52,9 +52,17 @@ private:
     Korv::CPtr<Image::IRegion> selectMatrixRegions(const CMatrixPrinterExtractor& extractor,
         const Image::IRegion& zones, const CWordFragmentsList& afterWords, const CWordFragmentsList& beforeWords,
         bool isLarge) const;
+    // The zones' parts of at least a quarter square inch, when they hold a square inch in all, and the rest.
+    struct CZoneParts {
+        Korv::CPtr<Image::IRegion> Large;
+        Korv::CPtr<Image::IRegion> Rest;
+    };
+    CZoneParts splitLargeZoneParts(const Image::IRegion& zones) const;
     Korv::CPtr<Image::IRegion> keepMatrixTextParts(const CMatrixPrinterExtractor& extractor,
         const Image::IRegion& region, const CWordFragmentsList& afterWords,
         const CWordFragmentsList& beforeWords) const;
+    // One region of each connected part.
+    static void fillMatrixPrinterRegions(const Image::IRegion& selected, int length, IMatrixPrinterRegions& regions);
     Korv::CPtr<const Image::IImage> closeRegionsInOrder(
         const Image::IImage& source, std::span<const IMatrixPrinterRegion* const> regions) const;
 };

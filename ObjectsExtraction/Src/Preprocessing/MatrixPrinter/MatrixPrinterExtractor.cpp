@@ -47,6 +47,35 @@ int64_t percentOf(int64_t value, int percent)
     return value * percent / 100;
 }
 
+// How much of a word's overlap with a zone counts as text, in percent, by how it reads as text and as dots; the rest
+// counts as dots.
+int textSharePercent(CQuality text, CQuality dots)
+{
+    if (text > SureTextQuality)
+        return 100;
+    if (text > MinTextQuality)
+        return dots <= PunctuationThreshold ? 95 : 60;
+    if (dots <= PunctuationThreshold)
+        return text <= WorstQuality ? 100 : 70;
+    return 0;
+}
+
+bool isLargePart(const Image::IRegion& part, int resolution)
+{
+    return squareInches(part.GetArea(), resolution) >= MinLargePartSquareInches;
+}
+
+// The bounding rectangles of the large parts.
+Korv::CPtr<Image::IRegion> getLargePartsBounds(const Image::IRegion& region, int resolution)
+{
+    const Korv::CPtr<Image::IRegion> bounds = CreateRegion();
+    for (const Korv::CPtr<Image::IRegion>& part : region.GetConnectedParts()) {
+        if (isLargePart(*part, resolution))
+            bounds->Unite(part->GetBoundingRect());
+    }
+    return bounds;
+}
+
 } // namespace
 
 CMatrixPrinterExtractor::CMatrixPrinterExtractor(
@@ -113,11 +142,7 @@ Korv::CPtr<Image::IRegion> CMatrixPrinterExtractor::BuildZonesRegion(
     const Korv::CPtr<Image::IRegion> blocking = classifyZones(zones, words);
 
     // Only large blocking parts keep the rated zones apart.
-    const Korv::CPtr<Image::IRegion> guide = CreateRegion();
-    for (const Korv::CPtr<Image::IRegion>& part : blocking->GetConnectedParts()) {
-        if (squareInches(part->GetArea(), resolution) >= MinLargePartSquareInches)
-            guide->Unite(part->GetBoundingRect());
-    }
+    const Korv::CPtr<Image::IRegion> guide = getLargePartsBounds(*blocking, resolution);
     zones.DeleteIf([&](const CMatrixZone& zone) { return guide->Intersects(zone.Rect().ToRect()); });
     CMatrixZoneBuilder(guide).Build(zones);
     return UniteZoneRects(zones);
@@ -196,13 +221,7 @@ void CMatrixPrinterExtractor::ClassifyZone(CMatrixZone& zone,
         const CQuality dots =
             UniteQualities(word->PunctuationQuality(), MultiplyQualities(letterLike.Complement(), dotLike));
         heights.push_back(height);
-        int textPercent = 0;
-        if (text > SureTextQuality)
-            textPercent = 100;
-        else if (text > MinTextQuality)
-            textPercent = dots <= PunctuationThreshold ? 95 : 60;
-        else if (dots <= PunctuationThreshold)
-            textPercent = text <= WorstQuality ? 100 : 70;
+        const int textPercent = textSharePercent(text, dots);
         textArea += percentOf(overlap, textPercent);
         dotArea += percentOf(overlap, 100 - textPercent);
     }
@@ -229,7 +248,7 @@ Korv::CPtr<Image::IRegion> GetLargeRegionParts(const Image::IRegion& region, int
 {
     const Korv::CPtr<Image::IRegion> large = CreateRegion();
     for (const Korv::CPtr<Image::IRegion>& part : region.GetConnectedParts()) {
-        if (squareInches(part->GetArea(), resolution) >= MinLargePartSquareInches)
+        if (isLargePart(*part, resolution))
             large->Unite(*part);
     }
     return large;

@@ -84,7 +84,7 @@ private:
 
     CLineFragmentsList buildLines(std::span<const CWordFragment* const> words, bool isInverted) const;
     void filterLines(std::span<const CWordFragment* const> junkWords, CLineFragmentsList& lines) const;
-    bool isMatrixLine(CLineFragment& line, std::span<const CWordFragment* const> junkWords) const;
+    bool isMatrixLine(const CLineFragment& line, std::span<const CWordFragment* const> junkWords) const;
     std::vector<int64_t> collectLineGains(const CLineFragmentsList& lines,
         const CRectangularAreasMap<const CWordFragment>& words, bool isAfterClosing) const;
     int getLineGain(const CLineFragment& line, std::span<const CWordFragment* const> near, bool isAfterClosing) const;

@@ -35,8 +35,22 @@ constexpr CPoints MinNonMatrixHeight{20};
 constexpr CQuality SureTextQuality{768};
 constexpr CQuality MinDotTextQuality{501};
 constexpr CQuality MinDotPunctuationQuality{513};
+// What a word that reads as dots too is worth, as fair and as sure text; and the most that any word is worth.
+constexpr CQuality DottedFairTextWorth{307};
+constexpr CQuality DottedSureTextWorth{512};
+constexpr CQuality MaxSeparateLettersWordWorth{845};
+constexpr CQuality MaxWordWorth{768};
+// Gains are read on a scale of 0 to 63; a line without words near it is compared with a poor reading.
 constexpr double GainScale = 63.0;
 constexpr CQuality NoNearWordsQuality{256};
+// An average gain above the first proves dot-matrix text; above the second it does among many words that closing
+// has joined.
+constexpr int SureSeparateLettersGain = 234;
+constexpr int SureGain = 195;
+constexpr int FairSeparateLettersGain = 69;
+constexpr int FairGain = 128;
+constexpr int MinJoinedWordCount = 128;
+constexpr double MinJoinedWordsRatio = 8.0;
 
 // To nearest, halves away from zero, for a positive divisor; the result may exceed an int.
 int64_t roundedDivide(int64_t dividend, int64_t divisor)
@@ -118,10 +132,11 @@ void CMatrixPrinterExtractor::filterLines(
     lines.DeleteIf([](const CLineFragmentListNode& line) {
         return line.Rect().Height() > line.Rect().Width() && line->WordCount() > MaxWordsOfTallLine;
     });
-    lines.DeleteIf([&](CLineFragmentListNode& line) { return !isMatrixLine(line.Object(), junkWords); });
+    lines.DeleteIf([&](const CLineFragmentListNode& line) { return !isMatrixLine(line.Object(), junkWords); });
 }
 
-bool CMatrixPrinterExtractor::isMatrixLine(CLineFragment& line, std::span<const CWordFragment* const> junkWords) const
+bool CMatrixPrinterExtractor::isMatrixLine(
+    const CLineFragment& line, std::span<const CWordFragment* const> junkWords) const
 {
     std::vector<const CWordFragment*> usable;
     for (const auto& word : line.Words()) {
@@ -193,15 +208,13 @@ bool CMatrixPrinterExtractor::IsTextImprovedByClosing(const CLineFragmentsList& 
     const int64_t average = sum / (units / GainUnitsPerValue);
 
     const bool isSeparateLetters = IsSeparateLettersScript(script);
-    const int sureGain = isSeparateLetters ? 234 : 195, fairGain = isSeparateLetters ? 69 : 128;
-    if (average > sureGain)
+    if (average > (isSeparateLetters ? SureSeparateLettersGain : SureGain))
         return true;
     // Many more words before closing than after is a sign of dots that closing has joined.
-    constexpr int MinWordCount = 128;
-    constexpr double MinWordCountRatio = 8.0;
     const int afterCount = afterWords.Size(), beforeCount = beforeWords.Size();
-    return average > fairGain && std::min(afterCount, beforeCount) > MinWordCount
-        && static_cast<double>(beforeCount) / afterCount > MinWordCountRatio;
+    return average > (isSeparateLetters ? FairSeparateLettersGain : FairGain)
+        && std::min(afterCount, beforeCount) > MinJoinedWordCount
+        && static_cast<double>(beforeCount) / afterCount > MinJoinedWordsRatio;
 }
 
 std::vector<int64_t> CMatrixPrinterExtractor::collectLineGains(
@@ -258,9 +271,9 @@ CQuality CMatrixPrinterExtractor::GetMatrixWordQuality(const CWordFragment& word
     if (word.PunctuationQuality() >= MinDotPunctuationQuality) {
         if (text < MinDotTextQuality)
             return WorstQuality;
-        quality = text < SureTextQuality ? CQuality(307) : HalfQuality;
+        quality = text < SureTextQuality ? DottedFairTextWorth : DottedSureTextWorth;
     } else {
-        quality = std::min(text, IsSeparateLettersScript(script) ? CQuality(845) : SureTextQuality);
+        quality = std::min(text, IsSeparateLettersScript(script) ? MaxSeparateLettersWordWorth : MaxWordWorth);
     }
     return MultiplyQualities(quality, heightQuality);
 }

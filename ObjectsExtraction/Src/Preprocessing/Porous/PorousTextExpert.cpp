@@ -35,15 +35,29 @@ constexpr int MaxTriedStretchAspect = 9;
 constexpr int MaxEvaluatedRegions = 25;
 constexpr int MaxEvaluatedRegionsPerBand = 5;
 
-constexpr int MaxComponentsPerAlong = 5;
-constexpr int MaxArabicComponentsPerAlong = 7;
+// A stretch of letters holds at most this many components for each line thickness of its length.
+constexpr int MaxComponentsPerThickness = 5;
+constexpr int MaxArabicComponentsPerThickness = 7;
+// Porous letters hold many holes: so many in all, and so many for each line thickness of width.
 constexpr int MinLineHoles = 25;
 constexpr int MinCjkLineHoles = 48;
-constexpr int MinHolesPerWidth = 3;
-constexpr int MinCjkHolesPerWidth = 5;
+constexpr int MinHolesPerThickness = 3;
+constexpr int MinCjkHolesPerThickness = 5;
 
 // A word thicker than two thirds of the line that reads as neither text nor punctuation spoils it.
 constexpr CQuality PunctuationThreshold{512};
+// Once repaired, a stretch must hold a long word that reads this well, and read this well as a whole.
+constexpr CQuality StrongSeparateLettersWordQuality{827};
+constexpr CQuality StrongStrictWordQuality{768};
+constexpr CQuality StrongWordQuality{512};
+constexpr CQuality SeparateLettersCombinedQuality{601};
+constexpr CQuality CombinedQuality{512};
+constexpr CQuality WeakSeparateLettersWordQuality{671};
+constexpr CQuality WeakWordQuality{341};
+// A long word is this many times longer than thick.
+constexpr int LongWordAspect = 4;
+constexpr int LongCjkWordAspect = 3;
+constexpr int LongArabicWordAspect = 2;
 
 bool isAbove(int64_t value, Korv::rational factor, int64_t base)
 {
@@ -121,6 +135,30 @@ bool CPorousTextExpert::arePairedLetters(const CSRect& first, const CSRect& seco
     return !first.Intersects(second);
 }
 
+auto CPorousTextExpert::collectLetterPairs(CCandidate letter, CCandidate end, TOrientation orientation) const
+    -> CLetterPairs
+{
+    const CSRect& rect = (*letter)->Rect();
+    const int start = crossStart(rect, orientation);
+    // The letters of its line start within the first half of its cross extent.
+    const int bandMiddle = (start + crossEnd(rect, orientation)) / 2;
+    CLetterPairs pairs;
+    for (auto next = std::next(letter); next != end; ++next) {
+        const CSRect& other = (*next)->Rect();
+        Korv::Assert(crossStart(other, orientation) >= start);
+        if (crossStart(other, orientation) > bandMiddle)
+            break;
+        if (arePairedLetters(rect, other, orientation)) {
+            const bool isAhead = rect.Along(orientation).Begin <= other.Along(orientation).Begin;
+            (isAhead ? pairs.Ahead : pairs.Behind).push_back(rect | other);
+        }
+    }
+    // The narrowest pairs first, by width whatever the orientation.
+    for (std::vector<CSRect>* stretches : {&pairs.Ahead, &pairs.Behind})
+        std::ranges::stable_sort(*stretches, {}, &CSRect::Width);
+    return pairs;
+}
+
 bool CPorousTextExpert::FindPorousLetters(TOrientation orientation)
 {
     const std::vector<const CRasterComponent*> candidates = findLetterCandidates(orientation);
@@ -133,24 +171,10 @@ bool CPorousTextExpert::FindPorousLetters(TOrientation orientation)
         // A letter that starts below every evaluated one begins a new band.
         const int base = start > maxEnd ? 0 : run;
 
-        std::vector<CSRect> ahead, behind;
-        for (auto next = std::next(letter); next != candidates.end(); ++next) {
-            const CSRect& other = (*next)->Rect();
-            Korv::Assert(crossStart(other, orientation) >= start);
-            if (crossStart(other, orientation) > (start + end) / 2)
-                break;
-            if (arePairedLetters(rect, other, orientation)) {
-                const bool isAhead = rect.Along(orientation).Begin <= other.Along(orientation).Begin;
-                (isAhead ? ahead : behind).push_back(rect | other);
-            }
-        }
-        // The narrowest pairs first.
-        for (std::vector<CSRect>* pairs : {&ahead, &behind})
-            std::ranges::stable_sort(*pairs, {}, &CSRect::Width);
-
+        const CLetterPairs pairs = collectLetterPairs(letter, candidates.end(), orientation);
         int evaluated = 0;
-        for (std::vector<CSRect>* pairs : {&behind, &ahead}) {
-            const CPairRegionsVerdict verdict = checkPairRegions(*pairs, orientation);
+        for (const std::vector<CSRect>* stretches : {&pairs.Behind, &pairs.Ahead}) {
+            const CPairRegionsVerdict verdict = checkPairRegions(*stretches, orientation);
             if (verdict.IsConfirmed)
                 return true;
             total += verdict.EvaluatedCount;
@@ -231,32 +255,49 @@ CPorousTextExpert::CLineRegionVerdict CPorousTextExpert::checkLineRegion(const C
         pieces.push_back(boxAlong);
     }
 
-    const int maxComponentsPerAlong = isArabic() ? MaxArabicComponentsPerAlong : MaxComponentsPerAlong;
-    if (int64_t{count} * grown.Thickness(orientation) > int64_t{maxComponentsPerAlong} * grown.Length(orientation))
+    const int maxComponents = isArabic() ? MaxArabicComponentsPerThickness : MaxComponentsPerThickness;
+    if (int64_t{count} * grown.Thickness(orientation) > int64_t{maxComponents} * grown.Length(orientation))
         return hardFailure;
     const int64_t grownArea = grown.Area();
     if (101 * grownArea < 100 * areas || 3 * areas < grownArea)
         return hardFailure;
     if (!isArabic() && holes < (isCjk() ? MinCjkLineHoles : MinLineHoles))
         return softFailure;
-    if (grown.Height() * holes < (isCjk() ? MinCjkHolesPerWidth : MinHolesPerWidth) * int64_t{grown.Width()})
+    // Width and height, whatever the orientation.
+    if (grown.Height() * holes < (isCjk() ? MinCjkHolesPerThickness : MinHolesPerThickness) * int64_t{grown.Width()})
         return softFailure;
     if (6 * black > 5 * grownArea || 10 * black < grownArea)
         return softFailure;
 
-    // The letters must follow each other without wide gaps.
+    if (hasWideGaps(std::move(pieces), along.Length(), height))
+        return softFailure;
+    return {.IsConfirmed = confirmByRecognition(grown, orientation), .MayContinue = true, .IsEvaluated = true};
+}
+
+bool CPorousTextExpert::hasWideGaps(std::vector<CInterval> pieces, int length, int thickness)
+{
+    // The letters must follow each other without wide gaps, and without many narrow ones.
     MergeOverlappingIntervals(pieces);
-    const int length = along.Length();
-    const int maxGap = std::min(4 * height, length / 2);
+    const int maxGap = std::min(4 * thickness, length / 2);
     int gaps = 0;
     for (size_t index = 1; index < pieces.size(); ++index) {
         const int gap = pieces[index].Begin - pieces[index - 1].End;
         Korv::Assert(gap >= 0);
         gaps += gap;
         if (gap >= maxGap || gaps >= 2 * length / 3)
-            return softFailure;
+            return true;
     }
-    return {.IsConfirmed = confirmByRecognition(grown, orientation), .MayContinue = true, .IsEvaluated = true};
+    return false;
+}
+
+CQuality CPorousTextExpert::getCombinedQualityThreshold() const
+{
+    return isSeparateLetters() ? SeparateLettersCombinedQuality : CombinedQuality;
+}
+
+CQuality CPorousTextExpert::getWeakWordQualityThreshold() const
+{
+    return isSeparateLetters() ? WeakSeparateLettersWordQuality : WeakWordQuality;
 }
 
 bool CPorousTextExpert::confirmByRecognition(const CSRect& rect, TOrientation orientation) const
@@ -267,10 +308,11 @@ bool CPorousTextExpert::confirmByRecognition(const CSRect& rect, TOrientation or
     if (words.IsEmpty())
         return false;
 
-    const CQuality strong{isSeparateLetters() ? 827 : (isAggressiveMode || isCjk() ? 768 : 512)};
-    const CQuality combined{isSeparateLetters() ? 601 : 512};
-    const CQuality weak{isSeparateLetters() ? 671 : 341};
-    const int longWordAspect = isCjk() ? 3 : (isArabic() ? 2 : 4);
+    const CQuality strong = isSeparateLetters() ? StrongSeparateLettersWordQuality
+        : isAggressiveMode || isCjk()           ? StrongStrictWordQuality
+                                                : StrongWordQuality;
+    const CQuality weak = getWeakWordQualityThreshold();
+    const int longWordAspect = isCjk() ? LongCjkWordAspect : (isArabic() ? LongArabicWordAspect : LongWordAspect);
     const int height = rect.Thickness(orientation);
     bool hasLongGoodWord = false;
     std::vector<CQualityPerPiece> qualities;
@@ -283,7 +325,7 @@ bool CPorousTextExpert::confirmByRecognition(const CSRect& rect, TOrientation or
             hasLongGoodWord = true;
         qualities.push_back({word->TextQuality(), word->Rect().Area()});
     }
-    return hasLongGoodWord && CombineQualities(qualities) >= combined;
+    return hasLongGoodWord && CombineQualities(qualities) >= getCombinedQualityThreshold();
 }
 
 CWordFragmentsList CPorousTextExpert::BuildClassifiedWordFragments(

@@ -107,12 +107,26 @@ private:
     bool isArabic() const { return script == TTextGraphicsType::Arabic; }
     bool isSeparateLetters() const { return IsSeparateLettersScript(script); }
 
+    // The stretches that a letter makes with the letters of its band, whose along start lies ahead of its own or
+    // behind it.
+    struct CLetterPairs {
+        std::vector<CSRect> Ahead;
+        std::vector<CSRect> Behind;
+    };
+    using CCandidate = std::vector<const CRasterComponent*>::const_iterator;
+
     std::vector<const CRasterComponent*> findLetterCandidates(TOrientation orientation) const;
     bool isLetterCandidate(const CRasterComponent& component) const;
+    // The letters after this one in cross order, up to the end.
+    CLetterPairs collectLetterPairs(CCandidate letter, CCandidate end, TOrientation orientation) const;
     bool arePairedLetters(const CSRect& first, const CSRect& second, TOrientation orientation) const;
     CPairRegionsVerdict checkPairRegions(std::span<const CSRect> rects, TOrientation orientation);
     CLineRegionVerdict checkLineRegion(const CSRect& rect, TOrientation orientation);
+    // Whether the along extents of the letters leave gaps too wide for one stretch of the length and thickness.
+    static bool hasWideGaps(std::vector<CInterval> pieces, int length, int thickness);
     bool confirmByRecognition(const CSRect& rect, TOrientation orientation) const;
+    CQuality getCombinedQualityThreshold() const;
+    CQuality getWeakWordQualityThreshold() const;
 
     Korv::CPtr<const Image::IImage> reworkRegions(
         const Image::IImage& page, std::span<const IPorousTextRegion* const> regions) const;
@@ -122,6 +136,10 @@ private:
         CWordFragmentsList& verticalList, std::vector<Korv::CPtr<const CWordFragment>>& horizontal,
         std::vector<Korv::CPtr<const CWordFragment>>& vertical) const;
     int estimateTypicalSize(int horizontalSize, int horizontalCount, int verticalSize, int verticalCount) const;
+    // Porous words that read only fairly after the rework join the porous areas when they read better than the page
+    // components under them did; the worse ones join the other areas.
+    void reviewDoubtfulPorousWords(std::span<const CWordFragment* const> words,
+        std::span<const CRasterComponent* const> pageComponents, TOrientation orientation, CPorousAreas& areas) const;
 };
 
 // Keeps one of the components of each rectangle, the last in position order.

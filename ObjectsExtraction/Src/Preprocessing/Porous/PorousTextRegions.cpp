@@ -28,7 +28,15 @@ constexpr CPoints DefaultTypicalSize{6};
 // The whole page is porous when porous words outweigh the weak ones by 5 to 3 and cover a twentieth of it.
 constexpr int WholePageShareDivisor = 20;
 
-// How much of the component lies inside the rectangle, in tenths at least.
+// A doubtful porous word that reads worse than this share of what the page read there before is kept apart.
+constexpr CQuality MuchWorseReadingShare{768};
+
+CQuality weakWordQuality(TTextGraphicsType script)
+{
+    return script == TTextGraphicsType::Arabic ? ArabicWeakWordQuality : WeakWordQuality;
+}
+
+// Whether nine tenths of the inner rectangle lie inside the outer one.
 bool liesMostlyInside(const CSRect& inner, const CSRect& outer)
 {
     return 9 * inner.Area() <= 10 * (inner & outer).Area();
@@ -105,7 +113,7 @@ void CPorousTextExpert::buildOrientedWordFragments(const CRasterComponentsList& 
 int CPorousTextExpert::CollectPorousAreas(
     std::span<const Korv::CPtr<const CWordFragment>> words, TOrientation orientation, CPorousAreas& areas)
 {
-    const CQuality weakQuality = isArabic() ? ArabicWeakWordQuality : WeakWordQuality;
+    const CQuality weakQuality = weakWordQuality(script);
     const CQuality goodQuality = isCjk() ? BestQuality : GoodPorousWordQuality;
     const int minClosedHoles =
         script == TTextGraphicsType::Thai || isAggressiveMode ? MinClosedHolesThaiOrAggressive : MinClosedHoles;
@@ -155,17 +163,24 @@ int CPorousTextExpert::CollectPorousAreas(
     Korv::Assert(secondLook.empty() == porousComponents.empty());
     if (secondLook.empty())
         return -1;
-
-    // The page as it was, read again around the doubtful porous words with the plain text beside them.
     Korv::Assert(!sizes.empty());
     const int typicalSize = GetWeightedMedian(sizes);
     porousComponents.insert(porousComponents.end(), plainComponents.begin(), plainComponents.end());
-    CRasterComponentsList original = CreateSharingList(porousComponents);
+    reviewDoubtfulPorousWords(secondLook, porousComponents, orientation, areas);
+    return typicalSize;
+}
+
+void CPorousTextExpert::reviewDoubtfulPorousWords(std::span<const CWordFragment* const> words,
+    std::span<const CRasterComponent* const> pageComponents, TOrientation orientation, CPorousAreas& areas) const
+{
+    const CQuality weakQuality = weakWordQuality(script);
+    // The page as it was, read again around the doubtful porous words with the plain text beside them.
+    CRasterComponentsList original = CreateSharingList(pageComponents);
     RemoveDuplicateComponents(original);
     const CWordFragmentsList rebuilt = BuildClassifiedWordFragments(original, orientation);
     const CRectangularAreasMap<const CWordFragment> rebuiltMap(rebuilt);
 
-    for (const CWordFragment* word : secondLook) {
+    for (const CWordFragment* word : words) {
         const CSRect& rect = word->Rect();
         const CQuality quality = word->TextQuality();
         int64_t black = 0;
@@ -184,12 +199,11 @@ int CPorousTextExpert::CollectPorousAreas(
             areas.Porous.push_back(rect);
             if (quality >= HalfQuality)
                 areas.PorousArea += rect.Area();
-        } else if (quality < HalfQuality || quality < MultiplyQualities(before, CQuality(768))) {
+        } else if (quality < HalfQuality || quality < MultiplyQualities(before, MuchWorseReadingShare)) {
             areas.Other.push_back(rect);
             areas.OtherArea += rect.Area();
         }
     }
-    return typicalSize;
 }
 
 void RemoveDuplicateComponents(CRasterComponentsList& list)
