@@ -1,0 +1,21 @@
+#include "ObjectsExtraction/Src/Pipeline/InvertedZonesRegion.h"
+
+#include "Toolset/Images/Regions.h"
+
+namespace Pagora {
+
+Korv::CPtr<Image::IRegion> RegionOfInvertedZones(const CInvertedZones& zones, int margin)
+{
+    Korv::CPtr<Image::IRegion> region = CreateRegion();
+    for (const CInvertedZone* zone : zones) {
+        if (zone->IsRectangular())
+            region->Unite(zone->Rect().ToRect());
+        else
+            region->Unite(*zone->OwnRegion());
+    }
+    if (margin > 0)
+        region->Grow(margin, margin);
+    return region;
+}
+
+} // namespace Pagora

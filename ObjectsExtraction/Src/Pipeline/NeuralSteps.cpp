@@ -1,0 +1,45 @@
+#include "ObjectsExtraction/Src/Pipeline/NeuralSteps.h"
+
+namespace Pagora {
+
+const CWordFragments* DetectTextWithNetwork(TOrientation /*orientation*/)
+{
+    Korv::GenerateInternalError();
+}
+
+const CWordFragments* DetectTextLines(TOrientation /*orientation*/)
+{
+    Korv::GenerateInternalError();
+}
+
+const CWordFragments* DetectHandwritingAndSignatures()
+{
+    Korv::GenerateInternalError();
+}
+
+const CCheckmarks* DetectCheckmarksWithNetwork()
+{
+    Korv::GenerateInternalError();
+}
+
+const CProbabilityImage* CalculateProbabilityImage(TProbabilityImageType /*kind*/)
+{
+    Korv::GenerateInternalError();
+}
+
+const CBarcodes* DetectBarcodes(const CBarcodeTypeSet& /*types*/, bool /*withNetwork*/)
+{
+    Korv::GenerateInternalError();
+}
+
+void ExtractAllWithNetworks(const CExtractAllOptions& /*options*/, int /*threadCount*/)
+{
+    Korv::GenerateInternalError();
+}
+
+void DetectBlackSeparatorsWithNetwork(CBlackSeparatorsList& /*horizontal*/, CBlackSeparatorsList& /*vertical*/)
+{
+    Korv::GenerateInternalError();
+}
+
+} // namespace Pagora

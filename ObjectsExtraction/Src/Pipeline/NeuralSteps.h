@@ -1,0 +1,20 @@
+// The kinds that only the networks and the barcode detectors give. The module has neither of them yet, so each of
+// these is an internal error; a host that asks for them learns so at once instead of getting an empty result.
+#pragma once
+
+#include "ObjectsExtraction/Inc/ExtractedObjects.h"
+#include "ObjectsExtraction/Src/Model/Lists.h"
+
+namespace Pagora {
+
+[[noreturn]] const CWordFragments* DetectTextWithNetwork(TOrientation orientation);
+[[noreturn]] const CWordFragments* DetectTextLines(TOrientation orientation);
+[[noreturn]] const CWordFragments* DetectHandwritingAndSignatures();
+[[noreturn]] const CCheckmarks* DetectCheckmarksWithNetwork();
+[[noreturn]] const CProbabilityImage* CalculateProbabilityImage(TProbabilityImageType kind);
+[[noreturn]] const CBarcodes* DetectBarcodes(const CBarcodeTypeSet& types, bool withNetwork);
+[[noreturn]] void ExtractAllWithNetworks(const CExtractAllOptions& options, int threadCount);
+// The separators that a network finds in the detection regions of the page.
+[[noreturn]] void DetectBlackSeparatorsWithNetwork(CBlackSeparatorsList& horizontal, CBlackSeparatorsList& vertical);
+
+} // namespace Pagora
