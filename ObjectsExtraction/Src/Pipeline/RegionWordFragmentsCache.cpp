@@ -43,8 +43,11 @@ const CWordFragments* CRegionWordFragmentsCache::Get(const Image::IRegion& regio
             const CResultHeapSwitcher resultHeap;
             entry.Words->AppendAll(*entries[i].Words);
         }
-        for (auto i = overlapped.rbegin(); i != overlapped.rend(); ++i)
+        for (auto i = overlapped.rbegin(); i != overlapped.rend(); ++i) {
+            const CResultHeapSwitcher resultHeap;
+            replaced.push_back(std::move(entries[*i].Words));
             entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(*i));
+        }
     }
     entries.push_back(std::move(entry));
     return entries.back().Words;

@@ -21,6 +21,9 @@ private:
     CExtractionData& data;
     IExtractedObjects& owner;
     std::vector<CEntry> entries;
+    // The containers of entries that a larger region replaced. The host may still read them without a reference of its
+    // own, since what a result hands out lives as long as the result.
+    std::vector<Korv::CPtr<CWordFragments>> replaced;
 
     // Appends the words of the region to the container, which lies on the result heap.
     void build(const Image::IRegion& region, CWordFragments& words);
