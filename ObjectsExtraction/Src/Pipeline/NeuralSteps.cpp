@@ -37,6 +37,11 @@ void ExtractAllWithNetworks(const CExtractAllOptions& /*options*/, int /*threadC
     Korv::GenerateInternalError();
 }
 
+bool PageHasDetectionRegions()
+{
+    Korv::GenerateInternalError();
+}
+
 void DetectBlackSeparatorsWithNetwork(CBlackSeparatorsList& /*horizontal*/, CBlackSeparatorsList& /*vertical*/)
 {
     Korv::GenerateInternalError();

@@ -14,6 +14,8 @@ namespace Pagora {
 [[noreturn]] const CProbabilityImage* CalculateProbabilityImage(TProbabilityImageType kind);
 [[noreturn]] const CBarcodes* DetectBarcodes(const CBarcodeTypeSet& types, bool withNetwork);
 [[noreturn]] void ExtractAllWithNetworks(const CExtractAllOptions& options, int threadCount);
+// Whether the detection context of the page lists regions for the networks to look at.
+[[noreturn]] bool PageHasDetectionRegions();
 // The separators that a network finds in the detection regions of the page.
 [[noreturn]] void DetectBlackSeparatorsWithNetwork(CBlackSeparatorsList& horizontal, CBlackSeparatorsList& vertical);
 

@@ -120,9 +120,18 @@ void CObjectsExtractor::ExtractBlackSeparators(TBlackSeparatorsMode mode)
         xWords = ScaleXObjects(data.XObjects->GetTextWords(), data.ReductionLevel);
     }
 
+    auto& members = isAccurate ? data.AccurateBlackSeparators : data.FastBlackSeparators;
     CBlackSeparatorsLists found;
-    if (isAccurate) {
+    if (isAccurate && PageHasDetectionRegions()) {
+        ensurePageRect();
         DetectBlackSeparatorsWithNetwork(found.Horizontal, found.Vertical);
+    } else if (isAccurate && data.FastBlackSeparators.Horizontal != nullptr &&
+               data.FastBlackSeparators.Vertical != nullptr) {
+        // Without regions for the network the classic separators are the accurate ones.
+        const CResultHeapSwitcher resultHeap;
+        Korv::Assert(members.Horizontal == nullptr && members.Vertical == nullptr);
+        members = data.FastBlackSeparators;
+        return;
     } else if (data.IsOnlyXInfo()) {
         found = convertXBlackSeparators(xSeparators, CSRect(Image::GetImageRect(*data.WorkingImage)),
             Image::GetImageResolution(*data.WorkingImage));
@@ -135,8 +144,6 @@ void CObjectsExtractor::ExtractBlackSeparators(TBlackSeparatorsMode mode)
                 .XTextWords = xWords});
         found = extractor.Extract(*data.InvertedZones);
     }
-
-    auto& members = isAccurate ? data.AccurateBlackSeparators : data.FastBlackSeparators;
     storePair(members, found);
 }
 
