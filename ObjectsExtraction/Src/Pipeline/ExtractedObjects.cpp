@@ -202,10 +202,7 @@ public:
         }
     }
 
-    const CWordFragments* GetHorzTextLineWordFragments() override
-    {
-        return DetectTextLines(TOrientation::Horizontal);
-    }
+    const CWordFragments* GetHorzTextLineWordFragments() override { return DetectTextLines(TOrientation::Horizontal); }
     const CWordFragments* GetVertTextLineWordFragments() override { return DetectTextLines(TOrientation::Vertical); }
     const CWordFragments* GetTextDetectionWordFragments() override { return DetectHandwritingAndSignatures(); }
 
@@ -233,7 +230,8 @@ private:
     {
         const TBlackSeparatorsMode mode =
             HasOption(AccurateSeparators) ? TBlackSeparatorsMode::Accurate : TBlackSeparatorsMode::Fast;
-        auto& members = mode == TBlackSeparatorsMode::Accurate ? data.AccurateBlackSeparators : data.FastBlackSeparators;
+        auto& members =
+            mode == TBlackSeparatorsMode::Accurate ? data.AccurateBlackSeparators : data.FastBlackSeparators;
         return filled(members[orientation], [&] { extractor.ExtractBlackSeparators(mode); });
     }
     const CWhiteSeparators* whiteSeparators(TOrientation orientation)

@@ -69,8 +69,8 @@ void CObjectsExtractor::ExtractAnchors()
     ensureWordFragments(TOrientation::Horizontal);
     CAnchorsList anchors;
     if (!data.IsOnlyXInfo())
-        ExtractPageAnchors(*data.WorkingImage, *data.RleImage, *data.RasterComponents, *data.WordFragments.Horizontal,
-            anchors);
+        ExtractPageAnchors(
+            *data.WorkingImage, *data.RleImage, *data.RasterComponents, *data.WordFragments.Horizontal, anchors);
 
     // The container copies what the anchors hold on the heap of the call.
     const CResultHeapSwitcher resultHeap;

@@ -114,7 +114,8 @@ void CObjectsExtractor::ExtractXObjectsForXWords()
 
 // The set keeps its region, which is therefore made on the result heap. It is the page image's rectangle, cut to the
 // caller's region, since the extractors of born-digital objects need one.
-void CObjectsExtractor::makeXObjects(Korv::CPtr<CXObjects>& target, const Korv::CPtr<CXObjects>& other, bool isForXWords)
+void CObjectsExtractor::makeXObjects(
+    Korv::CPtr<CXObjects>& target, const Korv::CPtr<CXObjects>& other, bool isForXWords)
 {
     const Image::IImage& pageImage = Korv::NotNull(data.Page->GetPageImage());
     const int resolution = Image::GetImageResolution(pageImage);

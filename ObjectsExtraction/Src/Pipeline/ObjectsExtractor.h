@@ -7,8 +7,8 @@
 // WordFragmentSteps.cpp, RasterSteps.cpp, SeparatorSteps.cpp and MarkSteps.cpp.
 #pragma once
 
-#include "ObjectsExtraction/Src/Pipeline/ExtractionData.h"
 #include "ObjectsExtraction/Src/Model/Lists.h"
+#include "ObjectsExtraction/Src/Pipeline/ExtractionData.h"
 #include "Toolset/Structures/BitFlagSwitcher.h"
 
 namespace Pagora {
@@ -108,7 +108,8 @@ private:
     // Holds the flag of a step while it runs.
     class CStepFlag : CBitFlagSwitcher<static_cast<int>(TExtractionStep::Count), TExtractionStep> {
     public:
-        CStepFlag(CObjectsExtractor& extractor, TExtractionStep step) : CBitFlagSwitcher(extractor.runningSteps, step) {}
+        CStepFlag(CObjectsExtractor& extractor, TExtractionStep step) : CBitFlagSwitcher(extractor.runningSteps, step)
+        {}
     };
 
     friend class CWordFragmentsRun;

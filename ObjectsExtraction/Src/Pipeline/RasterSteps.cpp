@@ -1,8 +1,8 @@
 // The raster material that the later steps share: the inverted zones, the page and the zones as run-length images
 // with their components, the components of the working image, and those of what the gradient step leaves.
 #include "ObjectsExtraction/Src/Model/CallFrame.h"
-#include "ObjectsExtraction/Src/Pipeline/InvertedZonesRegion.h"
 #include "ObjectsExtraction/Src/Pipeline/ObjectsExtractor.h"
+#include "ObjectsExtraction/Src/Pipeline/PageAreas.h"
 #include "ObjectsExtraction/Src/Raster/ExtendedRleImages.h"
 #include "ObjectsExtraction/Src/Raster/RasterComponentsExtractor.h"
 #include "ObjectsExtraction/Src/Separators/BlackSeparatorsRemover.h"
@@ -24,13 +24,6 @@ int separatorRemovalMinPieceLength(const IObjectsExtractionParams& params, int r
     return params.GetTextGraphicsType() == TTextGraphicsType::Arabic ? resolution / 2 : 0;
 }
 
-Korv::CPtr<const Image::IImage> paintRegionUnlessEmpty(const Image::IImage& image, const Image::IRegion& region)
-{
-    if (region.IsEmpty())
-        return &image;
-    return PaintRegions(image, region, Image::WhiteColor);
-}
-
 struct CRasterSources {
     const IObjectsExtractionParams& Params;
     const Image::IImage& WorkingImage;
@@ -44,13 +37,13 @@ struct CRasterSources {
         const int resolution = Image::GetImageResolution(WorkingImage);
         const Korv::CPtr<Image::IRegion> zones = RegionOfInvertedZones(Zones, ZoneBorder.ToPositivePixels(resolution));
         zones->Intersect(Image::GetImageRect(WorkingImage));
-        const Korv::CPtr<const Image::IImage> painted = paintRegionUnlessEmpty(WorkingImage, *zones);
-        return removeSeparators(*painted, {.RemoveOutsideZones = true,
-                                              .RemoveInsideZones = false,
-                                              .UseRegions = true,
-                                              .Widen = Params.GetAggressiveTextExtraction() ||
-                                                       IsCjkTextGraphicsType(Params.GetTextGraphicsType()),
-                                              .MinPieceLength = separatorRemovalMinPieceLength(Params, resolution)});
+        const Korv::CPtr<const Image::IImage> painted = PaintWhiteUnlessEmpty(WorkingImage, *zones);
+        return removeSeparators(*painted,
+            {.RemoveOutsideZones = true,
+                .RemoveInsideZones = false,
+                .UseRegions = true,
+                .Widen = Params.GetAggressiveTextExtraction() || IsCjkTextGraphicsType(Params.GetTextGraphicsType()),
+                .MinPieceLength = separatorRemovalMinPieceLength(Params, resolution)});
     }
 
     // The content of the inverted zones turned black on white, without their separators; white elsewhere.
@@ -61,13 +54,14 @@ struct CRasterSources {
         zones->Intersect(Image::GetImageRect(WorkingImage));
         const Korv::CPtr<Image::IRegion> outside = CreateRegionFromRect(Image::GetImageRect(WorkingImage));
         outside->Subtract(*zones);
-        const Korv::CPtr<const Image::IImage> painted = paintRegionUnlessEmpty(WorkingImage, *outside);
+        const Korv::CPtr<const Image::IImage> painted = PaintWhiteUnlessEmpty(WorkingImage, *outside);
         const Korv::CPtr<const Image::IImage> inverted = InvertImage(*painted, *zones);
-        return removeSeparators(*inverted, {.RemoveOutsideZones = false,
-                                               .RemoveInsideZones = true,
-                                               .UseRegions = true,
-                                               .Widen = false,
-                                               .MinPieceLength = separatorRemovalMinPieceLength(Params, resolution)});
+        return removeSeparators(*inverted,
+            {.RemoveOutsideZones = false,
+                .RemoveInsideZones = true,
+                .UseRegions = true,
+                .Widen = false,
+                .MinPieceLength = separatorRemovalMinPieceLength(Params, resolution)});
     }
 
 private:

@@ -125,8 +125,8 @@ void CObjectsExtractor::ExtractBlackSeparators(TBlackSeparatorsMode mode)
     if (isAccurate && PageHasDetectionRegions()) {
         ensurePageRect();
         DetectBlackSeparatorsWithNetwork(found.Horizontal, found.Vertical);
-    } else if (isAccurate && data.FastBlackSeparators.Horizontal != nullptr &&
-               data.FastBlackSeparators.Vertical != nullptr) {
+    } else if (isAccurate && data.FastBlackSeparators.Horizontal != nullptr
+        && data.FastBlackSeparators.Vertical != nullptr) {
         // Without regions for the network the classic separators are the accurate ones.
         const CResultHeapSwitcher resultHeap;
         Korv::Assert(members.Horizontal == nullptr && members.Vertical == nullptr);

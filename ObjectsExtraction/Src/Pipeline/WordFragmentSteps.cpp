@@ -6,8 +6,8 @@
 #include "ObjectsExtraction/Src/Cjk/IsolatedHieroglyphsBuilder.h"
 #include "ObjectsExtraction/Src/Classifiers/ObjectClassifier.h"
 #include "ObjectsExtraction/Src/Model/CallFrame.h"
-#include "ObjectsExtraction/Src/Pipeline/InvertedZonesRegion.h"
 #include "ObjectsExtraction/Src/Pipeline/ObjectsExtractor.h"
+#include "ObjectsExtraction/Src/Pipeline/PageAreas.h"
 #include "ObjectsExtraction/Src/Pipeline/XScaling.h"
 #include "ObjectsExtraction/Src/Text/LinesBuilder.h"
 #include "ObjectsExtraction/Src/Text/LinesFilter.h"
@@ -19,7 +19,6 @@ namespace Pagora {
 namespace {
 
 using CComponentSet = Korv::CHashSet<const CRasterComponent*>;
-
 
 // The normal and the inverted fragments of one orientation.
 struct CPolarityLists {
@@ -46,9 +45,7 @@ bool allHaveOrientation(const Container& container, TOrientation orientation)
 class CWordFragmentsRun {
 public:
     explicit CWordFragmentsRun(CObjectsExtractor& extractor) :
-        data(extractor.data),
-        params(*extractor.data.Params),
-        script(params.GetTextGraphicsType()),
+        data(extractor.data), params(*extractor.data.Params), script(params.GetTextGraphicsType()),
         isCjk(IsCjkTextGraphicsType(script))
     {
         if (data.XObjects != nullptr) {
@@ -73,10 +70,14 @@ public:
     void Classify(CObjectClassifier& classifier, CWordFragmentsList& list, CWordFragmentsList* other,
         const CExtendedRleImage* raster) const;
     CObjectClassifier Classifier(bool useLowResClassifiers) const;
-    void ResolveOrientationConflicts(CWordFragmentsList& horizontal, CWordFragmentsList& vertical, bool isInverted) const;
+    void ResolveOrientationConflicts(
+        CWordFragmentsList& horizontal, CWordFragmentsList& vertical, bool isInverted) const;
     void BuildIsolatedHieroglyphs(const CWordsBuilderingParams& record, CWordFragmentsList& list) const;
 
     void BuildOneOrientation(TOrientation orientation, CPolarityLists& lists, CWordFragmentsList& additional) const;
+    // Both polarities of one orientation from these components, each classified against the other.
+    void BuildPolarities(TOrientation orientation, std::span<const CRasterComponent* const> components,
+        CPolarityLists& lists, CWordFragmentsList& additional) const;
     void BuildBothOrientations(CByOrientation<CPolarityLists>& lists, CWordFragmentsList& additional) const;
     void BuildXOnly(TOrientation orientation, CPolarityLists& lists, CWordFragmentsList& additional) const;
     void BuildInRegion(const Image::IRegion& region, CPolarityLists& lists) const;
@@ -166,8 +167,8 @@ std::vector<const CRasterComponent*> CWordFragmentsRun::ComponentsOutsideDottedS
     return components;
 }
 
-void CWordFragmentsRun::Build(const CWordsBuilderingParams& record,
-    std::span<const CRasterComponent* const> components, CWordFragmentsList& words, CWordFragmentsList& pictures) const
+void CWordFragmentsRun::Build(const CWordsBuilderingParams& record, std::span<const CRasterComponent* const> components,
+    CWordFragmentsList& words, CWordFragmentsList& pictures) const
 {
     BuildWordFragmentsWithXObjects(record, components, xWords, xRasterImages, words, pictures);
 }
@@ -276,7 +277,12 @@ void CWordFragmentsRun::BuildIsolatedHieroglyphs(const CWordsBuilderingParams& r
 void CWordFragmentsRun::BuildOneOrientation(
     TOrientation orientation, CPolarityLists& lists, CWordFragmentsList& additional) const
 {
-    const std::vector<const CRasterComponent*> components = ComponentsOutsideDottedSeparators();
+    BuildPolarities(orientation, ComponentsOutsideDottedSeparators(), lists, additional);
+}
+
+void CWordFragmentsRun::BuildPolarities(TOrientation orientation, std::span<const CRasterComponent* const> components,
+    CPolarityLists& lists, CWordFragmentsList& additional) const
+{
     const CWordsBuilderingParams normalRecord = Record(orientation, false);
     const CWordsBuilderingParams invertedRecord = Record(orientation, true);
     Build(normalRecord, components, lists.Normal, additional);
@@ -323,7 +329,8 @@ void CWordFragmentsRun::BuildBothOrientations(
     }
 }
 
-void CWordFragmentsRun::BuildXOnly(TOrientation orientation, CPolarityLists& lists, CWordFragmentsList& additional) const
+void CWordFragmentsRun::BuildXOnly(
+    TOrientation orientation, CPolarityLists& lists, CWordFragmentsList& additional) const
 {
     const CXObjectsExpert expert(data.Resolution);
     CWordFragmentsList found;
@@ -357,23 +364,13 @@ void CWordFragmentsRun::BuildInRegion(const Image::IRegion& region, CPolarityLis
     std::vector<const CRasterComponent*> components = data.RasterComponents->GetNearbyRectObjects(bounds);
     const bool isRectangular = region.IsRect();
     std::erase_if(components, [&](const CRasterComponent* component) {
-        return dots.Has(component) || !bounds.Contains(component->Rect()) ||
-               (!isRectangular && !region.Contains(component->Rect().ToRect()));
+        return dots.Has(component) || !bounds.Contains(component->Rect())
+            || (!isRectangular && !region.Contains(component->Rect().ToRect()));
     });
 
-    const CWordsBuilderingParams normalRecord = Record(TOrientation::Vertical, false);
-    const CWordsBuilderingParams invertedRecord = Record(TOrientation::Vertical, true);
+    // The pictures among the text are only wanted for the whole page.
     CWordFragmentsList dropped;
-    Build(normalRecord, components, lists.Normal, dropped);
-    RemoveNonTextWordFragments(lists.Normal, false);
-    Build(invertedRecord, components, lists.Inverted, dropped);
-    RemoveNonTextWordFragments(lists.Inverted, true);
-
-    CObjectClassifier classifier = Classifier(params.GetFastMode());
-    Classify(classifier, lists.Normal, &lists.Inverted, data.RleImage);
-    Classify(classifier, lists.Inverted, &lists.Normal, data.InvertedZonesRleImage);
-    BuildIsolatedHieroglyphs(normalRecord, lists.Normal);
-    BuildIsolatedHieroglyphs(invertedRecord, lists.Inverted);
+    BuildPolarities(TOrientation::Vertical, components, lists, dropped);
 }
 
 void CObjectsExtractor::ExtractWordFragments(TOrientation orientation)
@@ -389,8 +386,8 @@ void CObjectsExtractor::ExtractWordFragments(TOrientation orientation)
     EnsureXObjects();
     const CWordFragmentsRun run(*this);
 
-    const bool isJoint = !data.Params->GetExtractVertHorzWordsSeparately() &&
-                         !(data.PageCodeA == PageCodeA::SeparateCjkOrientations && data.IsCjk());
+    const bool isJoint = !data.Params->GetExtractVertHorzWordsSeparately()
+        && !(data.PageCodeA == PageCodeA::SeparateCjkOrientations && data.IsCjk());
     CByOrientation<CPolarityLists> lists;
     CWordFragmentsList additional;
     if (isJoint && data.IsOnlyXInfo()) {

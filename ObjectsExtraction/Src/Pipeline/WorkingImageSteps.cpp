@@ -2,8 +2,8 @@
 #include "Inc/Points.h"
 #include "Inc/RleStroke.h"
 #include "ObjectsExtraction/Src/Model/CallFrame.h"
-#include "ObjectsExtraction/Src/Pipeline/InvertedZonesRegion.h"
 #include "ObjectsExtraction/Src/Pipeline/ObjectsExtractor.h"
+#include "ObjectsExtraction/Src/Pipeline/PageAreas.h"
 #include "Toolset/Images/ImageFunctions.h"
 #include "Toolset/Images/ImageTransforms.h"
 #include "Toolset/Images/Regions.h"
@@ -25,13 +25,6 @@ CSRect scaleImageRectByPowerOfTwo(const Korv::CRect& rect, int level)
     for (int i = 0; i < level; ++i)
         size = GetScaledDownTwiceSize(size);
     return CSRect(0, 0, size.Width, size.Height);
-}
-
-Korv::CPtr<const Image::IImage> paintRegionUnlessEmpty(const Image::IImage& image, const Image::IRegion& region)
-{
-    if (region.IsEmpty())
-        return &image;
-    return PaintRegions(image, region, Image::WhiteColor);
 }
 
 // The page without black separators, with the inverted zones brought back as they look on the page.
@@ -96,13 +89,13 @@ Korv::CPtr<const Image::IImage> CObjectsExtractor::scalePageImage(const Image::I
         outside->SetRect(Image::GetImageRect(image));
         outside->Subtract(*data.Region);
     }
-    const Korv::CPtr<const Image::IImage> painted = paintRegionUnlessEmpty(image, *outside);
+    const Korv::CPtr<const Image::IImage> painted = PaintWhiteUnlessEmpty(image, *outside);
     Korv::CPtr<const Image::IImage> scaled = ScaleImageByPowerOfTwo(*painted, data.ReductionLevel);
 
     const CSRect expectedRect = scaleImageRectByPowerOfTwo(Image::GetImageRect(image), data.ReductionLevel);
     Korv::Assert(CSRect(Image::GetImageRect(*scaled)) == expectedRect);
-    Korv::Assert(Image::GetImageResolution(*scaled) ==
-                 ScaleLengthByPowerOfTwo(Image::GetImageResolution(image), data.ReductionLevel));
+    Korv::Assert(Image::GetImageResolution(*scaled)
+        == ScaleLengthByPowerOfTwo(Image::GetImageResolution(image), data.ReductionLevel));
     return scaled;
 }
 

@@ -34,8 +34,7 @@ protected:
     Korv::CPtr<IExtractedObjects> extractTextured(const CTestPage& page)
     {
         images = Korv::MakeObject<CImageSet>(page.BWImage());
-        return MakeExtractedObjects(
-            *Korv::MakeObject<CTexturedPage>(images, textures), nullptr, nullptr, 0, *params);
+        return MakeExtractedObjects(*Korv::MakeObject<CTexturedPage>(images, textures), nullptr, nullptr, 0, *params);
     }
 };
 

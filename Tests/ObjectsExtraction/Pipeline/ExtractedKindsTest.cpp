@@ -92,8 +92,8 @@ TEST_F(InvertedZone, HasItsWordsInvertedAndComesBackInThePreparedImage)
     // The zone is restored two points beyond its own rectangle, in black.
     const Image::IImage& prepared = *result->GetPreparedImage();
     const CSRect restored = zone.Inflated(8, 8);
-    EXPECT_EQ(blackPixelsIn(prepared, {restored.Left, restored.Top, restored.Right, restored.Top + 1}),
-        restored.Width());
+    EXPECT_EQ(
+        blackPixelsIn(prepared, {restored.Left, restored.Top, restored.Right, restored.Top + 1}), restored.Width());
     EXPECT_EQ(blackPixelsIn(prepared, {restored.Left - 1, restored.Top - 1, restored.Right + 1, restored.Top}), 0);
     // Its text is white in it, as on the page.
     EXPECT_LT(blackPixelsIn(prepared, zone), zone.Width() * zone.Height());

@@ -18,13 +18,12 @@ class CPipelineTest : public ::testing::Test {
 protected:
     CModuleMemory memory;
     CScriptedClassifiers classifiers;
-    Korv::CPtr<CObjectsExtractionParams> params =
-        Korv::MakeObject<CObjectsExtractionParams>(TTextGraphicsType::Latin);
+    Korv::CPtr<CObjectsExtractionParams> params = Korv::MakeObject<CObjectsExtractionParams>(TTextGraphicsType::Latin);
     Korv::CPtr<CImageSet> images;
 
     // Neither the images nor the result outlive the fixture's memory.
-    Korv::CPtr<IExtractedObjects> Extract(Korv::CPtr<const Image::IImage> bwImage,
-        const Image::IRegion* region = nullptr)
+    Korv::CPtr<IExtractedObjects> Extract(
+        Korv::CPtr<const Image::IImage> bwImage, const Image::IRegion* region = nullptr)
     {
         images = Korv::MakeObject<CImageSet>(std::move(bwImage));
         return Extract(region);

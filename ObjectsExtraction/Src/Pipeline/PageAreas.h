@@ -1,6 +1,7 @@
-// The area that the inverted zones of a page cover, which several steps blank or keep.
+// The areas of the page that several steps blank or keep.
 #pragma once
 
+#include "Platform/Image/Image.h"
 #include "Platform/Image/Region.h"
 #include "Platform/Objects/Containers.h"
 
@@ -9,5 +10,8 @@ namespace Pagora {
 // Each zone by its own region when it has one that is not a rectangle, else by its rectangle; grown by the margin in
 // pixels on every side.
 Korv::CPtr<Image::IRegion> RegionOfInvertedZones(const CInvertedZones& zones, int margin);
+
+// The image with the region painted white; the image itself, and no copy, when the region is empty.
+Korv::CPtr<const Image::IImage> PaintWhiteUnlessEmpty(const Image::IImage& image, const Image::IRegion& region);
 
 } // namespace Pagora

@@ -1,5 +1,6 @@
-#include "ObjectsExtraction/Src/Pipeline/InvertedZonesRegion.h"
+#include "ObjectsExtraction/Src/Pipeline/PageAreas.h"
 
+#include "Toolset/Images/ImageTransforms.h"
 #include "Toolset/Images/Regions.h"
 
 namespace Pagora {
@@ -16,6 +17,13 @@ Korv::CPtr<Image::IRegion> RegionOfInvertedZones(const CInvertedZones& zones, in
     if (margin > 0)
         region->Grow(margin, margin);
     return region;
+}
+
+Korv::CPtr<const Image::IImage> PaintWhiteUnlessEmpty(const Image::IImage& image, const Image::IRegion& region)
+{
+    if (region.IsEmpty())
+        return &image;
+    return PaintRegions(image, region, Image::WhiteColor);
 }
 
 } // namespace Pagora
