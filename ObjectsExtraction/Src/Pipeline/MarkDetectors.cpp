@@ -13,9 +13,4 @@ void ExtractPageAnchors(const Image::IImage& /*workingImage*/, const CExtendedRl
     Korv::GenerateInternalError();
 }
 
-Korv::CPtr<const CXVectorSimpleObject> CreateXVectorSimpleObject(const CXVectorImage& /*image*/)
-{
-    Korv::GenerateInternalError();
-}
-
 } // namespace Pagora

@@ -1,9 +1,8 @@
-// The detectors that the mark steps call: checkmarks, anchors, and the simple born-digital drawings. None of them is
-// part of the module yet, so each is an internal error for now; the steps around them are complete.
+// The detectors that the mark steps call: checkmarks and anchors. Neither is part of the module yet, so each is an
+// internal error for now; the steps around them are complete.
 #pragma once
 
 #include "ObjectsExtraction/Inc/ExtractedObjects.h"
-#include "ObjectsExtraction/Src/BornDigital/XVectorImage.h"
 #include "ObjectsExtraction/Src/Model/Lists.h"
 
 namespace Pagora {
@@ -27,8 +26,5 @@ void DetectClassicCheckmarks(const CClassicCheckmarksInput& input, CCheckmarksLi
 
 void ExtractPageAnchors(const Image::IImage& workingImage, const CExtendedRleImage& pageRaster,
     const CRasterComponents& components, const CWordFragments& words, CAnchorsList& anchors);
-
-// A drawing of one line or one filled rectangle, as the host's record of that operation.
-Korv::CPtr<const CXVectorSimpleObject> CreateXVectorSimpleObject(const CXVectorImage& image);
 
 } // namespace Pagora

@@ -30,6 +30,15 @@ Korv::CPtr<const Image::IImage> pageImageAsRgb(const IPageImage& page)
     return ConvertImageToRGB(Korv::NotNull(GetFirstAvailableImage(imageSet)));
 }
 
+// A drawing of one line or one filled rectangle, kept as the host's record of the path element that drew it.
+template<class Operation>
+Korv::CPtr<CXVectorSimpleObject> simpleObjectOf(const CXVectorImage& image)
+{
+    const auto& operation = Korv::NotNull(dynamic_cast<const Operation*>(image.Operations().front().Get()));
+    return Korv::MakeObject<CXVectorSimpleObject>(
+        image.Rect(), CSPoint(image.Point), operation.Element(), operation.GetColor().Id);
+}
+
 } // namespace
 
 void CObjectsExtractor::ExtractClassicCheckmarks()
@@ -172,8 +181,11 @@ void CObjectsExtractor::convertXVectorImages()
     const auto complex = Korv::MakeObject<CXVectorComplexObjects>();
     for (const CXVectorImage* image : *images) {
         const auto& operations = image->Operations();
-        if (operations.size() == 1 && operations.front()->GetType() != TXVectorOperationType::Complex) {
-            simple->Add(CreateXVectorSimpleObject(*image));
+        const auto type = operations.size() == 1 ? operations.front()->GetType() : TXVectorOperationType::Complex;
+        if (type == TXVectorOperationType::DrawLine) {
+            simple->Add(simpleObjectOf<CXVectorDrawLineOperation>(*image));
+        } else if (type == TXVectorOperationType::FillRect) {
+            simple->Add(simpleObjectOf<CXVectorFillRectOperation>(*image));
         } else {
             Korv::Assert(image->ObjectInfos().size() == 1);
             complex->Add(Korv::MakeObject<CXVectorComplexObject>(image->Rect(), image->ObjectInfos().front()));
