@@ -1,3 +1,5 @@
+#include "ObjectsExtraction/Src/Model/CallFrame.h"
+#include "ObjectsExtraction/Src/Raster/GradientImages.h"
 #include "Tests/ObjectsExtraction/Pipeline/PipelineTest.h"
 #include "Tests/Support/PixelMatrix.h"
 
@@ -126,6 +128,34 @@ TEST_F(ExtractedKinds, DottedSeparatorsAreNotSoughtWhenTheParametersProhibitThem
     const auto result = Extract(page);
     EXPECT_THAT(RectsIn(result->GetHorzDottedSeparators()), IsEmpty());
     EXPECT_THAT(RectsIn(result->GetVertDottedSeparators()), IsEmpty());
+}
+
+// A gray box on a gray page leaves the black-and-white page blank: only its gradients show it.
+TEST_F(ExtractedKinds, AShadedBoxHasGradientSeparatorsOnThePageOrInTheRegion)
+{
+    constexpr CSRect Box{200, 200, 1400, 800};
+    page.Ink(20).Fill(page.Rect()).Ink(60).Fill(Box);
+    for (const bool hasRegion : {false, true}) {
+        images = Korv::MakeObject<CImageSet>(page.BWImage());
+        {
+            // As the session makes them for a host.
+            const CApiCallFrame frame;
+            images->GradientImages = BuildGradientRleImages(*page.GrayImage());
+        }
+        const auto region = MakeRegion({{0, 0, 700, 500}});
+        const auto result = Extract(hasRegion ? region.Get() : nullptr);
+        EXPECT_THAT(RectsIn(result->GetHorzGradientSeparators()), SizeIs(hasRegion ? 1 : 2));
+        EXPECT_THAT(RectsIn(result->GetVertGradientSeparators()), SizeIs(hasRegion ? 1 : 2));
+        EXPECT_THAT(result->GetHorzGradientSeparators()->GetObjects(),
+            Each(Property(&CGradientSeparator::Orientation, Horizontal)));
+        ASSERT_NE(result->GetComponentsRleImage()->GetImage(), nullptr);
+        EXPECT_EQ(Image::GetImageRect(*result->GetComponentsRleImage()->GetImage()), page.Rect().ToRect());
+    }
+    // Without gradient images there is nothing to find, and no image is left.
+    const auto result = Extract(page);
+    EXPECT_THAT(RectsIn(result->GetHorzGradientSeparators()), IsEmpty());
+    EXPECT_EQ(result->GetComponentsRleImage()->GetImage(), nullptr);
+    EXPECT_THAT(RectsIn(result->GetComponentsRasterComponents()), IsEmpty());
 }
 
 TEST_F(ExtractedKinds, NothingIsFoundOutsideTheRegion)
