@@ -210,9 +210,14 @@ public:
     {
         return filled(data.Faces, [&] { extractor.ExtractFaces(); });
     }
+    // Each set of types is searched for once, whatever the options say when it is asked again.
     const CBarcodes* GetBarcodes(const CBarcodeTypeSet& types) override
     {
-        return DetectBarcodes(types, HasOption(NeuralVariants));
+        if (data.FindBarcodes(types) == nullptr) {
+            const CApiCallFrame frame;
+            extractor.ExtractBarcodes(types, HasOption(NeuralVariants));
+        }
+        return &Korv::NotNull(data.FindBarcodes(types));
     }
     void ExtractAll(const CExtractAllOptions& options, int threadCount) override
     {

@@ -72,6 +72,17 @@ struct CExtractionData {
     Korv::CPtr<const CXVectorSimpleObjects> XVectorSimpleObjects;
     Korv::CPtr<const CXVectorComplexObjects> XVectorComplexObjects;
     Korv::CPtr<const CXAnnotations> XAnnotations;
+    // One container for each set of types asked for, in the order asked.
+    std::vector<std::pair<CBarcodeTypeSet, Korv::CPtr<const CBarcodes>>> Barcodes;
+
+    const CBarcodes* FindBarcodes(const CBarcodeTypeSet& types) const
+    {
+        for (const auto& [cachedTypes, barcodes] : Barcodes) {
+            if (cachedTypes == types)
+                return barcodes;
+        }
+        return nullptr;
+    }
 
     bool IsOnlyXInfo() const { return Params->GetInfoProcessingMode() == TInfoProcessingMode::OnlyXInfo; }
     bool IsOnlyRasterInfo() const { return Params->GetInfoProcessingMode() == TInfoProcessingMode::OnlyRasterInfo; }

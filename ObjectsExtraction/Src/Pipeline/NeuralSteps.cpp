@@ -27,7 +27,12 @@ const CProbabilityImage* CalculateProbabilityImage(TProbabilityImageType /*kind*
     Korv::GenerateInternalError();
 }
 
-const CBarcodes* DetectBarcodes(const CBarcodeTypeSet& /*types*/, bool /*withNetwork*/)
+CBarcodeRecords DetectBarcodesClassically(const CBarcodeTypeSet& /*types*/)
+{
+    Korv::GenerateInternalError();
+}
+
+CBarcodeRecords DetectBarcodesWithNetwork(const CBarcodeTypeSet& /*types*/)
 {
     Korv::GenerateInternalError();
 }

@@ -4,6 +4,7 @@
 
 #include "ObjectsExtraction/Inc/ExtractedObjects.h"
 #include "ObjectsExtraction/Src/Model/Lists.h"
+#include "ObjectsExtraction/Src/Pipeline/BarcodeMerging.h"
 
 namespace Pagora {
 
@@ -12,7 +13,9 @@ namespace Pagora {
 [[noreturn]] const CWordFragments* DetectHandwritingAndSignatures();
 [[noreturn]] const CCheckmarks* DetectCheckmarksWithNetwork();
 [[noreturn]] const CProbabilityImage* CalculateProbabilityImage(TProbabilityImageType kind);
-[[noreturn]] const CBarcodes* DetectBarcodes(const CBarcodeTypeSet& types, bool withNetwork);
+// The barcodes that the classic detector, or the network, finds on the page, in page pixels.
+[[noreturn]] CBarcodeRecords DetectBarcodesClassically(const CBarcodeTypeSet& types);
+[[noreturn]] CBarcodeRecords DetectBarcodesWithNetwork(const CBarcodeTypeSet& types);
 [[noreturn]] void ExtractAllWithNetworks(const CExtractAllOptions& options, int threadCount);
 // Whether the detection context of the page lists regions for the networks to look at.
 [[noreturn]] bool PageHasDetectionRegions();

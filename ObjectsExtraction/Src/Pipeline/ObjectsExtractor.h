@@ -97,6 +97,8 @@ public:
     void ExtractFaces();
     void ExtractXVectorObjects();
     void ExtractXAnnotations();
+    // The barcodes of these types, in page pixels; with the network's besides the classic detector's.
+    void ExtractBarcodes(const CBarcodeTypeSet& types, bool withNetwork);
 
 private:
     using CStepFlags = Korv::CBitSet<static_cast<int>(TExtractionStep::Count), TExtractionStep>;
