@@ -1,8 +1,9 @@
 // The kinds that are neither separators nor words: checkmarks, anchors, texture areas, faces, and the born-digital
 // drawings and annotations.
 #include "ObjectsExtraction/Src/BornDigital/XObjects.h"
+#include "ObjectsExtraction/Src/Marks/AnchorsExtractor.h"
+#include "ObjectsExtraction/Src/Marks/CheckmarksClassicDetector.h"
 #include "ObjectsExtraction/Src/Model/CallFrame.h"
-#include "ObjectsExtraction/Src/Pipeline/MarkDetectors.h"
 #include "ObjectsExtraction/Src/Pipeline/ObjectsExtractor.h"
 #include "ObjectsExtraction/Src/Pipeline/XScaling.h"
 #include "Platform/Image/FaceDetector.h"
@@ -54,15 +55,13 @@ void CObjectsExtractor::ExtractClassicCheckmarks()
         ensureFastBlackSeparators();
         ensureWordFragments(TOrientation::Horizontal);
         ensureXWordFragments();
-        const CClassicCheckmarksInput input{.WorkingImage = *data.WorkingImage,
-            .PageRaster = *data.RleImage,
-            .HasCleanCheckmarks = PageCodeB::HasCleanCheckmarks(data.PageCodeB),
-            .BlackSeparators = {data.FastBlackSeparators.Horizontal, data.FastBlackSeparators.Vertical},
-            .RasterComponents = *data.RasterComponents,
-            .WorkingImageComponents = *data.WorkingImageRasterComponents,
-            .Words = *data.WordFragments.Horizontal,
-            .XWords = data.XWordFragments.Horizontal};
-        DetectClassicCheckmarks(input, checkmarks);
+        const CCheckmarksClassicDetector detector(
+            *data.WorkingImage, *data.RleImage, PageCodeB::HasCleanCheckmarks(data.PageCodeB));
+        CCheckmarksList rounds;
+        detector.Detect(*data.FastBlackSeparators.Horizontal, *data.FastBlackSeparators.Vertical,
+            *data.RasterComponents, *data.WorkingImageRasterComponents, *data.WordFragments.Horizontal,
+            data.XWordFragments.Horizontal, checkmarks, rounds);
+        checkmarks.Append(rounds);
     }
 
     const CResultHeapSwitcher resultHeap;
@@ -77,9 +76,10 @@ void CObjectsExtractor::ExtractAnchors()
     ensureRasterObjects();
     ensureWordFragments(TOrientation::Horizontal);
     CAnchorsList anchors;
-    if (!data.IsOnlyXInfo())
-        ExtractPageAnchors(
-            *data.WorkingImage, *data.RleImage, *data.RasterComponents, *data.WordFragments.Horizontal, anchors);
+    if (!data.IsOnlyXInfo()) {
+        const CAnchorsExtractor extractor(*data.WorkingImage, *data.RleImage);
+        extractor.Extract(*data.RasterComponents, *data.WordFragments.Horizontal, anchors);
+    }
 
     // The container copies what the anchors hold on the heap of the call.
     const CResultHeapSwitcher resultHeap;
