@@ -126,6 +126,8 @@ private:
     void ensureFastBlackSeparators();
     void ensureDottedSeparators();
     void ensureWordFragments(TOrientation orientation);
+    // What the words of the page and of a region are built from.
+    void ensureWordInputs();
     void ensureXWordFragments();
     void ensureTextureAreas();
     void ensureGradientSeparators();

@@ -373,17 +373,22 @@ void CWordFragmentsRun::BuildInRegion(const Image::IRegion& region, CPolarityLis
     BuildPolarities(TOrientation::Vertical, components, lists, dropped);
 }
 
-void CObjectsExtractor::ExtractWordFragments(TOrientation orientation)
+void CObjectsExtractor::ensureWordInputs()
 {
-    const CStepFlag flag(*this, TExtractionStep::WordFragments);
     ensurePageRect();
     ensureResolution();
     ensureRasterObjects();
     ensureFastBlackSeparators();
     ensureDottedSeparators();
     ensureInvertedZones();
-    ensureTransposedWorkingImage();
     EnsureXObjects();
+}
+
+void CObjectsExtractor::ExtractWordFragments(TOrientation orientation)
+{
+    const CStepFlag flag(*this, TExtractionStep::WordFragments);
+    ensureWordInputs();
+    ensureTransposedWorkingImage();
     const CWordFragmentsRun run(*this);
 
     const bool isJoint = !data.Params->GetExtractVertHorzWordsSeparately()
@@ -429,13 +434,7 @@ void CObjectsExtractor::BuildWordFragmentsInRegion(const Image::IRegion& region,
     if (data.IsOnlyXInfo())
         return;
     const CStepFlag flag(*this, TExtractionStep::WordFragments);
-    ensurePageRect();
-    ensureResolution();
-    ensureRasterObjects();
-    ensureFastBlackSeparators();
-    ensureDottedSeparators();
-    ensureInvertedZones();
-    EnsureXObjects();
+    ensureWordInputs();
     const CWordFragmentsRun run(*this);
     CPolarityLists lists;
     run.BuildInRegion(region, lists);
