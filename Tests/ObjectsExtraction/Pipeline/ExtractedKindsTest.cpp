@@ -188,6 +188,27 @@ TEST_F(ExtractedKinds, WordsOfEitherOrientationAreBuiltApartOrTogether)
     }
 }
 
+// Hollow boxes stand for hieroglyphs: a row of them, and a column.
+TEST_F(ExtractedKinds, HieroglyphsOfBothOrientationsAreWordsTogetherOrApart)
+{
+    for (int i = 0; i < 8; ++i) {
+        page.Frame(CSRect(200, 300, 245, 345).Shifted(i * 50, 0), 3);
+        page.Frame(CSRect(1500, 300, 1545, 345).Shifted(0, i * 50), 3);
+    }
+    params->SetTextGraphicsType(TTextGraphicsType::Japanese);
+    for (const int codeA : {PageCodeA::Default, PageCodeA::SeparateCjkOrientations}) {
+        images = Korv::MakeObject<CImageSet>(page.BWImage());
+        images->CodeA = codeA;
+        const auto result = Extract();
+        const CWordFragments* horizontal = result->GetHorzWordFragments();
+        const CWordFragments* vertical = result->GetVertWordFragments();
+        EXPECT_THAT(horizontal->GetObjects(), Each(Property(&CWordFragment::Orientation, Horizontal)));
+        EXPECT_THAT(vertical->GetObjects(), Each(Property(&CWordFragment::Orientation, Vertical)));
+        EXPECT_THAT(overlapping(horizontal, {200, 300, 600, 345}), Not(IsEmpty())) << codeA;
+        EXPECT_THAT(overlapping(vertical, {1500, 300, 1545, 700}), Not(IsEmpty())) << codeA;
+    }
+}
+
 // Every kind is what it would be if it had been asked for first.
 TEST_F(ExtractedKinds, DoNotDependOnTheOrderInWhichTheyAreAsked)
 {
