@@ -1,5 +1,6 @@
-// The kinds that only the networks and the barcode detectors give. The module has neither of them yet, so each of
-// these is an internal error; a host that asks for them learns so at once instead of getting an empty result.
+// The kinds that need the page's detection context and the outputs of the networks' heads, and the barcodes. The
+// module does not yet make that context or run the heads, nor has it a barcode detector, so each of these is an
+// internal error: a host that asks for them learns so at once instead of getting an empty result.
 #pragma once
 
 #include "ObjectsExtraction/Inc/ExtractedObjects.h"
