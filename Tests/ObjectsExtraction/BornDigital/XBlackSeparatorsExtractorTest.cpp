@@ -169,6 +169,22 @@ TEST_F(CXBlackSeparatorsExtractorTest, PiecesOfARuleJoinWithinTheGapOfTheMode)
     EXPECT_EQ(onlyX[1]->RasterImageInfos.size(), 3u);
 }
 
+TEST_F(CXBlackSeparatorsExtractorTest, OnlyTheContentJoinsUprightPiecesInColumnsAndFlatOnesInRows)
+{
+    const auto addPieces = [&] {
+        addPicture({1000, 300, 1004, 1000});
+        addPicture({1000, 1002, 1004, 1600});
+        addPicture({300, 2000, 700, 2004});
+        addPicture({300, 2004, 700, 2008});
+    };
+    addPieces();
+    EXPECT_EQ(RectsOf(extract(TXMode::Loose)),
+        (std::vector<CSRect>{{1000, 300, 1004, 1000}, {1000, 1002, 1004, 1600}, {300, 2000, 700, 2008}}));
+    addPieces();
+    EXPECT_EQ(RectsOf(extract(TXMode::OnlyX)),
+        (std::vector<CSRect>{{300, 2000, 700, 2004}, {300, 2004, 700, 2008}, {1000, 300, 1004, 1600}}));
+}
+
 TEST_F(CXBlackSeparatorsExtractorTest, APieceAtACornerJoinsBothItsRowAndItsColumn)
 {
     addPicture({300, 1000, 1000, 1004});
