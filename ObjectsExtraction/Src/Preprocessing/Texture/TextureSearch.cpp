@@ -222,25 +222,6 @@ int resolveNestedRegions(const ITextureRegions& regions, int i, int j)
     return -1;
 }
 
-void removeNestedTextureRegions(ITextureRegions& regions)
-{
-    for (int i = 0; i < regions.GetCount(); ++i) {
-        for (int j = regions.GetCount() - 1; j > i;) {
-            const int loser = resolveNestedRegions(regions, i, j);
-            if (loser == i) {
-                regions.DeleteAt(i);
-                j = regions.GetCount() - 1;
-            } else if (loser == j) {
-                regions.DeleteAt(j);
-                --j;
-            } else {
-                Korv::Assert(loser == -1);
-                --j;
-            }
-        }
-    }
-}
-
 // Every region shrinks to the extent of its pattern: coarse ones by the profiles of their elements, fine ones by those
 // of their short runs. Slivers are dropped last.
 void refineTextureRegions(const CTextureSearchContext& context, const Image::IImage& searched, ITextureRegions& regions)
@@ -301,6 +282,25 @@ CImagePtr dilateForTextures(const Image::IImage& image, int length)
 
 } // namespace
 
+void RemoveNestedTextureRegions(ITextureRegions& regions)
+{
+    for (int i = 0; i < regions.GetCount(); ++i) {
+        for (int j = regions.GetCount() - 1; j > i;) {
+            const int loser = resolveNestedRegions(regions, i, j);
+            if (loser == i) {
+                regions.DeleteAt(i);
+                j = regions.GetCount() - 1;
+            } else if (loser == j) {
+                regions.DeleteAt(j);
+                --j;
+            } else {
+                Korv::Assert(loser == -1);
+                --j;
+            }
+        }
+    }
+}
+
 void FindTextureAreas(const CTextureSearchContext& context, const Image::IImage& searched, ITextureRegions& regions)
 {
     const CTextureCellOptions options = context.CellOptions();
@@ -331,7 +331,7 @@ void FindTextureAreas(const CTextureSearchContext& context, const Image::IImage&
     GroupAndMergeCells(options, cells);
     growAndRefineCells(context, cells);
     DecideTextureRegions(context, {searched, *dilated, *dilatedBy2, *dilatedBy4}, cells, regions);
-    removeNestedTextureRegions(regions);
+    RemoveNestedTextureRegions(regions);
     refineTextureRegions(context, searched, regions);
 }
 

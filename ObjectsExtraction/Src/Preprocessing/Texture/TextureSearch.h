@@ -36,6 +36,10 @@ void MeasureCellBlackPixels(
 Korv::CPtr<ITextureRegion> CreateTextureRegion(
     const CTextureSearchContext& context, const CSRect& rect, int kind, int elementMass, int elementSize);
 
+// Of two regions one of which lies in the other, deletes the inner one when it is tiny or not finer than the outer
+// one. The order of the rest is kept.
+void RemoveNestedTextureRegions(ITextureRegions& regions);
+
 // The search over the image, which is the page or its inverted copy; the regions are added to the collection.
 void FindTextureAreas(const CTextureSearchContext& context, const Image::IImage& searched, ITextureRegions& regions);
 
