@@ -173,10 +173,11 @@ int CSmallConnectedBlackAreasDistributor::AnalyseDistribution(
 }
 
 CSmallConnectedBlackAreasPropertiesCalculator::CSmallConnectedBlackAreasPropertiesCalculator(
-    int maxPixelCount, int maxExtent, bool singlePixelsCount, bool isAggressiveMode) :
-    limits{maxPixelCount, maxExtent, singlePixelsCount},
-    isAggressiveMode(isAggressiveMode), pixelCountHistogram(HistogramToLimitRatio * std::max(1, maxPixelCount), 0),
-    extentHistogram(HistogramToLimitRatio * std::max(1, maxExtent), 0)
+    const CSmallConnectedBlackAreaDeterminant& limits, bool isAggressiveMode) :
+    limits(limits),
+    isAggressiveMode(isAggressiveMode),
+    pixelCountHistogram(HistogramToLimitRatio * std::max(1, limits.MaxPixelCount), 0),
+    extentHistogram(HistogramToLimitRatio * std::max(1, limits.MaxExtent), 0)
 {}
 
 void CSmallConnectedBlackAreasPropertiesCalculator::ProcessFinishedAreas(const CBlackAreasList& areas)

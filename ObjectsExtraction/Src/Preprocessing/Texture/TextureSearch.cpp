@@ -306,7 +306,7 @@ void FindTextureAreas(const CTextureSearchContext& context, const Image::IImage&
     const CTextureCellOptions options = context.CellOptions();
     CTextureCells cells = context.Grid.BuildCells();
     DistributeSmallAreas(context, searched, cells);
-    CountShortRuns(context, searched, false, cells);
+    CountShortRuns(context, searched, TShortRunPass::Plain, cells);
     // Most pages have no candidate at all, and need nothing of the rest.
     if (std::ranges::none_of(
             cells, [&options](const auto& cell) { return GetCellKind(options, *cell) != TTextureCellKind::None; }))
@@ -314,7 +314,7 @@ void FindTextureAreas(const CTextureSearchContext& context, const Image::IImage&
 
     const int dilation = context.Sizes.Dilation;
     const CImagePtr dilated = dilateForTextures(searched, dilation);
-    CountShortRuns(context, *dilated, true, cells);
+    CountShortRuns(context, *dilated, TShortRunPass::Dilated, cells);
     std::erase_if(
         cells, [&options](const auto& cell) { return GetCellKind(options, *cell) == TTextureCellKind::None; });
     if (context.Content != nullptr)

@@ -25,9 +25,16 @@ struct CTextureSearchContext {
     Korv::CRect PageRect() const { return {0, 0, Page->GetWidth(), Page->GetHeight()}; }
 };
 
+enum class TShortRunPass {
+    // On the searched image, into `ShortRuns`.
+    Plain,
+    // On the image dilated by the dilation length, into `DilatedShortRuns`, with runs longer by that much.
+    Dilated
+};
+
 // The measures of the cells, each pass over one image.
 void CountShortRuns(
-    const CTextureSearchContext& context, const Image::IImage& image, bool isDilatedPass, const CTextureCells& cells);
+    const CTextureSearchContext& context, const Image::IImage& image, TShortRunPass pass, const CTextureCells& cells);
 void DistributeSmallAreas(const CTextureSearchContext& context, const Image::IImage& image, const CTextureCells& cells);
 void MeasureCellBlackPixels(
     const Image::IImage& image, const Image::IImage& dilatedBy2, const Image::IImage& dilatedBy4, CTextureCell& cell);
