@@ -9,6 +9,7 @@
 #include "ObjectsExtraction/Src/Preprocessing/Porous/PorousTextExpert.h"
 #include "ObjectsExtraction/Src/Preprocessing/Texture/TextureEraser.h"
 #include "ObjectsExtraction/Src/Preprocessing/Texture/TextureExtractor.h"
+#include "ObjectsExtraction/Src/Preprocessing/Texture/TextureKind.h"
 #include "ObjectsExtraction/Src/Zones/InvertedZonesExtractor.h"
 #include "Platform/Objects/Areas.h"
 #include "Toolset/Images/ImageFunctions.h"
@@ -68,6 +69,12 @@ bool isStorable(const IPageRegions<Kind>& regions)
     });
 }
 
+// The textures of the inverted pass that mark a dark ground with light text on it.
+bool isCleanDots(const ITextureRegion& texture)
+{
+    return texture.GetKind() == static_cast<int>(TTextureKind::CleanDots);
+}
+
 // The weight of the inverted zones in the region: the pixels that each zone shares with it, counted by the square of
 // the zone's quality, so that doubtful zones hardly count.
 int64_t weightedInvertedZoneCoverage(const CInvertedZones& zones, const Image::IRegion& region)
@@ -101,7 +108,7 @@ Korv::CPtr<const Image::IImage> maskOutsideTextureBoxes(const Image::IImage& ima
 {
     const Korv::CPtr<Image::IRegion> textures = CreateRegion();
     for (const ITextureRegion* texture : inverted.GetAll()) {
-        if (texture->GetKind() == 3)
+        if (isCleanDots(*texture))
             textures->Unite(Korv::NotNull(texture->GetRegion()));
     }
     const int margin = std::max(1, Image::GetImageResolution(image) * InvertedTextureMarginPoints / 72);
@@ -384,7 +391,7 @@ void CImagePreprocessingObjectsExtractor::ReconcileTextureRegions(
     ITextureRegions& normal, const ITextureRegions& inverted) const
 {
     const std::vector<ITextureRegion*> invertedRegions = inverted.GetAll();
-    if (std::ranges::none_of(invertedRegions, [](const ITextureRegion* texture) { return texture->GetKind() == 3; }))
+    if (std::ranges::none_of(invertedRegions, [](const ITextureRegion* texture) { return isCleanDots(*texture); }))
         return;
     const Image::IImage& image = Korv::NotNull(owner.blackWhiteSlot.GetImage());
 
