@@ -139,30 +139,23 @@ const IGradientImages* CImagePreprocessingObjects::GetGradientImages()
 
 const ITextureRegions* CImagePreprocessingObjects::GetTextureRegions()
 {
-    if (textureRegions == nullptr)
-        extractor.ExtractTextureRegionsOnDemand();
-    return &Korv::NotNull(textureRegions);
+    return storedRegions(textureRegions, &CImagePreprocessingObjectsExtractor::ExtractTextureRegionsOnDemand);
 }
 
 const IGarbageRegions* CImagePreprocessingObjects::GetGarbageRegions()
 {
-    if (garbageRegions == nullptr)
-        extractor.ExtractGarbageRegionsOnDemand();
-    return &Korv::NotNull(garbageRegions);
+    return storedRegions(garbageRegions, &CImagePreprocessingObjectsExtractor::ExtractGarbageRegionsOnDemand);
 }
 
 const IPorousTextRegions* CImagePreprocessingObjects::GetPorousTextRegions()
 {
-    if (porousTextRegions == nullptr)
-        extractor.ExtractPorousTextRegionsOnDemand();
-    return &Korv::NotNull(porousTextRegions);
+    return storedRegions(porousTextRegions, &CImagePreprocessingObjectsExtractor::ExtractPorousTextRegionsOnDemand);
 }
 
 const IMatrixPrinterRegions* CImagePreprocessingObjects::GetMatrixPrinterRegions()
 {
-    if (matrixPrinterRegions == nullptr)
-        extractor.ExtractMatrixPrinterRegionsOnDemand();
-    return &Korv::NotNull(matrixPrinterRegions);
+    return storedRegions(
+        matrixPrinterRegions, &CImagePreprocessingObjectsExtractor::ExtractMatrixPrinterRegionsOnDemand);
 }
 
 Image::CImageInfo CImagePreprocessingObjects::GetImageInfo()
@@ -212,14 +205,13 @@ bool CImagePreprocessingObjects::HasAllRegions() const
         && matrixPrinterRegions != nullptr;
 }
 
-void CImagePreprocessingObjects::markStale(TPreprocessingChange change)
+void CImagePreprocessingObjects::markStale(TPreprocessingItem change)
 {
     for (CImageSlot* slot : imageSlots())
         slot->StaleChanges().Set(change);
 }
 
-const Image::IImage* CImagePreprocessingObjects::preparedImage(
-    CImageSlot& slot, void (CImagePreprocessingObjectsExtractor::*onDemand)())
+const Image::IImage* CImagePreprocessingObjects::preparedImage(CImageSlot& slot, COnDemand onDemand)
 {
     if (slot.GetImage() == nullptr)
         return nullptr;
@@ -227,6 +219,15 @@ const Image::IImage* CImagePreprocessingObjects::preparedImage(
         (extractor.*onDemand)();
     Korv::Assert(IsCurrent(slot));
     return slot.GetImage();
+}
+
+template<class Kind>
+const IPageRegions<Kind>* CImagePreprocessingObjects::storedRegions(
+    const Korv::CPtr<IPageRegions<Kind>>& regions, COnDemand onDemand)
+{
+    if (regions == nullptr)
+        (extractor.*onDemand)();
+    return &Korv::NotNull(regions);
 }
 
 // Everything is read before anything changes, so that a damaged form leaves the result as it was.
@@ -252,15 +253,14 @@ void CImagePreprocessingObjects::loadStoredForm(Korv::CArchive& archive)
     garbageRegions = std::move(loadedGarbageRegions);
     porousTextRegions = std::move(loadedPorousTextRegions);
     matrixPrinterRegions = std::move(loadedMatrixPrinterRegions);
-    for (const TPreprocessingChange change :
-        {TPreprocessingChange::TextureRegions, TPreprocessingChange::GarbageRegions,
-            TPreprocessingChange::PorousTextRegions, TPreprocessingChange::MatrixPrinterRegions})
+    for (const TPreprocessingItem change : {TPreprocessingItem::TextureRegions, TPreprocessingItem::GarbageRegions,
+             TPreprocessingItem::PorousTextRegions, TPreprocessingItem::MatrixPrinterRegions})
         markStale(change);
 
     areRegionsFinished = isFinished;
     if (isFinished) {
         skewAngle = loadedAngle;
-        markStale(TPreprocessingChange::SkewAngle);
+        markStale(TPreprocessingItem::SkewAngle);
     }
 }
 

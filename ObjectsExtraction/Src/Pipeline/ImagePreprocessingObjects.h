@@ -14,17 +14,8 @@
 
 namespace Pagora {
 
-// The changes that an image may not have taken in yet.
-enum class TPreprocessingChange {
-    TextureRegions = 0,
-    GarbageRegions = 1,
-    PorousTextRegions = 2,
-    MatrixPrinterRegions = 3,
-    SkewAngle = 4,
-    Count = 32
-};
-
-using CPreprocessingChanges = Korv::CBitSet<static_cast<int>(TPreprocessingChange::Count), TPreprocessingChange>;
+// The stored items that an image may not have taken in yet.
+using CPreprocessingChanges = Korv::CBitSet<static_cast<int>(TPreprocessingItem::Count), TPreprocessingItem>;
 
 class CImagePreprocessingObjects final : public IImagePreprocessingObjects {
 public:
@@ -123,9 +114,12 @@ private:
 
     // The three image slots, which every stored change makes stale.
     std::array<CImageSlot*, 3> imageSlots() { return {&colorSlot, &graySlot, &blackWhiteSlot}; }
-    void markStale(TPreprocessingChange change);
+    void markStale(TPreprocessingItem change);
 
-    const Image::IImage* preparedImage(CImageSlot& slot, void (CImagePreprocessingObjectsExtractor::*onDemand)());
+    using COnDemand = void (CImagePreprocessingObjectsExtractor::*)();
+    const Image::IImage* preparedImage(CImageSlot& slot, COnDemand onDemand);
+    template<class Kind>
+    const IPageRegions<Kind>* storedRegions(const Korv::CPtr<IPageRegions<Kind>>& regions, COnDemand onDemand);
     void loadStoredForm(Korv::CArchive& archive);
 };
 

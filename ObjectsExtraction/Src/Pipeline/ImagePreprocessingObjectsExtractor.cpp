@@ -22,10 +22,9 @@ namespace Pagora {
 
 namespace {
 
-using TStep = TPreprocessingStep;
-using TChange = TPreprocessingChange;
+using TItem = TPreprocessingItem;
 
-class CStepFlag : CBitFlagSwitcher<static_cast<int>(TStep::Count), TStep> {
+class CStepFlag : CBitFlagSwitcher<static_cast<int>(TItem::Count), TItem> {
 public:
     using CBitFlagSwitcher::CBitFlagSwitcher;
 };
@@ -36,23 +35,16 @@ constexpr int InvertedTextureMarginPoints = 10;
 constexpr int MinTrimmingZoneQuality = 819;
 
 template<class Kind>
-constexpr TStep StepOf()
+constexpr TItem itemOf()
 {
     if constexpr (std::same_as<Kind, ITextureRegion>)
-        return TStep::TextureRegions;
+        return TItem::TextureRegions;
     else if constexpr (std::same_as<Kind, IGarbageRegion>)
-        return TStep::GarbageRegions;
+        return TItem::GarbageRegions;
     else if constexpr (std::same_as<Kind, IPorousTextRegion>)
-        return TStep::PorousTextRegions;
+        return TItem::PorousTextRegions;
     else
-        return TStep::MatrixPrinterRegions;
-}
-
-// The kinds and their stale bits share their numbers.
-template<class Kind>
-constexpr TChange ChangeOf()
-{
-    return static_cast<TChange>(StepOf<Kind>());
+        return TItem::MatrixPrinterRegions;
 }
 
 // Whether a stored collection can be worked into an image: its regions must be sound and of a known polarity, and a
@@ -124,7 +116,7 @@ void prepareImageForAngle(CImagePreprocessingObjects::CImageSlot& slot, Korv::ra
 {
     CPreprocessingChanges& stale = slot.StaleChanges();
     const Image::IImage* original = slot.GetImage();
-    if (stale.Has(TChange::SkewAngle) && original != nullptr) {
+    if (stale.Has(TItem::SkewAngle) && original != nullptr) {
         const Korv::CPtr<const Image::IImage> rotated =
             CImagePreprocessingObjectsExtractor::RotateBySkewAngle(*original, angle);
         if (rotated != original) {
@@ -193,14 +185,14 @@ void CImagePreprocessingObjectsExtractor::onDemand(bool isDone, Operation&& oper
 // Porous text is searched for on the page as it came, and repaired before anything else is looked for.
 void CImagePreprocessingObjectsExtractor::ExtractTextureRegions()
 {
-    const CStepFlag flag(runningSteps, TStep::TextureRegions);
+    const CStepFlag flag(runningSteps, TItem::TextureRegions);
     ensureRegions<IPorousTextRegion>();
     extractRegions<ITextureRegion>();
 }
 
 void CImagePreprocessingObjectsExtractor::ExtractGarbageRegions()
 {
-    const CStepFlag flag(runningSteps, TStep::GarbageRegions);
+    const CStepFlag flag(runningSteps, TItem::GarbageRegions);
     ensureRegions<IPorousTextRegion>();
     ensureRegions<ITextureRegion>();
     extractRegions<IGarbageRegion>();
@@ -208,14 +200,14 @@ void CImagePreprocessingObjectsExtractor::ExtractGarbageRegions()
 
 void CImagePreprocessingObjectsExtractor::ExtractPorousTextRegions()
 {
-    const CStepFlag flag(runningSteps, TStep::PorousTextRegions);
+    const CStepFlag flag(runningSteps, TItem::PorousTextRegions);
     extractRegions<IPorousTextRegion>();
 }
 
 // Dots are joined last, on a page without textures and specks, which would otherwise be joined with them.
 void CImagePreprocessingObjectsExtractor::ExtractMatrixPrinterRegions()
 {
-    const CStepFlag flag(runningSteps, TStep::MatrixPrinterRegions);
+    const CStepFlag flag(runningSteps, TItem::MatrixPrinterRegions);
     ensureRegions<ITextureRegion>();
     ensureRegions<IGarbageRegion>();
     ensureRegions<IPorousTextRegion>();
@@ -224,7 +216,7 @@ void CImagePreprocessingObjectsExtractor::ExtractMatrixPrinterRegions()
 
 void CImagePreprocessingObjectsExtractor::FinishRegions()
 {
-    const CStepFlag flag(runningSteps, TStep::FinishRegions);
+    const CStepFlag flag(runningSteps, TItem::SkewAngle);
     ensureRegions<ITextureRegion>();
     ensureRegions<IGarbageRegion>();
     ensureRegions<IPorousTextRegion>();
@@ -236,7 +228,7 @@ void CImagePreprocessingObjectsExtractor::FinishRegions()
     // The page is not deskewed here; only a stored form brings another angle.
     owner.skewAngle = Korv::rational(0, 1);
     owner.areRegionsFinished = true;
-    owner.markStale(TChange::SkewAngle);
+    owner.markStale(TItem::SkewAngle);
 }
 
 template<class Kind>
@@ -321,7 +313,7 @@ void CImagePreprocessingObjectsExtractor::extractRegions()
     // Checked before it is stored, so that a getter called again does not hand out what failed.
     Korv::Assert(isStorable(*stored));
     collectionOf<Kind>() = stored;
-    owner.markStale(ChangeOf<Kind>());
+    owner.markStale(itemOf<Kind>());
 }
 
 bool CImagePreprocessingObjectsExtractor::isSearched(bool isSwitchedOn) const
@@ -465,26 +457,26 @@ void CImagePreprocessingObjectsExtractor::PrepareBlackWhiteImage()
         return;
     }
     const IObjectsExtractionParams& params = *owner.params;
-    const auto hasRegions = [&](TChange change, const auto& regions) {
+    const auto hasRegions = [&](TItem change, const auto& regions) {
         return stale.Has(change) && regions != nullptr && regions->GetCount() > 0;
     };
 
     Korv::CPtr<const Image::IImage> current = original;
-    if (hasRegions(TChange::TextureRegions, owner.textureRegions))
+    if (hasRegions(TItem::TextureRegions, owner.textureRegions))
         current = EraseTextureRegions(params, *current, *owner.textureRegions);
-    if (hasRegions(TChange::GarbageRegions, owner.garbageRegions))
+    if (hasRegions(TItem::GarbageRegions, owner.garbageRegions))
         current = RemoveGarbageInRegions(*current, *owner.garbageRegions);
-    if (hasRegions(TChange::MatrixPrinterRegions, owner.matrixPrinterRegions)) {
+    if (hasRegions(TItem::MatrixPrinterRegions, owner.matrixPrinterRegions)) {
         CMatrixPrinterExpert expert(*current, params.GetTextGraphicsType());
         expert.SetFastMode(params.GetFastMode());
         current = expert.ProcessImage(*owner.matrixPrinterRegions);
     }
-    if (hasRegions(TChange::PorousTextRegions, owner.porousTextRegions)) {
+    if (hasRegions(TItem::PorousTextRegions, owner.porousTextRegions)) {
         CPorousTextExpert expert(params.GetFastMode(), *current, params.GetTextGraphicsType());
         expert.SetAggressiveMode(params.GetAggressiveTextExtraction());
         current = expert.ProcessImage(*owner.porousTextRegions);
     }
-    if (stale.Has(TChange::SkewAngle))
+    if (stale.Has(TItem::SkewAngle))
         current = RotateBySkewAngle(*current, owner.skewAngle);
 
     if (current != original) {

@@ -17,13 +17,15 @@ namespace Pagora {
 
 class CImagePreprocessingObjects;
 
-// The flags of the steps.
-enum class TPreprocessingStep {
+// What the steps store, one item a step; they name both the flag of the step and the change that an image has to take
+// in once the item is stored.
+enum class TPreprocessingItem {
     TextureRegions = 0,
     GarbageRegions = 1,
     PorousTextRegions = 2,
     MatrixPrinterRegions = 3,
-    FinishRegions = 4,
+    // With the regions-finished flag, by the finishing step.
+    SkewAngle = 4,
     Count = 32
 };
 
@@ -90,7 +92,7 @@ public:
     static Korv::CPtr<Image::IImage> MakeBlankPageImage(const Korv::CRect& rect, int resolution);
 
 private:
-    using CStepFlags = Korv::CBitSet<static_cast<int>(TPreprocessingStep::Count), TPreprocessingStep>;
+    using CStepFlags = Korv::CBitSet<static_cast<int>(TPreprocessingItem::Count), TPreprocessingItem>;
 
     CImagePreprocessingObjects& owner;
     CStepFlags runningSteps;
