@@ -360,7 +360,8 @@ Korv::CPtr<IPorousTextRegions> CImagePreprocessingObjectsExtractor::FindPorousTe
 Korv::CPtr<IMatrixPrinterRegions> CImagePreprocessingObjectsExtractor::FindMatrixPrinterRegions(
     const Image::IImage* image, const Image::IRegion* region, bool isInverted) const
 {
-    if (!isSearched(owner.preprocessingParams->GetExtractMatrixPrinterRegions()))
+    // The expert finds nothing on the inverted pass, so its page is not even made.
+    if (!isSearched(owner.preprocessingParams->GetExtractMatrixPrinterRegions()) || isInverted)
         return CreatePageRegions<IMatrixPrinterRegion>();
     const IObjectsExtractionParams& params = *owner.params;
     const Korv::CPtr<const Image::IImage> page = MakeExtractionImage(Korv::NotNull(image), region, isInverted);

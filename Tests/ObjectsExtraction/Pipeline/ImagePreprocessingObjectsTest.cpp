@@ -274,6 +274,29 @@ TEST_F(ImagePreprocessing, AFormStoredBetweenTheStepsLoadsAndCompletes)
     EXPECT_EQ(loaded->GetTextureRegions()->GetCount(), 1);
 }
 
+TEST_F(ImagePreprocessing, KnownRegionsBeyondThePageDoNoHarm)
+{
+    SwitchSearchesOff();
+    page.Screen(Patch, 3, 8);
+    constexpr CSRect Overhanging{-50, -50, 3000, 3000};
+    const auto texture = textureRegion(Overhanging, 0);
+    texture->SetElementMass(1'000'000);
+    texture->SetElementSize(1'000'000);
+    AppendRegion(*preprocessingParams->GetKnownTextureRegions(), texture);
+    AppendRegion(*preprocessingParams->GetKnownGarbageRegions(), garbageRegion(Overhanging));
+    AppendRegion(*preprocessingParams->GetKnownPorousTextRegions(), porousTextRegion(Overhanging));
+    const auto matrix = CreatePageRegion<IMatrixPrinterRegion>();
+    matrix->SetRect(Overhanging);
+    matrix->SetInverted(0);
+    matrix->SetPixelsPerPoint(4);
+    AppendRegion(*preprocessingParams->GetKnownMatrixPrinterRegions(), matrix);
+    const auto result = Make();
+
+    const Image::IImage* prepared = nullptr;
+    ASSERT_NO_THROW(prepared = result->GetBlackWhiteImage());
+    EXPECT_EQ(CSRect(Image::GetImageRect(*prepared)), page.Rect());
+}
+
 TEST_F(ImagePreprocessing, AStoredCollectionWithANullEntryIsABadArchive)
 {
     const auto withNull = CreatePageRegions<ITextureRegion>();
