@@ -427,12 +427,16 @@ const Image::IImage* CImagePreprocessingObjectsExtractor::ExtractBlackWhiteImage
     return owner.blackWhiteSlot.GetImage();
 }
 
-// The gradient images are handed over as the source gives them. Those of this module hold their images from the
-// start, so nothing is left to make.
+// The gradient images are handed over as the source gives them. A host's own may make their images when they are
+// first asked for, which is done here, inside the frame of the call; the module's hold them from the start.
 void CImagePreprocessingObjectsExtractor::ExtractGradientImages()
 {
     ensureAllRegionsAndFinish();
     PrepareGrayImage();
+    if (const IGradientImages* images = owner.gradientImagesSlot.GetImages()) {
+        images->GetHorizontalGradientImage();
+        images->GetVerticalGradientImage();
+    }
 }
 
 void CImagePreprocessingObjectsExtractor::ensureAllRegionsAndFinish()

@@ -5,6 +5,7 @@
 #include "ObjectsExtraction/Src/Model/PageRegions.h"
 #include "ObjectsExtraction/Src/Model/Params/ImagePreprocessingObjectsExtractionParams.h"
 #include "ObjectsExtraction/Src/Model/Params/ObjectsExtractionParams.h"
+#include "ObjectsExtraction/Src/Raster/GradientImages.h"
 #include "Platform/Korv/Archive.h"
 #include "Tests/Support/PixelMatrix.h"
 #include "Tests/Support/ScriptedClassifiers.h"
@@ -99,12 +100,16 @@ protected:
 
     ImagePreprocessing() { page.Text({200, 300}, Sentence, {.Points = 12}); }
 
-    // Over the page in all three forms.
-    Korv::CPtr<IImagePreprocessingObjects> Make()
+    // Over the page in all three forms, and with its gradient images when asked.
+    Korv::CPtr<IImagePreprocessingObjects> Make(bool withGradientImages = false)
     {
         images = Korv::MakeObject<CImageSet>(page.BWImage());
         images->GrayImage = page.GrayImage();
         images->ColorImage = page.ColorImage();
+        if (withGradientImages) {
+            const CApiCallFrame frame;
+            images->GradientImages = BuildGradientRleImages(*images->GrayImage);
+        }
         return MakeImagePreprocessingObjects(*images, nullptr, nullptr, *params, *preprocessingParams);
     }
 
@@ -209,10 +214,18 @@ TEST_F(ImagePreprocessing, TheBornDigitalOnlyModeHasABlankPageAndOnlyTheKnownReg
     EXPECT_EQ(result->GetGradientImages(), nullptr);
 }
 
+TEST_F(ImagePreprocessing, TheGradientImagesAreTheSourcesOnceTheRegionsAreFinal)
+{
+    const auto result = Make(true);
+    ASSERT_NE(images->GradientImages, nullptr);
+    EXPECT_EQ(result->GetGradientImages(), images->GradientImages);
+    EXPECT_EQ(result->GetMatrixPrinterRegions()->GetCount(), 0);
+}
+
 TEST_F(ImagePreprocessing, TheFastModeHasOnlyTheBlackWhitePage)
 {
     params->SetFastMode(true);
-    const auto result = Make();
+    const auto result = Make(true);
 
     EXPECT_EQ(result->GetColorImage(), nullptr);
     EXPECT_EQ(result->GetGrayImage(), nullptr);
