@@ -27,16 +27,6 @@ constexpr CSRect GarbageArea{200, 1700, 800, 2000};
 constexpr CSRect SpeckInside{300, 1800, 302, 1802};
 constexpr CSRect SpeckOutside{1300, 1800, 1302, 1802};
 
-int blackPixelsIn(const CPixelMatrix& pixels, const CSRect& rect)
-{
-    int count = 0;
-    for (int y = rect.Top; y < rect.Bottom; ++y) {
-        for (int x = rect.Left; x < rect.Right; ++x)
-            count += pixels(x, y) ? 1 : 0;
-    }
-    return count;
-}
-
 template<class Kind>
 std::vector<CSRect> rectsOf(const IPageRegions<Kind>* regions)
 {
@@ -154,13 +144,13 @@ TEST_F(ImagePreprocessing, TexturesLeaveOnlyTheBlackWhitePage)
     EXPECT_EQ(textures.GetAt(0)->GetKind(), 0);
     EXPECT_TRUE(Patch.Inflated(3, 3).Contains(textures.GetAt(0)->GetRect()));
 
-    const CPixelMatrix before(*images->BWImage);
-    const CPixelMatrix after(*result->GetBlackWhiteImage());
-    EXPECT_EQ(blackPixelsIn(after, {720, 720, 1440, 1000}), 0);
-    EXPECT_EQ(blackPixelsIn(after, Bar), Bar.Area());
+    const Image::IImage& before = *images->BWImage;
+    const Image::IImage& after = *result->GetBlackWhiteImage();
+    EXPECT_EQ(CountBlackPixels(after, {720, 720, 1440, 1000}), 0);
+    EXPECT_EQ(CountBlackPixels(after, Bar), Bar.Area());
     const CSRect textArea{0, 0, page.Rect().Width(), 700};
-    EXPECT_EQ(blackPixelsIn(after, textArea), blackPixelsIn(before, textArea));
-    EXPECT_GT(blackPixelsIn(after, textArea), 0);
+    EXPECT_EQ(CountBlackPixels(after, textArea), CountBlackPixels(before, textArea));
+    EXPECT_GT(CountBlackPixels(after, textArea), 0);
     // The colour and gray pages take no region repair.
     EXPECT_EQ(result->GetColorImage(), images->ColorImage);
     EXPECT_EQ(result->GetGrayImage(), images->GrayImage);
@@ -184,10 +174,10 @@ TEST_F(ImagePreprocessing, KnownGarbageIsCopiedAndCleanedWhenNothingIsSearchedFo
     EXPECT_EQ(result->GetMatrixPrinterRegions()->GetCount(), 0);
     EXPECT_EQ(result->GetSkewAngle(), 0);
 
-    const CPixelMatrix after(*result->GetBlackWhiteImage());
-    EXPECT_EQ(blackPixelsIn(after, SpeckInside), 0);
-    EXPECT_EQ(blackPixelsIn(after, SpeckOutside), SpeckOutside.Area());
-    EXPECT_GT(blackPixelsIn(after, Patch), 0);
+    const Image::IImage& after = *result->GetBlackWhiteImage();
+    EXPECT_EQ(CountBlackPixels(after, SpeckInside), 0);
+    EXPECT_EQ(CountBlackPixels(after, SpeckOutside), SpeckOutside.Area());
+    EXPECT_GT(CountBlackPixels(after, Patch), 0);
 }
 
 // The known regions of a kind join it, in their order, whether or not the kind is searched for.
@@ -208,7 +198,7 @@ TEST_F(ImagePreprocessing, TheBornDigitalOnlyModeHasABlankPageAndOnlyTheKnownReg
     const Image::IImage& blank = *result->GetBlackWhiteImage();
     EXPECT_EQ(CSRect(Image::GetImageRect(blank)), page.Rect());
     EXPECT_EQ(Image::GetImageResolution(blank), page.Resolution());
-    EXPECT_EQ(blackPixelsIn(CPixelMatrix(blank), page.Rect()), 0);
+    EXPECT_EQ(CountBlackPixels(blank), 0);
     EXPECT_EQ(result->GetColorImage(), nullptr);
     EXPECT_EQ(result->GetGrayImage(), nullptr);
     EXPECT_EQ(result->GetGradientImages(), nullptr);
@@ -267,7 +257,7 @@ TEST_F(ImagePreprocessing, AFreshFormLoadsAndItsPageIsSearchedAsUsual)
     const auto result = Make();
     load(*result, storedForm(*Make()));
 
-    EXPECT_EQ(blackPixelsIn(CPixelMatrix(*result->GetBlackWhiteImage()), Patch), 0);
+    EXPECT_EQ(CountBlackPixels(*result->GetBlackWhiteImage(), Patch), 0);
     EXPECT_EQ(result->GetTextureRegions()->GetCount(), 1);
 }
 
@@ -283,7 +273,7 @@ TEST_F(ImagePreprocessing, AFormStoredBetweenTheStepsLoadsAndCompletes)
     const auto loaded = Make();
     load(*loaded, storedForm(*stored));
     EXPECT_EQ(loaded->GetGarbageRegions()->GetCount(), 0);
-    EXPECT_EQ(blackPixelsIn(CPixelMatrix(*loaded->GetBlackWhiteImage()), Patch), 0);
+    EXPECT_EQ(CountBlackPixels(*loaded->GetBlackWhiteImage(), Patch), 0);
     EXPECT_EQ(loaded->GetTextureRegions()->GetCount(), 1);
 }
 
