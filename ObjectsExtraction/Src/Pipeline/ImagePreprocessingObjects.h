@@ -86,6 +86,9 @@ public:
 
     void Serialize(Korv::CArchive& archive) override;
 
+    // The engine, whose stages can also be run by themselves.
+    CImagePreprocessingObjectsExtractor& Extractor() { return extractor; }
+
     // Whether the slot's image has taken in every change, once the regions are final.
     bool IsCurrent(const CImageSlot& slot) const;
     bool IsCurrent(const CGradientImagesSlot& slot) const;

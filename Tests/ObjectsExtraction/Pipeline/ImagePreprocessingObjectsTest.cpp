@@ -1,6 +1,7 @@
 #include "ObjectsExtraction/Src/Pipeline/ImagePreprocessingObjects.h"
 
 #include "ObjectsExtraction/Inc/PlainPageImage.h"
+#include "ObjectsExtraction/Src/Model/CallFrame.h"
 #include "ObjectsExtraction/Src/Model/ModuleMemory.h"
 #include "ObjectsExtraction/Src/Model/PageRegions.h"
 #include "ObjectsExtraction/Src/Model/Params/ImagePreprocessingObjectsExtractionParams.h"
@@ -298,6 +299,51 @@ TEST_F(ImagePreprocessing, KnownRegionsBeyondThePageDoNoHarm)
     const Image::IImage* prepared = nullptr;
     ASSERT_NO_THROW(prepared = result->GetBlackWhiteImage());
     EXPECT_EQ(CSRect(Image::GetImageRect(*prepared)), page.Rect());
+}
+
+// A banner of white text on black, and the dots of its ground as the inverted pass would find them.
+class TextureReconciliation : public ImagePreprocessing {
+protected:
+    static constexpr CSRect Banner{300, 1700, 1500, 1850};
+    static constexpr CSRect BannerZone{304, 1704, 1496, 1846};
+
+    TextureReconciliation()
+    {
+        page.Fill(Banner)
+            .Ink(CTestPage::White)
+            .Text({400, 1795}, "Summary of annual results and losses", {.Points = 14});
+        page.Ink(CTestPage::Black);
+    }
+
+    // What is left of the textures of the normal pass. The regions live in a call of their own, as in a step.
+    std::vector<CSRect> reconcile(std::span<const CSRect> textures, int groundKind)
+    {
+        const auto result = Make();
+        const CApiCallFrame frame;
+        const auto normal = CreatePageRegions<ITextureRegion>();
+        for (const CSRect& rect : textures)
+            AppendRegion(*normal, textureRegion(rect, 0));
+        const auto inverted = CreatePageRegions<ITextureRegion>();
+        const auto ground = textureRegion(Banner, groundKind);
+        ground->SetInverted(1);
+        AppendRegion(*inverted, ground);
+        static_cast<CImagePreprocessingObjects&>(*result).Extractor().ReconcileTextureRegions(*normal, *inverted);
+        return rectsOf(normal.Get());
+    }
+};
+
+// A texture wholly on the banner goes, one that reaches as far beyond it keeps its part outside, and one beside it
+// stays; without a ground of clean dots nothing changes.
+TEST_F(TextureReconciliation, TexturesOnADarkGroundWithLightTextGoOrAreCutBack)
+{
+    constexpr CSRect OnBanner{400, 1720, 1400, 1830};
+    constexpr CSRect HalfOnBanner{1000, 1720, 2000, 1830};
+    constexpr CSRect Beside{300, 1900, 1500, 2100};
+    const std::vector<CSRect> textures{OnBanner, HalfOnBanner, Beside};
+
+    EXPECT_EQ(reconcile(textures, 0), textures);
+    EXPECT_THAT(reconcile(textures, 3),
+        ElementsAre(CSRect{BannerZone.Right, HalfOnBanner.Top, HalfOnBanner.Right, HalfOnBanner.Bottom}, Beside));
 }
 
 TEST_F(ImagePreprocessing, AStoredCollectionWithANullEntryIsABadArchive)
