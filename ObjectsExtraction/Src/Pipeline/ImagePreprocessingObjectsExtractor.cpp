@@ -95,7 +95,7 @@ void trimTextureRegionByInvertedZones(ITextureRegion& texture, const CInvertedZo
     Korv::Assert(IsRegionValid(texture));
 }
 
-// Only the boxes around the textures of kind 3, with a margin, keep their pixels.
+// Only the boxes around the grounds of clean dots, with a margin, keep their pixels.
 Korv::CPtr<const Image::IImage> maskOutsideTextureBoxes(const Image::IImage& image, const ITextureRegions& inverted)
 {
     const Korv::CPtr<Image::IRegion> textures = CreateRegion();
