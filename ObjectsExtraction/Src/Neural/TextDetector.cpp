@@ -349,10 +349,18 @@ void CTextDetector::createPrintedWordFragments(const CRegions& components, std::
         const Korv::CRect rect = region->GetBoundingRect() & workingPageRect();
         if (rect.IsEmpty())
             continue;
-        if (orientation >= MaxHorizontalOrientation)
-            vertical.AddLast(CreateWordFragmentNodeFromRect(CSRect(rect), TOrientation::Vertical, isInverted));
-        if (orientation <= MinVerticalOrientation)
-            horizontal.AddLast(CreateWordFragmentNodeFromRect(CSRect(rect), TOrientation::Horizontal, isInverted));
+        const auto append = [&](CWordFragmentsList& list, TOrientation fragmentOrientation) {
+            list.AddLast(CreateWordFragmentNodeFromRect(CSRect(rect), fragmentOrientation, isInverted));
+        };
+        if (orientation > MinVerticalOrientation) {
+            append(vertical, TOrientation::Vertical);
+        } else if (orientation < MaxHorizontalOrientation) {
+            append(horizontal, TOrientation::Horizontal);
+        } else {
+            // Neither clearly one nor the other, which an unknown orientation is too.
+            append(vertical, TOrientation::Vertical);
+            append(horizontal, TOrientation::Horizontal);
+        }
     }
 }
 
