@@ -222,6 +222,7 @@ void RefinePixelLinkComponents(std::span<const Korv::CPoint> candidates, const C
     float threshold, std::vector<CPixelList>& components)
 {
     CComponentsGrowth growth(heads, threshold, candidates, components);
+    // Pass after pass, until one adds nothing.
     while (growth.GrowOnce(components)) {
     }
 }
