@@ -43,6 +43,7 @@ private:
     const CXBlackSeparators* xSeparators;
     const TSeparatorsVectorizationMethod method = TSeparatorsVectorizationMethod::Scanning;
     const CObjectsDetectionContext& context;
+    // The part of the page that the networks looked at, in the working frame.
     Korv::CPtr<const Image::IRegion> detectionRegion;
 
     bool canVectorize() const;
