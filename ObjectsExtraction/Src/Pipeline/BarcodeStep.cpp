@@ -6,6 +6,21 @@
 
 namespace Pagora {
 
+namespace {
+
+// The barcodes that the classic detector, or the network, finds on the page, in page pixels.
+[[noreturn]] CBarcodeRecords DetectBarcodesClassically(const CBarcodeTypeSet& /*types*/)
+{
+    Korv::GenerateInternalError();
+}
+
+[[noreturn]] CBarcodeRecords DetectBarcodesWithNetwork(const CBarcodeTypeSet& /*types*/)
+{
+    Korv::GenerateInternalError();
+}
+
+} // namespace
+
 void CObjectsExtractor::ExtractBarcodes(const CBarcodeTypeSet& types, bool withNetwork)
 {
     const CStepFlag flag(*this, TExtractionStep::Barcodes);
