@@ -32,6 +32,16 @@ void ExtractAllWithNetworks(const CExtractAllOptions& /*options*/, int /*threadC
     Korv::GenerateInternalError();
 }
 
+const CObjectsDetectionContext& EnsureObjectsDetectionContext()
+{
+    Korv::GenerateInternalError();
+}
+
+const CObjectDetectionHeadsResults& EnsureHeadsResults()
+{
+    Korv::GenerateInternalError();
+}
+
 bool PageHasDetectionRegions()
 {
     Korv::GenerateInternalError();

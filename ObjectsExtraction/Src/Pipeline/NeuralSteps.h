@@ -8,12 +8,19 @@
 
 namespace Pagora {
 
+class CObjectDetectionHeadsResults;
+struct CObjectsDetectionContext;
+
 [[noreturn]] const CWordFragments* DetectTextWithNetwork(TOrientation orientation);
 [[noreturn]] const CWordFragments* DetectTextLines(TOrientation orientation);
 [[noreturn]] const CWordFragments* DetectHandwritingAndSignatures();
 [[noreturn]] const CCheckmarks* DetectCheckmarksWithNetwork();
 [[noreturn]] const CProbabilityImage* CalculateProbabilityImage(TProbabilityImageType kind);
 [[noreturn]] void ExtractAllWithNetworks(const CExtractAllOptions& options, int threadCount);
+// The detection context of the page, made the first time that it is needed.
+[[noreturn]] const CObjectsDetectionContext& EnsureObjectsDetectionContext();
+// The outputs of the detection heads on the page, computed the first time that they are needed.
+[[noreturn]] const CObjectDetectionHeadsResults& EnsureHeadsResults();
 // Whether the detection context of the page lists regions for the networks to look at.
 [[noreturn]] bool PageHasDetectionRegions();
 // The separators that a network finds in the detection regions of the page.
