@@ -126,8 +126,8 @@ private:
     void ensureFastBlackSeparators();
     void ensureDottedSeparators();
     void ensureWordFragments(TOrientation orientation);
-    // What the words of the page and of a region are built from.
-    void ensureWordInputs();
+    // The raster material and the separators that the words of the page and of a region are built from.
+    void ensureRasterWordInputs();
     void ensureXWordFragments();
     void ensureTextureAreas();
     void ensureGradientSeparators();
