@@ -4,7 +4,7 @@
 // need its own result is caught as an internal error and not as an endless recursion.
 //
 // The steps are defined by stage: ObjectsExtractor.cpp (the frame and the born-digital sets), WorkingImageSteps.cpp,
-// WordFragmentSteps.cpp, RasterSteps.cpp, SeparatorSteps.cpp and MarkSteps.cpp.
+// WordFragmentSteps.cpp, RasterSteps.cpp, SeparatorSteps.cpp, MarkSteps.cpp and BarcodeStep.cpp.
 #pragma once
 
 #include "ObjectsExtraction/Src/Model/Lists.h"
