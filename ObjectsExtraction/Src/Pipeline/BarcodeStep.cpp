@@ -1,6 +1,7 @@
-// The barcodes of the page, for one set of types at a time: the classic detector's, completed by the network's.
+// The barcodes of the page, for one set of types at a time: those of the module's own network, completed by those of
+// the barcodes head when the host asks for the networks and the page has regions for them. They stay in page pixels.
+#include "ObjectsExtraction/Barcodes/BarcodeQuery.h"
 #include "ObjectsExtraction/Src/Model/CallFrame.h"
-#include "ObjectsExtraction/Src/Pipeline/BarcodeMerging.h"
 #include "ObjectsExtraction/Src/Pipeline/NeuralSteps.h"
 #include "ObjectsExtraction/Src/Pipeline/ObjectsExtractor.h"
 
@@ -10,18 +11,21 @@ void CObjectsExtractor::ExtractBarcodes(const CBarcodeTypeSet& types, bool withN
 {
     const CStepFlag flag(*this, TExtractionStep::Barcodes);
     ensureResolution();
+    CBarcodePageData page{.ImageSet = &Korv::NotNull(data.Page->GetImageSet()), .PageCodeA = data.PageCodeA};
+    if (withNetwork) {
+        // The head is read through the context, which maps the working frame to the page.
+        page.Context = &EnsureObjectsDetectionContext();
+        page.PageRect = data.PageRect.ToRect();
+    }
     if (data.FindBarcodes(types) != nullptr)
         return;
-    CBarcodeRecords barcodes = DetectBarcodesClassically(types);
-    if (withNetwork && PageHasDetectionRegions())
-        AddNonDuplicateBarcodes(barcodes, DetectBarcodesWithNetwork(types));
+    const CBarcodeHypotheses found = DetectPageBarcodes(
+        page, types, withNetwork, []() -> const CObjectDetectionHeadsResults& { return EnsureHeadsResults(); });
 
     const CResultHeapSwitcher resultHeap;
-    const auto container = Korv::MakeObject<CBarcodes>();
-    container->SetBufferSize(static_cast<int>(barcodes.size()));
-    for (const auto& barcode : barcodes)
-        container->Add(barcode);
-    data.Barcodes.emplace_back(types, container);
+    const Korv::CPtr<const CBarcodes> barcodes = CBarcodeDetector::CreateBarcodes(found, types);
+    Korv::Assert(barcodes != nullptr);
+    data.Barcodes.emplace_back(types, barcodes);
 }
 
 } // namespace Pagora

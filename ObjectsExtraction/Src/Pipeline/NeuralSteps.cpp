@@ -27,17 +27,17 @@ const CProbabilityImage* CalculateProbabilityImage(TProbabilityImageType /*kind*
     Korv::GenerateInternalError();
 }
 
-CBarcodeRecords DetectBarcodesClassically(const CBarcodeTypeSet& /*types*/)
-{
-    Korv::GenerateInternalError();
-}
-
-CBarcodeRecords DetectBarcodesWithNetwork(const CBarcodeTypeSet& /*types*/)
-{
-    Korv::GenerateInternalError();
-}
-
 void ExtractAllWithNetworks(const CExtractAllOptions& /*options*/, int /*threadCount*/)
+{
+    Korv::GenerateInternalError();
+}
+
+const CObjectsDetectionContext& EnsureObjectsDetectionContext()
+{
+    Korv::GenerateInternalError();
+}
+
+const CObjectDetectionHeadsResults& EnsureHeadsResults()
 {
     Korv::GenerateInternalError();
 }

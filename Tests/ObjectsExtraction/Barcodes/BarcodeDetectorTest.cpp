@@ -23,19 +23,6 @@ constexpr int A4Width = 2480;
 constexpr int A4Height = 3508;
 const CBarcodeTypeSet EveryType = AllBarcodeTypes | AdditionalBarcodeTypes;
 
-// A linear code of bars one to four modules wide.
-void drawLinearCode(CTestPage& page, const CRect& rect, int module)
-{
-    static constexpr int Bars[] = {2, 1, 1, 3, 1, 2, 4, 1, 1, 2, 3, 1, 2, 1, 1, 4, 2, 2, 1, 3, 1, 1, 2, 1};
-    static constexpr int Gaps[] = {1, 2, 1, 1, 3, 1, 1, 2, 4, 1, 1, 2, 1, 3, 2, 1, 1, 1, 2, 1, 3, 1};
-    int x = rect.Left;
-    for (int i = 0; x < rect.Right; ++i) {
-        const int bar = Bars[i % std::size(Bars)] * module;
-        page.Fill({x, rect.Top, std::min(x + bar, rect.Right), rect.Bottom});
-        x += bar + Gaps[i % std::size(Gaps)] * module;
-    }
-}
-
 CBarcodePageData makePageData(const CTestPage& page, Korv::CRect pageRect = {})
 {
     const auto images = Korv::MakeObject<CImageSet>(page.BWImage());
@@ -58,7 +45,7 @@ TEST_F(BarcodeDetectorTest, ALinearCodeOnAPageIsFoundWhereItLies)
 {
     CTestPage page(A4Width, A4Height);
     const CRect code{900, 1500, 1500, 1700};
-    drawLinearCode(page, code, 5);
+    page.LinearBarcode(CSRect(code), 5);
     page.Text({300, 500}, "Delivery note 4711, to be kept with the goods");
 
     const CBarcodeHypotheses found = detect(page, EveryType);
