@@ -123,6 +123,12 @@ def _export(network, path):
         layer("Sink", "isSymbol", ["logit"]),
     ]
     path.write_bytes(b"MDNN" + int32(1, len(layers)) + b"".join(layers))
+    # What PyTorch makes of the fixed input of the test that runs the exported file: value i is (i * i mod 251) / 250.
+    source = (torch.arange(SIDE * SIDE) ** 2 % 251 / 250).view(1, 1, SIDE, SIDE)
+    with torch.no_grad():
+        logit = network.eval()(source)[0, 0].item()
+    reference = path.parent / "Reference" / (path.name + ".txt")
+    reference.write_text(f"symbols 1 {SIDE} {SIDE} channel-last\nisSymbol 1 1 1 channel-last {logit:.5f}\n")
 
 
 def _data(program, models, work, first, count, unseen):
