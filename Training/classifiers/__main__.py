@@ -41,6 +41,8 @@ class Spec:
     vertical: typing.Optional[bool] = None
     elongated: typing.Optional[bool] = None
     hidden: tuple = (32, 16)
+    # Positives that are few weigh (negatives / positives) to this power, so that the rare kind is not drowned.
+    balance: float = 0.0
 
 
 @dataclasses.dataclass
@@ -56,19 +58,25 @@ class Group:
 TEXT, PUNCTUATION = samples.TEXT, samples.PUNCTUATION
 EUROPEAN_TEXT_SCALE = (1.8, 0.3, 1.6)
 EUROPEAN_PUNCTUATION_SCALE = (-4.0, 6.5, 6.5)
+# Marks are few beside the rest, and many specks look just like them: they weigh more, but not as much as all the rest,
+# or the words' own letters would rate as punctuation too.
+MARKS_BALANCE = 0.5
+# Vertical text is rare on the generated pages, and chains of letters across horizontal lines are many.
+VERTICAL_BALANCE = 0.5
 # The elongation above which a CJK fragment is a run of characters rather than a seed.
 CJK_RUN_ELONGATION = 1.5
 
 
 def _connected(group, text, punctuation, text_target, punctuation_target, scripts, more=()):
-    return Group(group, scripts, [Spec(text, text_target, TEXT), *more, Spec(punctuation, punctuation_target, PUNCTUATION)],
+    return Group(group, scripts, [Spec(text, text_target, TEXT), *more,
+                                  Spec(punctuation, punctuation_target, PUNCTUATION, balance=MARKS_BALANCE)],
                  pages=120, unseen_pages=24)
 
 
 GROUPS = [
     Group("Pagora.EuropeanClassifier", {"Latin": 6, "Cyrillic": 1.5, "Greek": 1.5, "Hebrew": 1},
           [Spec("TextSimple", "TextObject", TEXT, EUROPEAN_TEXT_SCALE),
-           Spec("PunctuationSimple", "Punctuator", PUNCTUATION, EUROPEAN_PUNCTUATION_SCALE)]),
+           Spec("PunctuationSimple", "Punctuator", PUNCTUATION, EUROPEAN_PUNCTUATION_SCALE, balance=MARKS_BALANCE)]),
     _connected("Pagora.Arabic", "Text.Unified", "Punctuations", "TextObject", "Punctuator", {"Arabic": 1},
                [Spec("TextSingleLevel", "TextObject", TEXT)]),
     _connected("Pagora.Thai", "Text", "Punctuation", "TextObject", "Punctuator", {"Thai": 1}),
@@ -78,12 +86,13 @@ GROUPS = [
           [Spec("HorzWords", "HorizontalWord", TEXT, features="cjk_features", vertical=False, elongated=True),
            Spec("HorzWordsLowRes", "HorizontalWord", TEXT, features="cjk_features", vertical=False, elongated=True,
                 hidden=(16,)),
-           Spec("VertWords", "VerticalWord", TEXT, features="cjk_features", vertical=True, elongated=True),
+           Spec("VertWords", "VerticalWord", TEXT, features="cjk_features", vertical=True, elongated=True,
+                balance=VERTICAL_BALANCE),
            Spec("VertWordsLowRes", "VerticalWord", TEXT, features="cjk_features", vertical=True, elongated=True,
-                hidden=(16,)),
+                hidden=(16,), balance=VERTICAL_BALANCE),
            Spec("Seeds", "Seed", TEXT, elongated=False),
            Spec("SeedsLowRes", "Seed", TEXT, elongated=False, hidden=(16,)),
-           Spec("Punctuation", "Punctuation", PUNCTUATION)], pages=180, unseen_pages=30),
+           Spec("Punctuation", "Punctuation", PUNCTUATION, balance=MARKS_BALANCE)], pages=180, unseen_pages=30),
 ]
 
 
@@ -156,11 +165,8 @@ def make_group(group, program, seed):
         chosen = _chosen(spec, train)
         values = getattr(train, spec.features)[chosen]
         truth = (train.labels[chosen] == spec.positive).astype(np.float32)
-        # Marks are few beside the rest, and many specks look just like them: they weigh more, but not as much as all
-        # the rest, or the words' own letters would rate as punctuation too.
         weights = np.ones(len(truth), np.float32)
-        if spec.positive == PUNCTUATION:
-            weights[truth == 1] = np.sqrt((truth == 0).sum() / max(1, (truth == 1).sum()))
+        weights[truth == 1] = ((truth == 0).sum() / max(1, (truth == 1).sum())) ** spec.balance
         model = perceptron.train(train.keys, values, truth, weights, target_name=spec.target, scale=spec.scale,
                                  seed=seed + index, hidden=spec.hidden)
         (MODELS / f"{group.name}.{spec.name}.cls").write_bytes(model.bytes())
@@ -176,16 +182,19 @@ def main():
     parser = argparse.ArgumentParser(prog="python3 -m classifiers", description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("command", choices=["make"])
-    parser.add_argument("groups", nargs="+", help="'all', or group names such as Pagora.Thai")
+    parser.add_argument("groups", nargs="+",
+                        help="'all', or group names such as Pagora.Thai, Pagora.CjkWordFragments.Symbols")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--program", type=pathlib.Path, default=ROOT / "build" / "release" / "bin" / "pagora-shapes")
     options = parser.parse_args()
+    wanted = lambda name: "all" in options.groups or name in options.groups
     for group in GROUPS:
-        if "all" in options.groups or group.name in options.groups:
+        if wanted(group.name):
             make_group(group, options.program, options.seed)
-    if "all" in options.groups or "Pagora.CjkWordFragments" in options.groups:
+    # The symbols' candidates are put together with the help of the CJK models, and the lines' of all the others.
+    if wanted("Pagora.CjkWordFragments") or wanted("Pagora.CjkWordFragments.Symbols"):
         symbols.make(options.program, options.seed, WORK, MODELS)
-    if "all" in options.groups or "Pagora.LineQualities" in options.groups:
+    if wanted("Pagora.LineQualities"):
         lines.make(options.program, options.seed, WORK, MODELS)
 
 
