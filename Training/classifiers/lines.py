@@ -15,6 +15,9 @@ CJK_SCRIPTS = {"Chinese": 1, "Japanese": 1, "Korean": 1}
 _IN_ONE_LINE, _OUTSIDE = 0.7, 0.2
 _IGNORED = (Kind.HANDWRITTEN_WORD, Kind.HANDWRITTEN_LINE, Kind.SIGNATURE, Kind.SEAL)
 GOOD, BAD = 1, 0
+# Most candidates are specks and scraps that the lines builder keeps as lines of their own; the lines of text weigh as
+# much as all of them, so that a line of text is rated by its looks rather than by its rarity.
+_GOOD_BALANCE = 1.0
 
 
 def label_lines(places, page_labels):
@@ -115,8 +118,10 @@ def make(program, seed, work, models_folder):
         unseen = _data(program, models_folder, work, names[0], odds, seed * 100000 + first + 50000, 30, True)
         keys, values, labels = train
         for index, name in enumerate(names):
-            model = perceptron.train(keys, values, (labels == GOOD).astype(np.float32),
-                                     np.ones(len(labels), np.float32), target_name="Good", scale=(0.0, 1.0, 1.0),
+            truth = (labels == GOOD).astype(np.float32)
+            weights = np.ones(len(labels), np.float32)
+            weights[truth == 1] = ((truth == 0).sum() / max(1, (truth == 1).sum())) ** _GOOD_BALANCE
+            model = perceptron.train(keys, values, truth, weights, target_name="Good", scale=(0.0, 1.0, 1.0),
                                      seed=seed + index)
             (models_folder / f"Pagora.LineQualities.{name}.cls").write_bytes(model.bytes())
             measures[name] = {"examples": len(labels), **_measure(model, *unseen)}

@@ -231,7 +231,8 @@ private:
             output << pageNumber << '\t' << (line.IsVertical() ? 1 : 0) << '\t' << (line.IsInverted() ? 1 : 0) << '\t'
                    << static_cast<int>(TStage::Line) << '\t' << rect.Left << '\t' << rect.Top << '\t' << rect.Right
                    << '\t' << rect.Bottom;
-            for (const double value : CLineFeaturesCalculator(candidates, line).FillFeaturesValues(set).Values())
+            const CObjectFeatures features = CLineFeaturesCalculator(candidates, line).FillFeaturesValues(set);
+            for (const double value : features.Values())
                 output << '\t' << static_cast<float>(value);
             output << '\n';
         }
