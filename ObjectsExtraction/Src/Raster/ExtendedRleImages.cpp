@@ -35,8 +35,18 @@ Korv::CPtr<CExtendedRleImage> CopyExtendedRleImage(const CExtendedRleImage& sour
     return Korv::MakeObject<CExtendedRleImage>(CopyImage(image), dataCopy);
 }
 
+bool IsWithoutImage(const CExtendedRleImage& image)
+{
+    if (image.GetImage() != nullptr)
+        return false;
+    Korv::Assert(image.GetData() == nullptr);
+    return true;
+}
+
 Korv::CPtr<CExtendedRleImage> TransposeExtendedRleImage(const CExtendedRleImage& source)
 {
+    if (IsWithoutImage(source))
+        return Korv::MakeObject<CExtendedRleImage>();
     using CRecord = CExtendedRleImageStrokeData;
     return TransposeStrokeImage(source, CRecord(), [](CRecord& run, CRleStroke, CRecord record) { run = record; });
 }

@@ -17,7 +17,10 @@ Korv::CPtr<CExtendedRleImageData> CreateEmptyExtendedRleImageData(const CSRect& 
 // Shares no object with the source, and so may outlive the source's heap.
 Korv::CPtr<CExtendedRleImage> CopyExtendedRleImage(const CExtendedRleImage& source);
 
-// A vertical run gets the component of its lowest pixel.
+// Whether the object has no image, which it must then have no strokes for either.
+bool IsWithoutImage(const CExtendedRleImage& image);
+
+// A vertical run gets the component of its lowest pixel. An object without an image gives another such.
 Korv::CPtr<CExtendedRleImage> TransposeExtendedRleImage(const CExtendedRleImage& source);
 
 // From the components of a page to their counterparts in another page frame.
