@@ -1,6 +1,5 @@
 #include "ObjectsExtraction/Src/Raster/ExtendedRleImages.h"
 
-#include "ObjectsExtraction/Src/Model/BlockAllocation.h"
 #include "ObjectsExtraction/Src/Raster/StrokeImageBuilder.h"
 
 namespace Pagora {
@@ -59,7 +58,7 @@ Korv::CPtr<CRasterObjectInfo> CreateRasterInfoForObject(
     for (const CRasterComponent* component : source.Components())
         components.push_back(converted.Get(component));
     const CRasterProperties& properties = source.Properties();
-    return MakePooled<CRasterObjectInfo>(
+    return Korv::MakeObject<CRasterObjectInfo>(
         IsAxesSwappingConversion(conversion) ? properties.Transposed() : properties, std::move(components));
 }
 

@@ -26,8 +26,8 @@ Korv::CPtr<CExtendedRleImage> TransposeExtendedRleImage(const CExtendedRleImage&
 // From the components of a page to their counterparts in another page frame.
 using CConvertedComponentsMap = Korv::CMap<const CRasterComponent*, Korv::CPtr<const CRasterComponent>>;
 
-// The raster info of an object that is converted into another page frame. A component of the source that the map does
-// not have is an internal error.
+// The raster info of an object that is converted into another page frame, on the current memory manager like the object
+// itself. A component of the source that the map does not have is an internal error.
 Korv::CPtr<CRasterObjectInfo> CreateRasterInfoForObject(
     TOrientationConversion conversion, const CRasterObjectInfo& source, const CConvertedComponentsMap& converted);
 
