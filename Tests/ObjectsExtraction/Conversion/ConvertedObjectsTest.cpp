@@ -62,6 +62,7 @@ public:
         barcode.SetRegion(MakeRegion({{20, 40, 60, 120}}));
         barcode.SetAngle(10);
         barcode.SetTypes({5});
+        barcode.SetClassRanking({6, 5, 4, 3, 2, 1, 0});
         barcodes = one<CBarcode>(barcode);
     }
 
@@ -264,6 +265,7 @@ TEST_F(ConvertedObjects, BarcodesStayInPagePixelsAndKeepTheirTypes)
     const CBarcodes* barcodes = converted->GetBarcodes({5});
     EXPECT_THAT(RectsOf(*barcodes), ElementsAre(CSRect(280, 20, 360, 60)));
     EXPECT_TRUE(barcodes->GetAt(0)->Types().Has(5));
+    EXPECT_THAT(barcodes->GetAt(0)->ClassRanking(), ElementsAre(6, 5, 4, 3, 2, 1, 0));
     EXPECT_EQ(converted->GetBarcodes({5}), barcodes);
     EXPECT_NE(converted->GetBarcodes({6}), barcodes);
 }
