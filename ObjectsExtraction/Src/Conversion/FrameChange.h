@@ -9,11 +9,11 @@
 namespace Pagora {
 
 // Takes coordinates from a page to the same page turned or mirrored. Each of the seven conversions reverses either
-// axis or not, and then exchanges the axes or not. An unknown conversion is an internal error of whatever needs it.
+// axis or not, and then exchanges the axes or not. An unknown conversion is an internal error of the component that set
+// the change up (its owner), whichever use of the change finds it.
 class CFrameChange {
 public:
-    // Only the right and the bottom of the page count. An unknown conversion is an internal error of the owner, the
-    // component that sets the change up, whichever of its uses finds it.
+    // Only the right and the bottom of the page count.
     CFrameChange(TOrientationConversion conversion, const CSRect& page,
         std::source_location owner = std::source_location::current()) :
         conversion(conversion),
