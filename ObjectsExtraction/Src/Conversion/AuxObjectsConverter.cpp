@@ -17,8 +17,9 @@ Korv::CPtr<Image::IImage> createBlankImage(Korv::CSize size, const Image::IImage
 
 } // namespace
 
-CAuxObjectsConverter::CAuxObjectsConverter(const CFrameChange& change, const Image::IRegion& clip, bool shiftToOrigin) :
-    change(change),
+CAuxObjectsConverter::CAuxObjectsConverter(
+    TOrientationConversion conversion, const CSRect& sourcePage, const Image::IRegion& clip, bool shiftToOrigin) :
+    change(conversion, sourcePage),
     // A copy, since the caller's region may change or die with its heap.
     clip(clip.Clone()), clipBounds(clip.GetBoundingRect()), convertedClip(change.ConvertRegion(clip)),
     convertedBounds(convertedClip->GetBoundingRect()),
@@ -38,10 +39,8 @@ Korv::CPtr<Image::IImage> CAuxObjectsConverter::CreateBlankTransposedBWImage(con
 
 Korv::CPtr<CExtendedRleImage> CAuxObjectsConverter::CreateBlankExtendedRleImage(const CExtendedRleImage* source) const
 {
-    if (Korv::NotNull(source).GetImage() == nullptr) {
-        Korv::Assert(source->GetData() == nullptr);
+    if (IsWithoutImage(Korv::NotNull(source)))
         return Korv::MakeObject<CExtendedRleImage>();
-    }
     return Korv::MakeObject<CExtendedRleImage>(
         CreateBlankBWImage(source->GetImage()), CreateEmptyExtendedRleImageData(page));
 }

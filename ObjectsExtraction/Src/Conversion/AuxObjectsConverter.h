@@ -11,7 +11,8 @@ namespace Pagora {
 class CAuxObjectsConverter {
 public:
     // The clip is in the source frame. With shiftToOrigin, its bounds become the page.
-    CAuxObjectsConverter(const CFrameChange& change, const Image::IRegion& clip, bool shiftToOrigin);
+    CAuxObjectsConverter(
+        TOrientationConversion conversion, const CSRect& sourcePage, const Image::IRegion& clip, bool shiftToOrigin);
 
     const CFrameChange& Change() const { return change; }
     const CSRect& Page() const { return page; }

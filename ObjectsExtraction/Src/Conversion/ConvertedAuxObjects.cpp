@@ -30,10 +30,15 @@ public:
         return converted(additionalWords, &IExtractedObjects::GetAdditionalHorzWordFragments);
     }
 
-    const CExtendedRleImage* GetRleImage() override { return blank(rleImage, &IExtractedObjects::GetRleImage); }
+    const CExtendedRleImage* GetRleImage() override
+    {
+        makePageRleImages();
+        return rleImage;
+    }
     const CExtendedRleImage* GetInvertedZonesRleImage() override
     {
-        return blank(invertedZonesRleImage, &IExtractedObjects::GetInvertedZonesRleImage);
+        makePageRleImages();
+        return invertedZonesRleImage;
     }
     const CExtendedRleImage* GetComponentsRleImage() override
     {
@@ -58,17 +63,25 @@ public:
             [&] { return checkedConverter().CreateBlankProbabilityImage(GetResolution()); });
     }
 
-    const CRasterComponents* GetRasterComponents() override { return empty(noComponents); }
-    const CRasterComponents* GetWorkingImageRasterComponents() override { return empty(noComponents); }
+    const CRasterComponents* GetRasterComponents() override { return rasterComponents; }
+    const CRasterComponents* GetWorkingImageRasterComponents() override { return empty(workingComponents); }
     const CRasterComponents* GetComponentsRasterComponents() override
     {
         // They exist only together with their image.
         GetComponentsRleImage();
-        return empty(noComponents);
+        return empty(gradientComponents);
     }
-    const CWordFragments* GetHorzTextLineWordFragments() override { return empty(noWords); }
-    const CWordFragments* GetVertTextLineWordFragments() override { return empty(noWords); }
-    const CWordFragments* GetTextDetectionWordFragments() override { return empty(noWords); }
+    const CWordFragments* GetHorzTextLineWordFragments() override
+    {
+        makeTextLineWords();
+        return textLineWords[Horizontal];
+    }
+    const CWordFragments* GetVertTextLineWordFragments() override
+    {
+        makeTextLineWords();
+        return textLineWords[Vertical];
+    }
+    const CWordFragments* GetTextDetectionWordFragments() override { return empty(textDetectionWords); }
     const CInvertedZones* GetInvertedZones() override { return empty(invertedZones); }
     const CTextureAreas* GetTextureAreas() override { return empty(textureAreas); }
     const CCheckmarks* GetCheckmarks() override { return empty(checkmarks); }
@@ -80,11 +93,13 @@ public:
 
 private:
     CByOrientation<CKept<CBlackSeparators>> blackSeparators;
-    CByOrientation<CKept<CWordFragments>> words, xWords;
-    CKept<CWordFragments> additionalWords, noWords;
+    CByOrientation<CKept<CWordFragments>> words, xWords, textLineWords;
+    CKept<CWordFragments> additionalWords, textDetectionWords;
     CKept<CExtendedRleImage> rleImage, invertedZonesRleImage, gradientRleImage;
     CKept<Image::IImage> preparedImage, workingImage, transposedImage, transposedWorkingImage;
-    CKept<CRasterComponents> noComponents;
+    // Made with the result, on the result heap, as the raster has nothing to give.
+    const CKept<CRasterComponents> rasterComponents = Korv::MakeObject<CRasterComponents>();
+    CKept<CRasterComponents> workingComponents, gradientComponents;
     CKept<CInvertedZones> invertedZones;
     CKept<CTextureAreas> textureAreas;
     CKept<CCheckmarks> checkmarks;
@@ -104,6 +119,21 @@ private:
             const COptionsLoan loan(*source, 0);
             return converter.Convert(read(orientation, Words));
         });
+    }
+
+    void makePageRleImages()
+    {
+        onceBoth(rleImage, invertedZonesRleImage, [&] {
+            auto image = checkedConverter().CreateBlankExtendedRleImage(source->GetRleImage());
+            auto invertedZonesImage = converter.CreateBlankExtendedRleImage(source->GetInvertedZonesRleImage());
+            return std::pair(std::move(image), std::move(invertedZonesImage));
+        });
+    }
+
+    void makeTextLineWords()
+    {
+        onceBoth(textLineWords[Horizontal], textLineWords[Vertical],
+            [] { return std::pair(Korv::MakeObject<CWordFragments>(), Korv::MakeObject<CWordFragments>()); });
     }
 
     template<class T>

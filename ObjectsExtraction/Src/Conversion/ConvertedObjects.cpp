@@ -24,12 +24,13 @@ public:
 
     const CExtendedRleImage* GetRleImage() override
     {
-        return once(rleImage, [&] { return convertRleImage(source->GetRleImage(), pageComponents()); });
+        convertPageRleImages();
+        return rleImage;
     }
     const CExtendedRleImage* GetInvertedZonesRleImage() override
     {
-        return once(invertedZonesRleImage,
-            [&] { return convertRleImage(source->GetInvertedZonesRleImage(), pageComponents()); });
+        convertPageRleImages();
+        return invertedZonesRleImage;
     }
     const CExtendedRleImage* GetComponentsRleImage() override
     {
@@ -173,14 +174,25 @@ private:
         return RelinkRleImageComponents(*ConvertExtendedRleImage(change(), Korv::NotNull(image)), map);
     }
 
+    // Both images point to the components of the page, which are therefore converted first.
+    void convertPageRleImages()
+    {
+        onceBoth(rleImage, invertedZonesRleImage, [&] {
+            const CConvertedComponentsMap& map = pageComponents();
+            auto image = convertRleImage(source->GetRleImage(), map);
+            auto invertedZonesImage = convertRleImage(source->GetInvertedZonesRleImage(), map);
+            return std::pair(std::move(image), std::move(invertedZonesImage));
+        });
+    }
+
     // The image and its components are converted together, since the one points to the others.
     void convertGradientRemains()
     {
-        once(gradientRleImage, [&] {
-            const CExtendedRleImage* image = source->GetComponentsRleImage();
+        onceBoth(gradientRleImage, gradientComponents, [&] {
+            const CExtendedRleImage& image = Korv::NotNull(source->GetComponentsRleImage());
             CConvertedComponentsMap map;
-            gradientComponents = converter.ConvertRasterComponents(source->GetComponentsRasterComponents(), map);
-            return convertRleImage(image, map);
+            auto imageComponents = converter.ConvertRasterComponents(source->GetComponentsRasterComponents(), map);
+            return std::pair(convertRleImage(&image, map), std::move(imageComponents));
         });
     }
 

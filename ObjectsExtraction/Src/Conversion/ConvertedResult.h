@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace Pagora {
@@ -69,11 +70,13 @@ public:
 
     const CXVectorSimpleObjects* GetXVectorSimpleObjects() override
     {
-        return converted(simpleVectors, &IExtractedObjects::GetXVectorSimpleObjects);
+        convertVectorObjects();
+        return simpleVectors;
     }
     const CXVectorComplexObjects* GetXVectorComplexObjects() override
     {
-        return converted(complexVectors, &IExtractedObjects::GetXVectorComplexObjects);
+        convertVectorObjects();
+        return complexVectors;
     }
     const CXAnnotations* GetXAnnotations() override
     {
@@ -111,7 +114,7 @@ protected:
 
     template<class... Args>
     CConvertedResult(IExtractedObjects& source, TOrientationConversion conversion, const Args&... converterArgs) :
-        source(&source), converter(CFrameChange(conversion, source.GetPageRect()), converterArgs...)
+        source(&source), converter(conversion, source.GetPageRect(), converterArgs...)
     {}
 
     // The member, which `make` fills on the result heap when it is empty.
@@ -123,6 +126,18 @@ protected:
             member = make();
         }
         return &*member;
+    }
+
+    // Two members that are made together: `make` returns both, and neither is kept unless both are made.
+    template<class First, class Second, class Make>
+    static void onceBoth(CKept<First>& first, CKept<Second>& second, Make&& make)
+    {
+        Korv::Assert((first == nullptr) == (second == nullptr));
+        if (first == nullptr) {
+            const CResultHeapSwitcher resultHeap;
+            std::tie(first, second) = make();
+            Korv::Assert(first != nullptr && second != nullptr);
+        }
     }
 
     // The objects of the source that have this orientation once they are converted.
@@ -172,6 +187,16 @@ private:
     std::array<CKept<CProbabilityImage>, ProbabilityImageTypeCount> probabilityImages;
     std::vector<std::pair<CBarcodeTypeSet, CKept<CBarcodes>>> barcodes;
     Korv::CPtr<Korv::IObject> sharedObject;
+
+    // The drawings of the page are of two kinds, but of one source.
+    void convertVectorObjects()
+    {
+        onceBoth(simpleVectors, complexVectors, [&] {
+            auto simple = converter.Convert(source->GetXVectorSimpleObjects());
+            auto complex = converter.Convert(source->GetXVectorComplexObjects());
+            return std::pair(std::move(simple), std::move(complex));
+        });
+    }
 
     int keep(std::optional<int>& member, int (IExtractedObjects::*getter)())
     {

@@ -16,10 +16,10 @@ struct CConversionTraits {
     TOrientationConversion ForTransposedPage;
 };
 
-CConversionTraits traitsOf(TOrientationConversion conversion)
+CConversionTraits traitsOf(const CFrameChange& change)
 {
     using enum TOrientationConversion;
-    switch (conversion) {
+    switch (change.Conversion()) {
     case RotateClockwise:
         return {false, true, 90, RotateCounterclockwise};
     case Rotate180:
@@ -35,24 +35,24 @@ CConversionTraits traitsOf(TOrientationConversion conversion)
     case AntiTranspose:
         return {true, true, 270, AntiTranspose};
     }
-    Korv::GenerateInternalError();
+    change.RaiseUnknownConversion();
 }
 
 } // namespace
 
 bool CFrameChange::ReversesX() const
 {
-    return traitsOf(conversion).ReversesX;
+    return traitsOf(*this).ReversesX;
 }
 
 bool CFrameChange::ReversesY() const
 {
-    return traitsOf(conversion).ReversesY;
+    return traitsOf(*this).ReversesY;
 }
 
 CFrameChange CFrameChange::ForTransposedPage() const
 {
-    return {traitsOf(conversion).ForTransposedPage, page.Transposed()};
+    return {traitsOf(*this).ForTransposedPage, page.Transposed(), owner};
 }
 
 int CFrameChange::ConvertCrossCoordinate(TOrientation orientation, int position) const
@@ -80,7 +80,7 @@ double CFrameChange::ConvertBarcodeAngle(double angle) const
 {
     // Each reversal and the exchange of the axes is a mirror, and an odd number of mirrors turns angles round.
     const bool isMirror = (ReversesX() != ReversesY()) != SwapsAxes();
-    return std::fmod(traitsOf(conversion).AngleOffset + (isMirror ? -angle : angle), 360);
+    return std::fmod(traitsOf(*this).AngleOffset + (isMirror ? -angle : angle), 360);
 }
 
 } // namespace Pagora

@@ -4,14 +4,21 @@
 #include "Platform/Image/Region.h"
 #include "Platform/Objects/PageFrame.h"
 
+#include <source_location>
+
 namespace Pagora {
 
 // Takes coordinates from a page to the same page turned or mirrored. Each of the seven conversions reverses either
-// axis or not, and then exchanges the axes or not. An unknown conversion is an internal error of whatever needs it.
+// axis or not, and then exchanges the axes or not. An unknown conversion is an internal error of the component that set
+// the change up (its owner), whichever use of the change finds it.
 class CFrameChange {
 public:
     // Only the right and the bottom of the page count.
-    CFrameChange(TOrientationConversion conversion, const CSRect& page) : conversion(conversion), page(page) {}
+    CFrameChange(TOrientationConversion conversion, const CSRect& page,
+        std::source_location owner = std::source_location::current()) :
+        conversion(conversion),
+        page(page), owner(owner)
+    {}
 
     TOrientationConversion Conversion() const { return conversion; }
     const CSRect& SourcePage() const { return page; }
@@ -23,6 +30,9 @@ public:
 
     // The change that takes the transposed page to the transpose of the converted one.
     CFrameChange ForTransposedPage() const;
+
+    // For the uses that tell the conversions apart themselves.
+    [[noreturn]] void RaiseUnknownConversion() const { Korv::GenerateInternalError(owner); }
 
     // The value of a source coordinate in the new frame, on whichever axis it then lies.
     int ConvertXCoordinate(int x) const { return ReversesX() ? page.Right - x : x; }
@@ -43,6 +53,7 @@ public:
 private:
     TOrientationConversion conversion;
     CSRect page;
+    std::source_location owner;
 };
 
 } // namespace Pagora

@@ -36,7 +36,7 @@ void appendOrientationConverters(const CFrameChange& change, Image::ICompoundCoo
     case Transpose:
         return chain.Append(*creator->CreateTransposition(converted));
     }
-    Korv::GenerateInternalError();
+    change.RaiseUnknownConversion();
 }
 
 } // namespace
@@ -63,33 +63,49 @@ Korv::CPtr<Image::IImage> ConvertImage(
     case AntiTranspose:
         return rotate(*TransposeImage(image, converter), TPageRotation::UpsideDown);
     }
-    Korv::GenerateInternalError();
+    change.RaiseUnknownConversion();
 }
 
 Korv::CPtr<const CExtendedRleImage> ConvertExtendedRleImage(const CFrameChange& change, const CExtendedRleImage& source)
 {
-    const bool reversesX = change.ReversesX();
-    const bool reversesY = change.ReversesY();
-    if (source.GetImage() == nullptr) {
-        Korv::Assert(source.GetData() == nullptr);
-        return Korv::MakeObject<CExtendedRleImage>();
+    switch (change.Conversion()) {
+    case RotateClockwise:
+        return MirrorExtendedRleImage(*TransposeExtendedRleImage(source), LeftRight);
+    case Rotate180:
+        return RotateExtendedRleImage180(source);
+    case RotateCounterclockwise:
+        return MirrorExtendedRleImage(*TransposeExtendedRleImage(source), TopBottom);
+    case MirrorLeftRight:
+        return MirrorExtendedRleImage(source, LeftRight);
+    case MirrorTopBottom:
+        return MirrorExtendedRleImage(source, TopBottom);
+    case Transpose:
+        return TransposeExtendedRleImage(source);
+    case AntiTranspose:
+        return RotateExtendedRleImage180(*TransposeExtendedRleImage(source));
     }
-    // Every conversion takes at least one of these steps, so the source itself is never returned.
-    Korv::CPtr<const CExtendedRleImage> converted;
-    const auto current = [&]() -> const CExtendedRleImage& { return converted != nullptr ? *converted : source; };
-    if (reversesX)
-        converted = MirrorStrokeImage(current(), LeftRight);
-    if (reversesY)
-        converted = MirrorStrokeImage(current(), TopBottom);
-    if (change.SwapsAxes())
-        converted = TransposeExtendedRleImage(current());
-    return converted;
+    change.RaiseUnknownConversion();
+}
+
+Korv::CPtr<const CExtendedRleImage> MirrorExtendedRleImage(
+    const CExtendedRleImage& source, Image::TMirrorDirection direction)
+{
+    if (IsWithoutImage(source))
+        return Korv::MakeObject<CExtendedRleImage>();
+    return MirrorStrokeImage(source, direction);
+}
+
+Korv::CPtr<const CExtendedRleImage> RotateExtendedRleImage180(const CExtendedRleImage& source)
+{
+    if (IsWithoutImage(source))
+        return Korv::MakeObject<CExtendedRleImage>();
+    return RotateStrokeImage180(source);
 }
 
 Korv::CPtr<const CExtendedRleImage> RelinkRleImageComponents(
     const CExtendedRleImage& source, const CConvertedComponentsMap& components)
 {
-    if (source.GetImage() == nullptr)
+    if (IsWithoutImage(source))
         return Korv::MakeObject<CExtendedRleImage>();
     const CExtendedRleImageData& sourceData = Korv::NotNull(source.GetData());
     const auto data = Korv::MakeObject<CExtendedRleImageData>();

@@ -14,6 +14,10 @@ Korv::CPtr<Image::IImage> ConvertImage(
 // The strokes still point to the components of the source. An object without an image gives another such.
 Korv::CPtr<const CExtendedRleImage> ConvertExtendedRleImage(
     const CFrameChange& change, const CExtendedRleImage& source);
+// The steps that it is made of, with the same rule for an object without an image.
+Korv::CPtr<const CExtendedRleImage> MirrorExtendedRleImage(
+    const CExtendedRleImage& source, Image::TMirrorDirection direction);
+Korv::CPtr<const CExtendedRleImage> RotateExtendedRleImage180(const CExtendedRleImage& source);
 
 // The same image with its strokes pointing to the converted components, all of which the map must have.
 Korv::CPtr<const CExtendedRleImage> RelinkRleImageComponents(

@@ -2,6 +2,10 @@
 
 namespace Pagora {
 
+CObjectsConverter::CObjectsConverter(TOrientationConversion conversion, const CSRect& sourcePage) :
+    change(conversion, sourcePage)
+{}
+
 Korv::CPtr<CRasterComponents> CObjectsConverter::ConvertRasterComponents(
     const CRasterComponents* source, CConvertedComponentsMap& components) const
 {

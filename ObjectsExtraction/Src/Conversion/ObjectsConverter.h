@@ -9,7 +9,8 @@ namespace Pagora {
 // the new objects are made on the current memory manager.
 class CObjectsConverter {
 public:
-    explicit CObjectsConverter(const CFrameChange& change) : change(change) {}
+    // Only the right and the bottom of the source page count.
+    CObjectsConverter(TOrientationConversion conversion, const CSRect& sourcePage);
 
     const CFrameChange& Change() const { return change; }
 

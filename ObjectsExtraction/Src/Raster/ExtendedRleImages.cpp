@@ -1,6 +1,5 @@
 #include "ObjectsExtraction/Src/Raster/ExtendedRleImages.h"
 
-#include "ObjectsExtraction/Src/Model/BlockAllocation.h"
 #include "ObjectsExtraction/Src/Raster/StrokeImageBuilder.h"
 
 namespace Pagora {
@@ -35,8 +34,18 @@ Korv::CPtr<CExtendedRleImage> CopyExtendedRleImage(const CExtendedRleImage& sour
     return Korv::MakeObject<CExtendedRleImage>(CopyImage(image), dataCopy);
 }
 
+bool IsWithoutImage(const CExtendedRleImage& image)
+{
+    if (image.GetImage() != nullptr)
+        return false;
+    Korv::Assert(image.GetData() == nullptr);
+    return true;
+}
+
 Korv::CPtr<CExtendedRleImage> TransposeExtendedRleImage(const CExtendedRleImage& source)
 {
+    if (IsWithoutImage(source))
+        return Korv::MakeObject<CExtendedRleImage>();
     using CRecord = CExtendedRleImageStrokeData;
     return TransposeStrokeImage(source, CRecord(), [](CRecord& run, CRleStroke, CRecord record) { run = record; });
 }
@@ -49,7 +58,7 @@ Korv::CPtr<CRasterObjectInfo> CreateRasterInfoForObject(
     for (const CRasterComponent* component : source.Components())
         components.push_back(converted.Get(component));
     const CRasterProperties& properties = source.Properties();
-    return MakePooled<CRasterObjectInfo>(
+    return Korv::MakeObject<CRasterObjectInfo>(
         IsAxesSwappingConversion(conversion) ? properties.Transposed() : properties, std::move(components));
 }
 

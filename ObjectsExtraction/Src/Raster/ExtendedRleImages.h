@@ -17,14 +17,17 @@ Korv::CPtr<CExtendedRleImageData> CreateEmptyExtendedRleImageData(const CSRect& 
 // Shares no object with the source, and so may outlive the source's heap.
 Korv::CPtr<CExtendedRleImage> CopyExtendedRleImage(const CExtendedRleImage& source);
 
-// A vertical run gets the component of its lowest pixel.
+// Whether the object has no image, which it must then have no strokes for either.
+bool IsWithoutImage(const CExtendedRleImage& image);
+
+// A vertical run gets the component of its lowest pixel. An object without an image gives another such.
 Korv::CPtr<CExtendedRleImage> TransposeExtendedRleImage(const CExtendedRleImage& source);
 
 // From the components of a page to their counterparts in another page frame.
 using CConvertedComponentsMap = Korv::CMap<const CRasterComponent*, Korv::CPtr<const CRasterComponent>>;
 
-// The raster info of an object that is converted into another page frame. A component of the source that the map does
-// not have is an internal error.
+// The raster info of an object that is converted into another page frame, on the current memory manager like the object
+// itself. A component of the source that the map does not have is an internal error.
 Korv::CPtr<CRasterObjectInfo> CreateRasterInfoForObject(
     TOrientationConversion conversion, const CRasterObjectInfo& source, const CConvertedComponentsMap& converted);
 

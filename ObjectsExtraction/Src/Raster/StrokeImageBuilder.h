@@ -101,22 +101,28 @@ Korv::CPtr<StrokeImage> TransposeStrokeImage(const StrokeImage& source, Record i
     return builder.Finish();
 }
 
+namespace StrokeImagePrivate {
+
+// The lines taken from the bottom up, or the strokes of each line from right to left, or both.
+struct CReflection {
+    bool ReversesLines = false;
+    bool ReversesStrokes = false;
+};
+
 // Every stroke keeps its record.
 template<class StrokeImage>
-Korv::CPtr<StrokeImage> MirrorStrokeImage(const StrokeImage& source, Image::TMirrorDirection direction)
+Korv::CPtr<StrokeImage> ReflectStrokeImage(const StrokeImage& source, CReflection reflection)
 {
-    using enum Image::TMirrorDirection;
-    Korv::Assert(direction == LeftRight || direction == TopBottom);
     const Image::CRleImageReader reader(Korv::NotNull(source.GetImage()));
     const auto& data = Korv::NotNull(source.GetData());
 
     CStrokeImageBuilder<StrokeImage, typename std::decay_t<decltype(data)>::CRecord> builder(
         source.GetImage()->GetInfo());
     for (int y = 0; y < reader.Height(); ++y) {
-        const int sourceY = direction == TopBottom ? reader.Height() - 1 - y : y;
+        const int sourceY = reflection.ReversesLines ? reader.Height() - 1 - y : y;
         const CRleLine line = reader.Line(sourceY);
         const auto records = data.GetLine(sourceY).first(line.StrokeCount());
-        if (direction == TopBottom) {
+        if (!reflection.ReversesStrokes) {
             builder.AddLine(line, records);
             continue;
         }
@@ -125,6 +131,25 @@ Korv::CPtr<StrokeImage> MirrorStrokeImage(const StrokeImage& source, Image::TMir
         builder.EndLine();
     }
     return builder.Finish();
+}
+
+} // namespace StrokeImagePrivate
+
+// Every stroke keeps its record.
+template<class StrokeImage>
+Korv::CPtr<StrokeImage> MirrorStrokeImage(const StrokeImage& source, Image::TMirrorDirection direction)
+{
+    using enum Image::TMirrorDirection;
+    Korv::Assert(direction == LeftRight || direction == TopBottom);
+    return StrokeImagePrivate::ReflectStrokeImage(
+        source, {.ReversesLines = direction == TopBottom, .ReversesStrokes = direction == LeftRight});
+}
+
+// Half a turn in one pass. Every stroke keeps its record.
+template<class StrokeImage>
+Korv::CPtr<StrokeImage> RotateStrokeImage180(const StrokeImage& source)
+{
+    return StrokeImagePrivate::ReflectStrokeImage(source, {.ReversesLines = true, .ReversesStrokes = true});
 }
 
 } // namespace Pagora

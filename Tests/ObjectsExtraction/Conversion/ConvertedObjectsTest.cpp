@@ -17,6 +17,8 @@ namespace {
 
 using enum TOrientationConversion;
 using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
 
 constexpr CSRect Page(0, 0, 100, 200);
 constexpr CSRect Box(20, 20, 40, 30);
@@ -36,6 +38,8 @@ public:
     Korv::CPtr<CBlackSeparators> Rules = ContainerOf(MakeBlackSeparator, {{20, 20, 40, 22}});
     std::vector<uint32_t> OptionsAtWordReads;
     bool FailsToReadWords = false;
+    // Of all getters but the page rectangle's.
+    int Reads = 0;
 
     CHandMadeResult()
     {
@@ -58,58 +62,65 @@ public:
         barcode.SetRegion(MakeRegion({{20, 40, 60, 120}}));
         barcode.SetAngle(10);
         barcode.SetTypes({5});
+        barcode.SetClassRanking({6, 5, 4, 3, 2, 1, 0});
         barcodes = one<CBarcode>(barcode);
     }
 
-    int GetResolution() override { return 300; }
-    int GetReductionLevel() override { return 1; }
-    int GetPixelsPerTwoPoints() override { return 8; }
+    int GetResolution() override { return counted(300); }
+    int GetReductionLevel() override { return counted(1); }
+    int GetPixelsPerTwoPoints() override { return counted(8); }
     CSRect GetPageRect() override { return Page; }
-    const CExtendedRleImage* GetRleImage() override { return rleImage; }
-    const CExtendedRleImage* GetInvertedZonesRleImage() override { return noImage; }
-    const CExtendedRleImage* GetComponentsRleImage() override { return rleImage; }
-    const Image::IImage* GetPreparedImage() override { return image; }
-    const Image::IImage* GetWorkingImage() override { return image; }
-    const Image::IImage* GetTransposedImage() override { return transposed; }
-    const Image::IImage* GetTransposedWorkingImage() override { return transposed; }
-    const CProbabilityImage* GetProbabilityImage(TProbabilityImageType) override { return probability; }
-    const CRasterComponents* GetRasterComponents() override { return components; }
-    const CRasterComponents* GetWorkingImageRasterComponents() override { return components; }
-    const CRasterComponents* GetComponentsRasterComponents() override { return components; }
-    const CBlackSeparators* GetHorzBlackSeparators() override { return Rules; }
-    const CBlackSeparators* GetVertBlackSeparators() override { return none<CBlackSeparator>(); }
-    const CDottedSeparators* GetHorzDottedSeparators() override { return keep(one<CDottedSeparator>(Box)); }
-    const CDottedSeparators* GetVertDottedSeparators() override { return none<CDottedSeparator>(); }
-    const CGradientSeparators* GetHorzGradientSeparators() override { return keep(one<CGradientSeparator>(Box)); }
-    const CGradientSeparators* GetVertGradientSeparators() override { return none<CGradientSeparator>(); }
-    const CWhiteSeparators* GetHorzWhiteSeparators() override { return keep(one<CWhiteSeparator>(Box)); }
-    const CWhiteSeparators* GetVertWhiteSeparators() override { return none<CWhiteSeparator>(); }
-    const CInvertedZones* GetInvertedZones() override { return keep(one<CInvertedZone>(Box)); }
-    const CTextureAreas* GetTextureAreas() override { return keep(one<CTextureArea>(Box)); }
-    const CCheckmarks* GetCheckmarks() override { return keep(one<CCheckmark>(Box)); }
-    const CAnchors* GetAnchors() override { return keep(one<CAnchor>(Box)); }
-    const CFaces* GetFaces() override { return keep(one<CFace>(Box)); }
-    const CBarcodes* GetBarcodes(const CBarcodeTypeSet&) override { return barcodes; }
+    const CExtendedRleImage* GetRleImage() override { return counted(rleImage); }
+    const CExtendedRleImage* GetInvertedZonesRleImage() override { return counted(noImage); }
+    const CExtendedRleImage* GetComponentsRleImage() override { return counted(rleImage); }
+    const Image::IImage* GetPreparedImage() override { return counted(image); }
+    const Image::IImage* GetWorkingImage() override { return counted(image); }
+    const Image::IImage* GetTransposedImage() override { return counted(transposed); }
+    const Image::IImage* GetTransposedWorkingImage() override { return counted(transposed); }
+    const CProbabilityImage* GetProbabilityImage(TProbabilityImageType) override { return counted(probability); }
+    const CRasterComponents* GetRasterComponents() override { return counted(components); }
+    const CRasterComponents* GetWorkingImageRasterComponents() override { return counted(components); }
+    const CRasterComponents* GetComponentsRasterComponents() override { return counted(components); }
+    const CBlackSeparators* GetHorzBlackSeparators() override { return counted(Rules); }
+    const CBlackSeparators* GetVertBlackSeparators() override { return counted(none<CBlackSeparator>()); }
+    const CDottedSeparators* GetHorzDottedSeparators() override { return counted(keep(one<CDottedSeparator>(Box))); }
+    const CDottedSeparators* GetVertDottedSeparators() override { return counted(none<CDottedSeparator>()); }
+    const CGradientSeparators* GetHorzGradientSeparators() override
+    {
+        return counted(keep(one<CGradientSeparator>(Box)));
+    }
+    const CGradientSeparators* GetVertGradientSeparators() override { return counted(none<CGradientSeparator>()); }
+    const CWhiteSeparators* GetHorzWhiteSeparators() override { return counted(keep(one<CWhiteSeparator>(Box))); }
+    const CWhiteSeparators* GetVertWhiteSeparators() override { return counted(none<CWhiteSeparator>()); }
+    const CInvertedZones* GetInvertedZones() override { return counted(keep(one<CInvertedZone>(Box))); }
+    const CTextureAreas* GetTextureAreas() override { return counted(keep(one<CTextureArea>(Box))); }
+    const CCheckmarks* GetCheckmarks() override { return counted(keep(one<CCheckmark>(Box))); }
+    const CAnchors* GetAnchors() override { return counted(keep(one<CAnchor>(Box))); }
+    const CFaces* GetFaces() override { return counted(keep(one<CFace>(Box))); }
+    const CBarcodes* GetBarcodes(const CBarcodeTypeSet&) override { return counted(barcodes); }
     const CWordFragments* GetHorzWordFragments() override
     {
         OptionsAtWordReads.push_back(GetOptions());
         Korv::Assert(!FailsToReadWords);
-        return Words;
+        return counted(Words.Get());
     }
-    const CWordFragments* GetVertWordFragments() override { return none<CWordFragment>(); }
-    const CWordFragments* GetVertWordFragmentsInRegion(const Image::IRegion&) override { return none<CWordFragment>(); }
-    const CWordFragments* GetAdditionalHorzWordFragments() override { return Words; }
-    const CWordFragments* GetHorzXWordFragments() override { return keep(one<CWordFragment>(Box)); }
-    const CWordFragments* GetVertXWordFragments() override { return none<CWordFragment>(); }
-    const CWordFragments* GetHorzTextLineWordFragments() override { return Words; }
-    const CWordFragments* GetVertTextLineWordFragments() override { return none<CWordFragment>(); }
-    const CWordFragments* GetTextDetectionWordFragments() override { return Words; }
+    const CWordFragments* GetVertWordFragments() override { return counted(none<CWordFragment>()); }
+    const CWordFragments* GetVertWordFragmentsInRegion(const Image::IRegion&) override
+    {
+        return counted(none<CWordFragment>());
+    }
+    const CWordFragments* GetAdditionalHorzWordFragments() override { return counted(Words); }
+    const CWordFragments* GetHorzXWordFragments() override { return counted(keep(one<CWordFragment>(Box))); }
+    const CWordFragments* GetVertXWordFragments() override { return counted(none<CWordFragment>()); }
+    const CWordFragments* GetHorzTextLineWordFragments() override { return counted(Words); }
+    const CWordFragments* GetVertTextLineWordFragments() override { return counted(none<CWordFragment>()); }
+    const CWordFragments* GetTextDetectionWordFragments() override { return counted(Words); }
     const CXVectorSimpleObjects* GetXVectorSimpleObjects() override
     {
-        return keep(one<CXVectorSimpleObject>(Box, CSPoint(), AuxInfo::CVectorImageOperation(), 0));
+        return counted(keep(one<CXVectorSimpleObject>(Box, CSPoint(), AuxInfo::CVectorImageOperation(), 0)));
     }
-    const CXVectorComplexObjects* GetXVectorComplexObjects() override { return none<CXVectorComplexObject>(); }
-    const CXAnnotations* GetXAnnotations() override { return none<CXAnnotation>(); }
+    const CXVectorComplexObjects* GetXVectorComplexObjects() override { return counted(none<CXVectorComplexObject>()); }
+    const CXAnnotations* GetXAnnotations() override { return counted(none<CXAnnotation>()); }
     Korv::IObject* GetSharedObject() override { return nullptr; }
     void SetSharedObject(Korv::IObject*) override {}
     void ExtractAll(const CExtractAllOptions&, int) override {}
@@ -122,6 +133,12 @@ private:
     Korv::CPtr<CBarcodes> barcodes;
     std::vector<Korv::CPtr<Korv::CFastObject>> kept;
 
+    template<class T>
+    T counted(T value)
+    {
+        ++Reads;
+        return value;
+    }
     template<class T>
     const T* keep(Korv::CPtr<T> container)
     {
@@ -185,6 +202,43 @@ TEST_F(ConvertedObjects, EachConversionMovesTheObjectsAndItsInverseBringsThemBac
     }
 }
 
+// What every getter hands out, kinds and images alike.
+std::vector<const void*> everyMember(IExtractedObjects& objects)
+{
+    std::vector<const void*> members{objects.GetRleImage(), objects.GetInvertedZonesRleImage(),
+        objects.GetComponentsRleImage(), objects.GetPreparedImage(), objects.GetTransposedImage(),
+        objects.GetWorkingImage(), objects.GetTransposedWorkingImage(),
+        objects.GetProbabilityImage(TProbabilityImageType::Kind3), objects.GetRasterComponents(),
+        objects.GetWorkingImageRasterComponents(), objects.GetComponentsRasterComponents(),
+        objects.GetHorzBlackSeparators(), objects.GetVertBlackSeparators(), objects.GetHorzDottedSeparators(),
+        objects.GetVertDottedSeparators(), objects.GetHorzGradientSeparators(), objects.GetVertGradientSeparators(),
+        objects.GetHorzWhiteSeparators(), objects.GetVertWhiteSeparators(), objects.GetInvertedZones(),
+        objects.GetTextureAreas(), objects.GetCheckmarks(), objects.GetAnchors(), objects.GetFaces(),
+        objects.GetBarcodes({5}), objects.GetHorzWordFragments(), objects.GetVertWordFragments(),
+        objects.GetAdditionalHorzWordFragments(), objects.GetHorzXWordFragments(), objects.GetVertXWordFragments(),
+        objects.GetHorzTextLineWordFragments(), objects.GetVertTextLineWordFragments(),
+        objects.GetTextDetectionWordFragments(), objects.GetXVectorSimpleObjects(), objects.GetXVectorComplexObjects(),
+        objects.GetXAnnotations()};
+    return members;
+}
+
+TEST_F(ConvertedObjects, EachGetterAsksTheSourceOnceAndKeepsWhatItMade)
+{
+    for (const CConversionCase& c : Cases) {
+        SCOPED_TRACE(static_cast<int>(c.Conversion));
+        const auto converted = MakeConvertedObjects(*source, c.Conversion);
+        const int readsBefore = source->Reads;
+        const std::vector<const void*> first = everyMember(*converted);
+        // Each pair is read from the source, and the resolution for the barcodes.
+        EXPECT_EQ(source->Reads - readsBefore, static_cast<int>(first.size()) + 1);
+        const int readsAfter = source->Reads;
+        EXPECT_EQ(everyMember(*converted), first);
+        EXPECT_EQ(converted->GetResolution(), 300);
+        EXPECT_EQ(converted->GetReductionLevel(), 1);
+        EXPECT_EQ(source->Reads, readsAfter + 1);
+    }
+}
+
 TEST_F(ConvertedObjects, TheImagesAgreeWithEachOtherAndWithTheObjects)
 {
     for (const CConversionCase& c : Cases) {
@@ -211,6 +265,7 @@ TEST_F(ConvertedObjects, BarcodesStayInPagePixelsAndKeepTheirTypes)
     const CBarcodes* barcodes = converted->GetBarcodes({5});
     EXPECT_THAT(RectsOf(*barcodes), ElementsAre(CSRect(280, 20, 360, 60)));
     EXPECT_TRUE(barcodes->GetAt(0)->Types().Has(5));
+    EXPECT_THAT(barcodes->GetAt(0)->ClassRanking(), ElementsAre(6, 5, 4, 3, 2, 1, 0));
     EXPECT_EQ(converted->GetBarcodes({5}), barcodes);
     EXPECT_NE(converted->GetBarcodes({6}), barcodes);
 }
@@ -228,12 +283,21 @@ TEST_F(ConvertedObjects, OptionsAreLentForOneReadEvenIfItFails)
     EXPECT_THAT(source->OptionsAtWordReads, ElementsAre(1, 1));
 }
 
-TEST_F(ConvertedObjects, UnknownCodesAreInternalErrors)
+TEST_F(ConvertedObjects, UnknownCodesAreInternalErrorsOfTheConverter)
 {
-    const auto converted = MakeConvertedObjects(*source, static_cast<TOrientationConversion>(7));
-    EXPECT_THROW(converted->GetPageRect(), Korv::CInternalError);
-    EXPECT_THROW(converted->GetPreparedImage(), Korv::CInternalError);
-    EXPECT_THROW(converted->GetRleImage(), Korv::CInternalError);
+    constexpr auto Unknown = static_cast<TOrientationConversion>(7);
+    const auto converted = MakeConvertedObjects(*source, Unknown);
+    const auto ofTheConverter = ThrowsMessage<Korv::CInternalError>(HasSubstr("in ObjectsConverter."));
+    EXPECT_THAT([&] { converted->GetPageRect(); }, ofTheConverter);
+    EXPECT_THAT([&] { converted->GetPreparedImage(); }, ofTheConverter);
+    EXPECT_THAT([&] { converted->GetRleImage(); }, ofTheConverter);
+    EXPECT_THAT([&] { converted->GetProbabilityImage(TProbabilityImageType::Kind3); }, ofTheConverter);
+    EXPECT_THAT([&] { converted->GetBarcodes({5}); }, ofTheConverter);
+    EXPECT_THAT(
+        [&] {
+            MakeConvertedAuxObjects(*source, Unknown, *MakeRegion({{10, 10, 50, 50}}), false);
+        },
+        ThrowsMessage<Korv::CInternalError>(HasSubstr("in AuxObjectsConverter.")));
     EXPECT_THROW(MakeConvertedObjects(*source, Transpose)->GetProbabilityImage(static_cast<TProbabilityImageType>(12)),
         Korv::CInternalError);
 }
@@ -263,6 +327,29 @@ TEST_F(ConvertedObjects, APartHoldsOnlyWhatRestsOnBornDigitalContent)
     EXPECT_TRUE(part->GetCheckmarks()->IsEmpty() && part->GetHorzDottedSeparators()->IsEmpty());
     EXPECT_EQ(CountBlackPixels(*part->GetRleImage()->GetImage()), 0);
     EXPECT_EQ(Image::GetImageSize(*part->GetTransposedImage()), (Korv::CSize{40, 50}));
+}
+
+// The page is 100 by 200: mirrored, the part lies at (50, 10, 90, 50), and then at the origin.
+TEST_F(ConvertedObjects, APartAtTheOriginKeepsItsBornDigitalSeparatorAndIsBlankOtherwise)
+{
+    const auto drawnRule = MakeBlackSeparator({20, 20, 40, 22});
+    drawnRule->SetXInfo(Korv::MakeObject<CXObjectInfo>());
+    source->Rules->Add(drawnRule);
+
+    const auto part = MakeConvertedAuxObjects(*source, MirrorLeftRight, *MakeRegion({{10, 10, 50, 50}}), true);
+    EXPECT_EQ(part->GetPageRect(), CSRect(0, 0, 40, 40));
+    EXPECT_THAT(RectsOf(*part->GetHorzBlackSeparators()), ElementsAre(CSRect(10, 10, 30, 12)));
+    for (const Image::IImage* image : {part->GetPreparedImage(), part->GetWorkingImage(), part->GetTransposedImage(),
+             part->GetTransposedWorkingImage(), part->GetRleImage()->GetImage()}) {
+        EXPECT_EQ(Image::GetImageSize(*image), (Korv::CSize{40, 40}));
+        EXPECT_EQ(CountBlackPixels(*image), 0);
+    }
+    EXPECT_EQ(part->GetRleImage()->GetData()->LineCount(), 40);
+    EXPECT_EQ(part->GetInvertedZonesRleImage()->GetImage(), nullptr);
+    EXPECT_TRUE(part->GetRasterComponents()->IsEmpty() && part->GetComponentsRasterComponents()->IsEmpty());
+    const Image::IImage& probability = *part->GetProbabilityImage(TProbabilityImageType::Kind3)->GetImage();
+    EXPECT_EQ(Image::GetImageSize(probability), (Korv::CSize{40, 40}));
+    EXPECT_EQ(CountBlackPixels(*ConvertImageToBW(probability, 127)), 0);
 }
 
 } // namespace
