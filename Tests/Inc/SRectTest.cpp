@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace Pagora {
 namespace {
 
@@ -23,6 +25,27 @@ TEST(SRect, AnEmptyOperandNeverLeavesItsCoordinatesInAResult)
         EXPECT_EQ(c.A.Intersects(c.B), c.Common != none);
     }
     EXPECT_TRUE(box.Contains(box) && box.Contains(CSRect(50, 50, 50, 60)) && !inverted.Contains(box));
+}
+
+TEST(SRect, CanBeItsOwnOperand)
+{
+    const std::vector<CSRect> members = {{5, 5, 3, 9}, {2, 8, 6, 9}, {}, {-4, 10, 1, 12}, {3, 3, 3, 8}};
+    CSRect bounds;
+    for (const CSRect& member : members)
+        bounds.SetUnion(bounds, member);
+    EXPECT_EQ(bounds, CSRect(-4, 8, 6, 12));
+
+    CSRect nothing;
+    for (const CSRect& member : {members[0], members[2], members[4]})
+        nothing.SetUnion(member, nothing);
+    EXPECT_EQ(nothing, CSRect());
+
+    CSRect clipped = bounds;
+    clipped.Intersection(clipped, {0, 0, 3, 10});
+    EXPECT_EQ(clipped, CSRect(0, 8, 3, 10));
+    clipped.Intersection({3, 0, 9, 9}, clipped);
+    EXPECT_EQ(clipped, CSRect());
+    EXPECT_EQ(CSRect::Union(bounds, clipped), bounds);
 }
 
 TEST(SRect, GrowsWithoutWrappingAndScalesOutward)

@@ -81,6 +81,7 @@ TEST_F(Archive, RefusesTruncatedAndDamagedData)
         {"newer version", 0, 4},
         {"boolean", 1, 2},
         {"zero denominator", 11, 0},
+        {"negative denominator", 18, 0x80},
         {"huge count", 22, 0x7F},
         {"negative count", 22, 0xFF},
         {"unknown class", 23, 'X'},
@@ -90,6 +91,30 @@ TEST_F(Archive, RefusesTruncatedAndDamagedData)
         bytes[damage.Position] = damage.Byte;
         EXPECT_TRUE(isRefused(bytes)) << damage.What;
     }
+}
+
+TEST_F(Archive, ACountMustFitTheDataLeft)
+{
+    CArchive storing = CArchive::ForStoring("test");
+    storing.SerializeCount(4);
+    std::vector<uint8_t> elements(31);
+    storing.SerializeBytes(elements.data(), elements.size());
+
+    for (const size_t elementSize : {7, 8}) {
+        CArchive loading = CArchive::ForLoading("test", storing.Bytes());
+        if (elementSize * 4 <= elements.size())
+            EXPECT_EQ(loading.SerializeCount(0, elementSize), 4);
+        else
+            EXPECT_THROW(loading.SerializeCount(0, elementSize), CCheckException);
+    }
+}
+
+TEST_F(Archive, AClassWithoutAStoredFormCannotBeStored)
+{
+    struct CUnstored : virtual IObject {};
+    const CClassRegistrar<CUnstored> unstored("Test.Unstored");
+    CArchive archive = CArchive::ForStoring("test");
+    EXPECT_THROW(archive.StoreObject(MakeObject<CUnstored>()), CInternalError);
 }
 
 TEST_F(Archive, RefusesEndlessNesting)

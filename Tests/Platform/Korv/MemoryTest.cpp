@@ -27,6 +27,45 @@ TEST(Memory, AnObjectGoesBackToTheManagerThatMadeIt)
     EXPECT_THROW(thing->RefCount(), CInternalError);
 }
 
+TEST(Memory, AnObjectReleasedOnAnotherThreadGoesBackToItsHeap)
+{
+    CHeapManager heap;
+    heap.Create();
+    CPtr<CThing> thing;
+    CPtr<CPooled> pooled;
+    {
+        const CMemoryManagerSwitcher onHeap(heap);
+        thing = MakeObject<CThing>();
+        pooled = MakeObject<CPooled>();
+    }
+    EXPECT_EQ(heap.LiveBlockCount(), 2u);
+    std::thread([&] {
+        CStackManager elsewhere;
+        const CMemoryManagerSwitcher onStack(elsewhere);
+        thing = nullptr;
+        pooled = nullptr;
+    }).join();
+    EXPECT_EQ(heap.LiveBlockCount(), 0u);
+}
+
+// Under the leak checker a block that is not freed fails this test.
+TEST(Memory, ADestroyedHeapFreesWhatIsLeftInIt)
+{
+    CHeapManager heap;
+    heap.Create();
+    for (const size_t size : {1, 100, 1 << 20})
+        heap.Alloc(size);
+    EXPECT_EQ(heap.LiveBlockCount(), 3u);
+    heap.Destroy();
+    EXPECT_FALSE(heap.IsCreated());
+    heap.Create();
+    EXPECT_EQ(heap.LiveBlockCount(), 0u);
+
+    CStackManager stack(64);
+    for (const size_t size : {8, 40, 40, 200})
+        EXPECT_NE(stack.Alloc(size), nullptr);
+}
+
 TEST(Memory, TheCurrentManagerBelongsToOneThreadAndOneScope)
 {
     CStackManager stack;

@@ -36,7 +36,13 @@ TEST(Rational, IsExactOrFails)
     EXPECT_EQ(rational(1, 6) + rational(1, 3) - 1, rational(2, -4));
     EXPECT_EQ(huge / 3 * rational(6, INT64_MAX), 2);
     EXPECT_LT(rational(INT64_MAX - 2, INT64_MAX - 1), rational(INT64_MAX - 1, INT64_MAX));
+    EXPECT_EQ(rational(INT64_MAX - 1, INT64_MAX) + rational(1, INT64_MAX), 1);
+    EXPECT_EQ(rational(INT64_MIN) / INT64_MIN, 1);
     EXPECT_THROW(huge + 1, CInternalError);
+    EXPECT_THROW(huge * huge, CInternalError);
+    EXPECT_THROW(rational(1, 2) / rational(1, INT64_MAX) / rational(1, 3), CInternalError);
+    EXPECT_THROW(rational(1, INT64_MIN), CInternalError);
+    EXPECT_THROW(rational(UINT64_MAX), CInternalError);
     EXPECT_THROW(-rational(INT64_MIN), CInternalError);
     EXPECT_THROW(huge.Floor(), CInternalError);
     EXPECT_THROW(huge / 0, CInternalError);
