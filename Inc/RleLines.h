@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Inc/RleStroke.h"
+#include "Platform/Korv/Errors.h"
 
 inline CRleStroke* CopyRleLine(CRleLine source, CRleStroke* target)
 {
@@ -23,7 +24,7 @@ inline CRleStroke* CropRleLine(CRleLine source, int left, int right, CRleStroke*
 // Walks the boundaries of a line: the start and the end of each stroke, and last the terminator's start.
 class CRleStrokesIterator {
 public:
-    explicit CRleStrokesIterator(CRleLine line) : stroke(line.begin()) {}
+    explicit CRleStrokesIterator(CRleLine line) : stroke(line.begin()) { Korv::Assert(stroke != nullptr); }
 
     int Boundary() const { return isAtStart ? stroke->Start : stroke->End; }
     const CRleStroke* Stroke() const { return stroke; }

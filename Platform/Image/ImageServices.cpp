@@ -42,7 +42,7 @@ Korv::CPtr<CRLEImageData> CImageServices::GetRleImageData(const IImage& image, c
 class CImageTransformationServices final : public IImageTransformationServices {
 public:
     int ScaleDownLengthTwice(int length) const override { return HalveLength(length); }
-    int StretchLengthTwice(int length) const override { return (Korv::rational(length) * 2).Trunc(); }
+    int StretchLengthTwice(int length) const override { return 2 * length; }
     std::vector<Korv::CPtr<IRegion>> FindConnectedAreas(const IImage& image) const override
     {
         return CConnectedRects(GetBlackRuns(image, GetImageRect(image)), TConnectivity::Eight).ToRegions();

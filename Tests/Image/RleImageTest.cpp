@@ -60,6 +60,7 @@ TEST(RleImage, IteratorWalksBoundariesAndNotesLeavingTheLine)
     }
     iterator.Next();
     EXPECT_TRUE(iterator.IsPastTerminator());
+    EXPECT_THROW(CRleStrokesIterator(CRleLine(nullptr, nullptr)), Korv::CInternalError);
 }
 
 } // namespace

@@ -160,9 +160,14 @@ CPtr<IImage> StretchImageToSize(
 
 CPtr<const IImage> ScaleImageByPowerOfTwo(const IImage& image, int steps)
 {
+    // Every halving takes the same parameters; doubling has none.
+    const std::string_view transformer = steps > 0 ? Image::ScaleDownTwiceTransformer : Image::StretchTwiceTransformer;
+    CPtr<const Korv::IObject> params;
+    if (steps > 0)
+        params = MakeObject<Image::CScaleDownTwiceParams>();
     CPtr<const IImage> result = &image;
     for (int step = 0; step < std::abs(steps); ++step)
-        result = TransformImage(*result, steps > 0 ? Image::ScaleDownTwiceTransformer : Image::StretchTwiceTransformer);
+        result = TransformImage(*result, transformer, params);
     return result;
 }
 
@@ -177,7 +182,7 @@ int ScaleLengthByPowerOfTwo(int length, int steps)
 
 Korv::CSize GetScaledDownTwiceSize(Korv::CSize size)
 {
-    return requireSize(resultSize(Image::ScaleDownTwiceTransformer, size));
+    return requireSize(resultSize(Image::ScaleDownTwiceTransformer, size, MakeObject<Image::CScaleDownTwiceParams>()));
 }
 
 Korv::CSize GetStretchedTwiceSize(Korv::CSize size)

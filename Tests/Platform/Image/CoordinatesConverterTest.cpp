@@ -45,6 +45,16 @@ TEST(CoordinatesConverter, AChainRoundsOnceAndSurvivesTheArchive)
         EXPECT_EQ(converter->ToTarget(CRect(11, 2, 14, 3)), CRect(17, 1, 18, 4));
         EXPECT_EQ(converter->ToSource(CPoint{17, 1}), (CPoint{11, 2}));
     }
+
+    auto storing = Korv::CArchive::ForStoring("converter");
+    chain->Serialize(storing);
+    std::vector<uint8_t> truncated = storing.Bytes();
+    truncated.pop_back();
+    const auto target = creator()->CreateCompound(*creator()->CreateIdentity({7, 7}));
+    auto loading = Korv::CArchive::ForLoading("converter", truncated);
+    EXPECT_THROW(target->Serialize(loading), Korv::CCheckException);
+    EXPECT_EQ(target->GetStepCount(), 1);
+    EXPECT_EQ(target->GetTargetSize(), (CSize{7, 7}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Platform/Image/PdfReader.h"
 #include "Platform/Image/Region.h"
 #include "Platform/Image/RleLineSlots.h"
+#include "Platform/Image/Transformers.h"
 #include "Platform/Korv/Archive.h"
 #include "Platform/Korv/Factory.h"
 
@@ -31,6 +32,26 @@ std::vector<CRleStroke> strokesOf(const IImage& image, int y)
     const CRleLine line = CRleImageReader(image).Line(y);
     EXPECT_EQ(*line.end(), RleTerminator);
     return {line.begin(), line.end()};
+}
+
+TEST(ImageServices, EveryNameThatTheModuleUsesIsRegistered)
+{
+    for (const char* name : {"Image.AlgorithmClass", "Image.Analysis.FaceDetector", "Image.Analysis.FaceDetectorParams",
+             "Image.ColorityConversionParams", "Image.CompoundCoordinatesConverter",
+             "Image.CoordinatesConvertersCreator", "Image.CutParams", "Image.CutRectParams",
+             "Image.GarbageRemovalParams", "Image.GrayMorphologyParams", "Image.ImageSerializationTools",
+             "Image.ImageServices", "Image.ImageTransformationServices", "Image.InversionParams", "Image.MirrorParams",
+             "Image.PaintRegions", "Image.PaintingParams", "Image.PdfReader", "Image.RLEImageData", "Image.Region",
+             "Image.RootMetadata", "Image.RotationParams", "Image.ScaleDownTwiceParams", "Image.StretchParams"})
+        EXPECT_NE(Korv::CreateObject(name), nullptr) << name;
+    for (const char* name : {"Image.BWImageTransposingTransformer", "Image.ColorityConversionToGrayTransformer",
+             "Image.ColorityConversionToRGBTransformer", "Image.ColorityConversionToRLETransformer",
+             "Image.CutRectTransformer", "Image.CutTransformer", "Image.FastBinarizer",
+             "Image.GarbageRemovalTransformer", "Image.GrayMorphologyTransformer", "Image.InversionTransformer",
+             "Image.MirrorTransformer", "Image.PaintingTransformer", "Image.RotationalImageTransformer",
+             "Image.ScaleDownTwiceTransformer", "Image.StretchTransformer", "Image.StretchTwiceTransformer",
+             "Image.TranspositionImageTransformer"})
+        EXPECT_NE(Korv::CreateObject<IImageTransformer>(name), nullptr) << name;
 }
 
 TEST(Image, RefusesImpossibleSizes)
