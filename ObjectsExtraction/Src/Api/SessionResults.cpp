@@ -2,6 +2,7 @@
 #include "ObjectsExtraction/Src/Api/Session.h"
 #include "ObjectsExtraction/Src/Api/ValidationServices.h"
 #include "ObjectsExtraction/Src/Conversion/ConvertedObjects.h"
+#include "ObjectsExtraction/Src/Pipeline/ExtractedObjects.h"
 
 namespace Pagora {
 
@@ -46,12 +47,12 @@ Korv::CPtr<IImagePreprocessingObjects> CObjectsExtractionSession::ExtractImagePr
 }
 
 Korv::CPtr<IExtractedObjects> CObjectsExtractionSession::ExtractObjects(
-    IPageImage* page, const IXPageContent* /*content*/, const Image::IRegion* region, Korv::rational /*skew*/)
+    IPageImage* page, const IXPageContent* content, const Image::IRegion* region, Korv::rational skew)
 {
     const CCall call("ExtractObjects");
     call.Require(page != nullptr, 0);
     call.Require(isNullOrNotEmpty(region), 2);
-    Korv::GenerateInternalError();
+    return MakeExtractedObjects(*page, content, region, skew, *sessionParams);
 }
 
 // The two conversions build no lists, and so need no frame.

@@ -1,0 +1,92 @@
+// What one extracted-objects result keeps: the inputs of ExtractObjects and every kind that its steps have filled.
+// A member starts unset (null, `NotComputed` or empty) and is set once, with the result heap current.
+#pragma once
+
+#include "ObjectsExtraction/Inc/ExtractedObjects.h"
+#include "ObjectsExtraction/Inc/ObjectsExtractionParams.h"
+#include "ObjectsExtraction/Inc/PageImage.h"
+
+namespace Pagora {
+
+class CXObjects;
+
+// The working resolution and the reduction level before they are known.
+inline constexpr int NotComputed = -1;
+
+template<class T>
+using CByOrientationPtr = CByOrientation<Korv::CPtr<T>>;
+
+struct CExtractionData {
+    // The call's inputs. The content and the region may be null.
+    Korv::CPtr<IPageImage> Page;
+    Korv::CPtr<const IXPageContent> Content;
+    Korv::CPtr<const Image::IRegion> Region;
+    // In degrees; only the gradient separators look at it.
+    Korv::rational SkewAngle;
+    Korv::CPtr<const IObjectsExtractionParams> Params;
+    // As the page reported them when the result was made.
+    int PageCodeA = PageCodeA::Default;
+    int PageCodeB = 0;
+
+    // The working frame.
+    int Resolution = NotComputed;
+    int ReductionLevel = NotComputed;
+    CSRect PageRect;
+
+    Korv::CPtr<const Image::IImage> ColorWorkingImage;
+    Korv::CPtr<const Image::IImage> GrayWorkingImage;
+    Korv::CPtr<const Image::IImage> WorkingImage;
+    Korv::CPtr<const Image::IImage> TransposedWorkingImage;
+    // In page pixels. The second serves the born-digital words; in OnlyXInfo both are one object.
+    Korv::CPtr<CXObjects> XObjects;
+    Korv::CPtr<CXObjects> XObjectsForXWords;
+
+    Korv::CPtr<CExtendedRleImage> RleImage;
+    Korv::CPtr<CExtendedRleImage> InvertedZonesRleImage;
+    Korv::CPtr<const Image::IImage> PreparedImage;
+    Korv::CPtr<const Image::IImage> TransposedImage;
+
+    CByOrientationPtr<const CBlackSeparators> FastBlackSeparators;
+    CByOrientationPtr<const CBlackSeparators> AccurateBlackSeparators;
+    CByOrientationPtr<const CDottedSeparators> DottedSeparators;
+    CByOrientationPtr<const CGradientSeparators> GradientSeparators;
+    // What the gradient step leaves of the gradient images, or null; the flag tells whether the step has run.
+    Korv::CPtr<const Image::IImage> GradientRemainsImage;
+    bool IsGradientStepDone = false;
+    Korv::CPtr<CExtendedRleImage> ComponentsRleImage;
+    CByOrientationPtr<const CWhiteSeparators> WhiteSeparators;
+    Korv::CPtr<const CInvertedZones> InvertedZones;
+    Korv::CPtr<const CTextureAreas> TextureAreas;
+
+    CByOrientationPtr<const CWordFragments> WordFragments;
+    Korv::CPtr<const CWordFragments> AdditionalWordFragments;
+    CByOrientationPtr<const CWordFragments> XWordFragments;
+
+    Korv::CPtr<const CRasterComponents> RasterComponents;
+    Korv::CPtr<const CRasterComponents> WorkingImageRasterComponents;
+    Korv::CPtr<const CRasterComponents> ComponentsRasterComponents;
+
+    Korv::CPtr<const CCheckmarks> ClassicCheckmarks;
+    Korv::CPtr<const CAnchors> Anchors;
+    Korv::CPtr<const CFaces> Faces;
+    Korv::CPtr<const CXVectorSimpleObjects> XVectorSimpleObjects;
+    Korv::CPtr<const CXVectorComplexObjects> XVectorComplexObjects;
+    Korv::CPtr<const CXAnnotations> XAnnotations;
+    // One container for each set of types asked for, in the order asked.
+    std::vector<std::pair<CBarcodeTypeSet, Korv::CPtr<const CBarcodes>>> Barcodes;
+
+    const CBarcodes* FindBarcodes(const CBarcodeTypeSet& types) const
+    {
+        for (const auto& [cachedTypes, barcodes] : Barcodes) {
+            if (cachedTypes == types)
+                return barcodes;
+        }
+        return nullptr;
+    }
+
+    bool IsOnlyXInfo() const { return Params->GetInfoProcessingMode() == TInfoProcessingMode::OnlyXInfo; }
+    bool IsOnlyRasterInfo() const { return Params->GetInfoProcessingMode() == TInfoProcessingMode::OnlyRasterInfo; }
+    bool IsCjk() const { return IsCjkTextGraphicsType(Params->GetTextGraphicsType()); }
+};
+
+} // namespace Pagora

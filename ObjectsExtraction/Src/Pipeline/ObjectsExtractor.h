@@ -1,0 +1,147 @@
+// The lazy engine behind an extracted-objects result. Each kind is made by one step, which first runs the steps of
+// the kinds that it needs and that are still unset, works with the current memory manager (the heap of the call), and
+// stores what it made with the result heap current. A step holds its own flag while it runs, so a step that would
+// need its own result is caught as an internal error and not as an endless recursion.
+//
+// The steps are defined by stage: ObjectsExtractor.cpp (the frame and the born-digital sets), WorkingImageSteps.cpp,
+// WordFragmentSteps.cpp, RasterSteps.cpp, SeparatorSteps.cpp and MarkSteps.cpp.
+#pragma once
+
+#include "ObjectsExtraction/Src/Model/Lists.h"
+#include "ObjectsExtraction/Src/Pipeline/ExtractionData.h"
+#include "Toolset/Structures/BitFlagSwitcher.h"
+
+namespace Pagora {
+
+class CXObjects;
+class CWordFragmentsRun;
+
+// The flags of the steps. Some steps share one, because they never run inside one another.
+enum class TExtractionStep {
+    WorkingResolution = 0,
+    PageRect = 1,
+    ColorWorkingImage = 2,
+    GrayWorkingImage = 3,
+    WorkingImage = 4,
+    XObjects = 5,
+    XObjectsForXWords = 6,
+    PreparedImage = 7,
+    AccurateBlackSeparators = 8,
+    FastBlackSeparators = 9,
+    DottedSeparators = 10,
+    GradientSeparators = 11,
+    ComponentsVariant = 12,
+    WhiteSeparators = 13,
+    InvertedZones = 14,
+    TextureAreas = 15,
+    WordFragments = 17,
+    TextLines = 18,
+    TextDetectionWords = 19,
+    XWordFragments = 20,
+    RasterObjects = 21,
+    WorkingImageComponents = 22,
+    Checkmarks = 23,
+    Anchors = 24,
+    ProbabilityImages = 25,
+    Faces = 26,
+    Barcodes = 27,
+    Count = 32
+};
+
+// How the black separators are found: by the classic extractor, or by a network where the page has regions for it.
+enum class TBlackSeparatorsMode { Fast, Accurate };
+
+class CObjectsExtractor {
+public:
+    // The result's own getters, for the steps that take their inputs as a host would.
+    explicit CObjectsExtractor(CExtractionData& data, IExtractedObjects& owner) : data(data), owner(owner) {}
+
+    // The working frame and its images.
+    void CalculateWorkingResolution();
+    void CalculatePageRect();
+    void ExtractWorkingImage();
+    void ExtractTransposedWorkingImage();
+    void ExtractPreparedImage();
+    void ExtractTransposedImage();
+    void EnsureColorWorkingImage();
+    void ExtractColorWorkingImage();
+
+    // The born-digital sets. `EnsureXObjects` makes the first when the page has content that is to be read.
+    void EnsureXObjects();
+    void ExtractXObjects();
+    void ExtractXObjectsForXWords();
+
+    // Raster material.
+    void ExtractInvertedZones();
+    void ExtractRasterObjects();
+    void ExtractRasterComponents();
+    void ExtractRasterComponentsVariant();
+
+    // Separators.
+    void ExtractBlackSeparators(TBlackSeparatorsMode mode);
+    void EnsureBlackSeparators(TBlackSeparatorsMode mode, TOrientation orientation);
+    void ExtractDottedSeparators();
+    void ExtractGradientSeparators();
+    void ExtractWhiteSeparators(TOrientation orientation);
+
+    // Words.
+    void ExtractWordFragments(TOrientation orientation);
+    // The vertical words of one region, appended to the list. Nothing in OnlyXInfo.
+    void BuildWordFragmentsInRegion(const Image::IRegion& region, CWordFragmentsList& output);
+    void ExtractXWordFragments();
+
+    // Marks, areas, faces and the born-digital kinds.
+    void ExtractClassicCheckmarks();
+    void ExtractAnchors();
+    void ExtractTextureAreas();
+    void ExtractFaces();
+    void ExtractXVectorObjects();
+    void ExtractXAnnotations();
+    // The barcodes of these types, in page pixels; with the network's besides the classic detector's.
+    void ExtractBarcodes(const CBarcodeTypeSet& types, bool withNetwork);
+
+private:
+    using CStepFlags = Korv::CBitSet<static_cast<int>(TExtractionStep::Count), TExtractionStep>;
+
+    CExtractionData& data;
+    IExtractedObjects& owner;
+    CStepFlags runningSteps;
+
+    // Holds the flag of a step while it runs.
+    class CStepFlag : CBitFlagSwitcher<static_cast<int>(TExtractionStep::Count), TExtractionStep> {
+    public:
+        CStepFlag(CObjectsExtractor& extractor, TExtractionStep step) : CBitFlagSwitcher(extractor.runningSteps, step)
+        {}
+    };
+
+    friend class CWordFragmentsRun;
+
+    // Each runs its step when the member is unset.
+    void ensureResolution();
+    void ensurePageRect();
+    void ensureWorkingImage();
+    void ensureTransposedWorkingImage();
+    void ensureInvertedZones();
+    void ensureRasterObjects();
+    void ensureFastBlackSeparators();
+    void ensureDottedSeparators();
+    void ensureWordFragments(TOrientation orientation);
+    // What the words of the page and of a region are built from.
+    void ensureWordInputs();
+    void ensureXWordFragments();
+    void ensureTextureAreas();
+    void ensureGradientSeparators();
+    void ensureWorkingImageComponents();
+
+    void makeXObjects(Korv::CPtr<CXObjects>& target, const Korv::CPtr<CXObjects>& other, bool isForXWords);
+    void convertXVectorImages();
+    Korv::CPtr<const Image::IImage> removeGradientBands(
+        const Image::IImage& gradientImage, CByOrientation<CBlackSeparatorsList>& bands) const;
+
+    // The image of the page as the steps work on it: white outside the region, in the working frame.
+    Korv::CPtr<const Image::IImage> scalePageImage(const Image::IImage& image) const;
+    // The first of the colour, gray and black-and-white working images that exists, or null.
+    const Image::IImage* firstWorkingImage() const;
+};
+
+} // namespace Pagora

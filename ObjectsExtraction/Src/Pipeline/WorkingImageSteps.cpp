@@ -1,0 +1,165 @@
+// The working frame: the page halved while it is large and finely resolved, and the images that the steps share in it.
+#include "Inc/Points.h"
+#include "Inc/RleStroke.h"
+#include "ObjectsExtraction/Src/Model/CallFrame.h"
+#include "ObjectsExtraction/Src/Pipeline/ObjectsExtractor.h"
+#include "ObjectsExtraction/Src/Pipeline/PageAreas.h"
+#include "Toolset/Images/ImageFunctions.h"
+#include "Toolset/Images/ImageTransforms.h"
+#include "Toolset/Images/Regions.h"
+#include "Toolset/Images/RleMorphology.h"
+
+namespace Pagora {
+
+namespace {
+
+// A smaller page holds too little detail to lose any.
+constexpr int MinReducedPageSide = 2048;
+// The finest resolution that the steps work at, and the one of the fast mode.
+constexpr int MaxWorkingResolution = 400;
+constexpr int MaxFastWorkingResolution = 239;
+
+CSRect scaleImageRectByPowerOfTwo(const Korv::CRect& rect, int level)
+{
+    Korv::CSize size = rect.Size();
+    for (int i = 0; i < level; ++i)
+        size = GetScaledDownTwiceSize(size);
+    return CSRect(0, 0, size.Width, size.Height);
+}
+
+// The page without black separators, with the inverted zones brought back as they look on the page.
+Korv::CPtr<const Image::IImage> makePreparedImage(
+    const CExtendedRleImage& page, const CExtendedRleImage& zonesImage, const CInvertedZones& zones)
+{
+    Korv::CPtr<const Image::IImage> prepared = &Korv::NotNull(page.GetImage());
+    // The black around the white text, which the zones' own rectangles leave out.
+    static constexpr CPoints ZonesBorder{2};
+    const int border = ZonesBorder.ToPositivePixels(Image::GetImageResolution(*prepared));
+    const Korv::CPtr<Image::IRegion> region = RegionOfInvertedZones(zones, border);
+    region->Intersect(Image::GetImageRect(*prepared));
+    if (!region->IsEmpty())
+        prepared = UniteRleImages(*prepared, *InvertImage(Korv::NotNull(zonesImage.GetImage()), *region));
+    return prepared;
+}
+
+} // namespace
+
+void CObjectsExtractor::CalculateWorkingResolution()
+{
+    const CStepFlag flag(*this, TExtractionStep::WorkingResolution);
+    // Every later step builds run-length lines of the page's width, so the page must fit into one.
+    const Image::IImage& pageImage = Korv::NotNull(data.Page->GetPageImage());
+    const Korv::CSize size = Image::GetImageSize(pageImage);
+    Korv::Assert(0 < size.Width && size.Width <= MaxImageSide);
+    Korv::Assert(0 < size.Height && size.Height <= MaxImageSide);
+    const int pageResolution = Image::GetImageResolution(pageImage);
+
+    int resolution = pageResolution;
+    int level = 0;
+    if (!data.IsOnlyXInfo() && std::max(size.Width, size.Height) >= MinReducedPageSide) {
+        const int limit = data.Params->GetFastMode() ? MaxFastWorkingResolution : MaxWorkingResolution;
+        while (resolution > limit)
+            resolution = ScaleLengthByPowerOfTwo(pageResolution, ++level);
+    }
+
+    const CResultHeapSwitcher resultHeap;
+    Korv::Assert(data.Resolution == NotComputed);
+    data.Resolution = resolution;
+    Korv::Assert(data.ReductionLevel == NotComputed);
+    data.ReductionLevel = level;
+}
+
+void CObjectsExtractor::CalculatePageRect()
+{
+    const CStepFlag flag(*this, TExtractionStep::PageRect);
+    const Image::IImage& pageImage = Korv::NotNull(data.Page->GetPageImage());
+    ensureResolution();
+    const CSRect rect = scaleImageRectByPowerOfTwo(Image::GetImageRect(pageImage), data.ReductionLevel);
+    Korv::Assert(!rect.IsEmpty());
+
+    const CResultHeapSwitcher resultHeap;
+    Korv::Assert(data.PageRect.IsEmpty());
+    data.PageRect = rect;
+}
+
+Korv::CPtr<const Image::IImage> CObjectsExtractor::scalePageImage(const Image::IImage& image) const
+{
+    const Korv::CPtr<Image::IRegion> outside = CreateRegion();
+    if (data.Region != nullptr) {
+        outside->SetRect(Image::GetImageRect(image));
+        outside->Subtract(*data.Region);
+    }
+    const Korv::CPtr<const Image::IImage> painted = PaintWhiteUnlessEmpty(image, *outside);
+    Korv::CPtr<const Image::IImage> scaled = ScaleImageByPowerOfTwo(*painted, data.ReductionLevel);
+
+    const CSRect expectedRect = scaleImageRectByPowerOfTwo(Image::GetImageRect(image), data.ReductionLevel);
+    Korv::Assert(CSRect(Image::GetImageRect(*scaled)) == expectedRect);
+    Korv::Assert(Image::GetImageResolution(*scaled)
+        == ScaleLengthByPowerOfTwo(Image::GetImageResolution(image), data.ReductionLevel));
+    return scaled;
+}
+
+void CObjectsExtractor::ExtractWorkingImage()
+{
+    const CStepFlag flag(*this, TExtractionStep::WorkingImage);
+    ensureResolution();
+    // The page may come without one, which nothing before this step would notice.
+    const Image::IImage& bwImage = Korv::NotNull(data.Page->GetBWImage());
+    const Korv::CPtr<const Image::IImage> scaled = scalePageImage(bwImage);
+
+    const CResultHeapSwitcher resultHeap;
+    Korv::Assert(data.WorkingImage == nullptr);
+    data.WorkingImage = CopyImage(*scaled);
+}
+
+void CObjectsExtractor::ExtractTransposedWorkingImage()
+{
+    ensureWorkingImage();
+
+    const CResultHeapSwitcher resultHeap;
+    Korv::Assert(data.TransposedWorkingImage == nullptr);
+    data.TransposedWorkingImage = TransposeBWImage(Korv::NotNull(data.WorkingImage.Get()));
+}
+
+void CObjectsExtractor::ExtractPreparedImage()
+{
+    const CStepFlag flag(*this, TExtractionStep::PreparedImage);
+    ensureRasterObjects();
+    ensureInvertedZones();
+    const Korv::CPtr<const Image::IImage> prepared =
+        makePreparedImage(*data.RleImage, *data.InvertedZonesRleImage, *data.InvertedZones);
+
+    const CResultHeapSwitcher resultHeap;
+    Korv::Assert(data.PreparedImage == nullptr);
+    data.PreparedImage = CopyImage(*prepared);
+}
+
+void CObjectsExtractor::ExtractTransposedImage()
+{
+    if (data.PreparedImage == nullptr)
+        ExtractPreparedImage();
+
+    const CResultHeapSwitcher resultHeap;
+    Korv::Assert(data.TransposedImage == nullptr);
+    data.TransposedImage = TransposeBWImage(*data.PreparedImage);
+}
+
+void CObjectsExtractor::EnsureColorWorkingImage()
+{
+    if (data.ColorWorkingImage == nullptr && data.Page->GetColorImage() != nullptr)
+        ExtractColorWorkingImage();
+}
+
+void CObjectsExtractor::ExtractColorWorkingImage()
+{
+    const CStepFlag flag(*this, TExtractionStep::ColorWorkingImage);
+    const Image::IImage& colorImage = Korv::NotNull(data.Page->GetColorImage());
+    ensureResolution();
+    const Korv::CPtr<const Image::IImage> scaled = scalePageImage(colorImage);
+
+    const CResultHeapSwitcher resultHeap;
+    Korv::Assert(data.ColorWorkingImage == nullptr);
+    data.ColorWorkingImage = CopyImage(*scaled);
+}
+
+} // namespace Pagora
