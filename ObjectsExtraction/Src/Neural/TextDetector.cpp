@@ -42,7 +42,6 @@ constexpr float LineCoverFraction = 0.8F;
 // ... then a cluster that a line covers by more than this, then a line that a cluster covers by more than this.
 constexpr float ClusterInLineFraction = 0.5F;
 constexpr float LineInClusterFraction = 0.9F;
-// A score above 1 percent weighs more than the score itself in the medians.
 constexpr float ScoreWeightFactor = 100;
 
 bool isHandwritingScript(TTextGraphicsType script)
@@ -68,17 +67,6 @@ bool isHandwritingScript(TTextGraphicsType script)
     default:
         Korv::GenerateInternalError();
     }
-}
-
-float getValue(const CHeadOutput& output, int channel, Korv::CPoint cell)
-{
-    return CreateVolumeView(output)(cell.X, cell.Y, channel);
-}
-
-float getScoreWeight(float score)
-{
-    const float weight = ScoreWeightFactor * score;
-    return weight > 1 ? weight : 1;
 }
 
 Korv::CRect getSourceRect(const Image::ICoordinatesConverter& converter)
@@ -110,6 +98,17 @@ CTextDetector::CTextDetector(TTextGraphicsType script, int modeCode, int resolut
 }
 
 CTextDetector::~CTextDetector() = default;
+
+float CTextDetector::getValue(const CHeadOutput& output, int channel, Korv::CPoint cell)
+{
+    return CreateVolumeView(output)(cell.X, cell.Y, channel);
+}
+
+float CTextDetector::getScoreWeight(float score)
+{
+    const float weight = ScoreWeightFactor * score;
+    return weight > 1 ? weight : 1;
+}
 
 void CTextDetector::Detect(
     CWordFragmentsList& horizontal, CWordFragmentsList& vertical, CWordFragmentsList& handwriting) const

@@ -49,6 +49,10 @@ private:
     Korv::CPtr<Image::IRegion> detectionRegion;
     const bool copyXWordsOutside;
 
+    static float getValue(const CHeadOutput& output, int channel, Korv::CPoint cell);
+    // Of a pixel in the medians: a score above 1 percent weighs more than the score itself.
+    static float getScoreWeight(float score);
+
     const CHeadOutput& head(TObjectDetectionHeadType type) const { return heads->Get(type); }
     // Of the MultiClassObjects grid, in which all components live.
     const Image::ICoordinatesConverter& gridConverter() const;

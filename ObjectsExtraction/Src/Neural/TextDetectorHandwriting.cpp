@@ -33,12 +33,6 @@ constexpr int SignatureHorizontalReachPoints = 40;
 constexpr int SignatureVerticalReachPoints = 10;
 // Weights of handwriting in the centroids never vanish.
 constexpr double MinCentroidWeight = 1e-6;
-constexpr float ScoreWeightFactor = 100;
-
-float getValue(const CHeadOutput& output, int channel, Korv::CPoint cell)
-{
-    return CreateVolumeView(output)(cell.X, cell.Y, channel);
-}
 
 // That many points in pixels of the grid, at least one.
 int getReach(const CObjectDetectionHeadsResults& heads, int points)
@@ -230,7 +224,7 @@ private:
             const Korv::CPoint mapped = properties.Converter->ToTarget(classes.Converter->ToSource(pixel));
             if (!properties.IsInsideRegion(mapped.Y, mapped.X))
                 continue;
-            const float weight = ScoreWeightFactor * score > 1 ? ScoreWeightFactor * score : 1;
+            const float weight = getScoreWeight(score);
             alongX.push_back({std::abs(getValue(properties, PropertiesChannel::DirectionX, mapped)), weight});
             alongY.push_back({std::abs(getValue(properties, PropertiesChannel::DirectionY, mapped)), weight});
         }
