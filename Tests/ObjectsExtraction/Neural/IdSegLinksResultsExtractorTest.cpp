@@ -1,6 +1,8 @@
 #include "ObjectsExtraction/Src/Neural/IdSegLinksResultsExtractor.h"
 
+#include "Platform/Classification/ClassifiersManager.h"
 #include "Tests/Support/TestObjects.h"
+#include "Tests/Support/TestPage.h"
 #include "Toolset/Images/ImageFunctions.h"
 
 #include <gmock/gmock.h>
@@ -109,6 +111,29 @@ TEST_F(IdSegLinksResultsExtractorTest, AWeakLineThatContradictsAStrongerOneGoes)
     addSegments(model.Groups.front().front(), {2, 2}, 4, false, 600);
     extract();
     EXPECT_THAT(qualitiesOf(horizontal), ElementsAre(600, 600));
+}
+
+TEST(IdSegLinksResultsExtractorTrainedTest, FindsPrintedLines)
+{
+    Testing::CTestPage page(1200, 500);
+    const std::vector<CSRect> first = page.Text({100, 150}, "Sign on the dotted line", {.Points = 16});
+    const std::vector<CSRect> second = page.Text({100, 350}, "Valid until 2031", {.Points = 16});
+    const CSegLinksNetModel& model =
+        CClassifiersManager::GetObject().GetSegLinksNetModel("SegLinks.IdCards", "TextDetector");
+    CWordFragmentsList horizontal;
+    CWordFragmentsList vertical;
+    CIdSegLinksResultsExtractor(300, model).Extract(page.ColorImage().Get(), nullptr, horizontal, vertical);
+
+    EXPECT_TRUE(vertical.IsEmpty());
+    // Each line lies mostly in one sure fragment; the network may leave a piece of a line to a weaker one.
+    for (const CSRect& expected : {first.front() | first.back(), second.front() | second.back()}) {
+        const auto covers = [&](const CWordFragmentListNode& line) {
+            return line->TextQuality() > HalfQuality
+                && CQuality::FromRatio((line.Rect() & expected).Area(), expected.Area()) > CQuality(716);
+        };
+        EXPECT_TRUE(std::ranges::any_of(horizontal, covers))
+            << testing::PrintToString(expected) << " in " << testing::PrintToString(Testing::RectsOf(horizontal));
+    }
 }
 
 TEST_F(IdSegLinksResultsExtractorTest, AnImageIsNeeded)
