@@ -113,6 +113,26 @@ TEST_F(IdSegLinksResultsExtractorTest, AWeakLineThatContradictsAStrongerOneGoes)
     EXPECT_THAT(qualitiesOf(horizontal), ElementsAre(600, 600));
 }
 
+TEST_F(IdSegLinksResultsExtractorTest, ALineCrossedFourTimesGoesWhateverTheCrossings)
+{
+    // The crossings, of one segment each, are strong enough beside the line to count against it.
+    addSegments(addGroup(), {2, 5}, 12, false, 700);
+    CSegLinksNetModel::CLayer& crossings = addGroup();
+    for (const int column : {3, 6, 9, 12})
+        addSegments(crossings, {column, 5}, 1, true);
+    extract();
+    EXPECT_TRUE(horizontal.IsEmpty());
+    EXPECT_EQ(vertical.Count(), 4);
+
+    // Two crossings cover too little of the line, and being weaker than it they go themselves.
+    horizontal.DeleteAll();
+    vertical.DeleteAll();
+    crossings[5][6].Score = crossings[5][9].Score = WorstQuality;
+    extract();
+    EXPECT_THAT(qualitiesOf(horizontal), ElementsAre(700));
+    EXPECT_TRUE(vertical.IsEmpty());
+}
+
 TEST(IdSegLinksResultsExtractorTrainedTest, FindsPrintedLines)
 {
     Testing::CTestPage page(1200, 500);

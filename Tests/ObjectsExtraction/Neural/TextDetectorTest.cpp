@@ -118,6 +118,20 @@ TEST_F(TextDetectorTest, HandwritingJoinsAlongATextLine)
     EXPECT_EQ(Testing::RectsOf(horizontal), std::vector<CSRect>(pieces.begin(), pieces.end()));
 }
 
+TEST_F(TextDetectorTest, HandwritingJoinsOnlyAlongItsDirection)
+{
+    fill(THead::TextLines, TextLineScoreChannel, {64, 64, 1000, 400}, 0.9F);
+    // The line through the centroids of the first two falls by 5 degrees, that through the last two by 20.
+    for (const CRect& piece : {CRect{80, 80, 280, 144}, {344, 104, 544, 168}, {608, 200, 808, 264}})
+        addText(piece, MultiClassChannel::Handwriting, 0.9F);
+    detect();
+    // The joined pair is given its rotated rectangle.
+    const std::vector<CSRect> lines = Testing::RectsOf(handwriting);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].Contains(CSRect(80, 80, 544, 168)));
+    EXPECT_EQ(lines[1], CSRect(608, 200, 808, 264));
+}
+
 TEST_F(TextDetectorTest, ARingRoundADotJoinsWithoutADirection)
 {
     // Both pieces have their centroid at (400, 400), so no line runs through them; they overlap entirely.
@@ -134,9 +148,11 @@ TEST_F(TextDetectorTest, ARingRoundADotJoinsWithoutADirection)
 TEST_F(TextDetectorTest, SignaturesNeedTwelvePoints)
 {
     fill(THead::IndependentObjects, IndependentChannel::Signature, {200, 200, 600, 320}, 0.9F);
+    // A stroke closer than 40 points sideways belongs to it.
+    fill(THead::IndependentObjects, IndependentChannel::Signature, {720, 240, 800, 256}, 0.9F);
     fill(THead::IndependentObjects, IndependentChannel::Signature, {200, 600, 600, 640}, 0.9F);
     detect();
-    ASSERT_THAT(Testing::RectsOf(handwriting), ElementsAre(CSRect(200, 200, 600, 320)));
+    ASSERT_THAT(Testing::RectsOf(handwriting), ElementsAre(CSRect(200, 200, 800, 320)));
     EXPECT_TRUE(handwriting.First()->Object().IsSignature());
     EXPECT_TRUE(horizontal.IsEmpty());
 
