@@ -3,6 +3,7 @@
 #include "Platform/Classification/ClassifiersManager.h"
 #include "Tests/Support/TestObjects.h"
 #include "Tests/Support/TestPage.h"
+#include "Toolset/Images/Converters.h"
 #include "Toolset/Images/ImageFunctions.h"
 
 #include <gmock/gmock.h>
@@ -154,6 +155,24 @@ TEST(IdSegLinksResultsExtractorTrainedTest, FindsPrintedLines)
         EXPECT_TRUE(std::ranges::any_of(horizontal, covers))
             << testing::PrintToString(expected) << " in " << testing::PrintToString(Testing::RectsOf(horizontal));
     }
+}
+
+TEST_F(IdSegLinksResultsExtractorTest, LinesAreMappedBackToThePage)
+{
+    // The image is the page at twice its size.
+    const Korv::CPtr<Image::ICompoundCoordinatesConverter> converter = CreateCompoundCoordinatesConverter();
+    converter->Append(*CreateSizeScalingCoordinatesConverter({320, 160}, {640, 320}));
+    addSegments(addGroup(), {2, 2}, 4, false);
+    CIdSegLinksResultsExtractor(300, model)
+        .Extract(CreateGrayImage(640, 320, 300).Get(), converter.Get(), horizontal, vertical);
+    EXPECT_THAT(Testing::RectsOf(horizontal), ElementsAre(CSRect(30, 32, 99, 48)));
+}
+
+TEST_F(IdSegLinksResultsExtractorTest, HugeBoxesAreClippedToThePage)
+{
+    addSegments(addGroup(), {5, 5}, 1, false, 900, 20);
+    extract();
+    EXPECT_THAT(Testing::RectsOf(horizontal), ElementsAre(CSRect(0, 160, 640, 192)));
 }
 
 TEST_F(IdSegLinksResultsExtractorTest, AnImageIsNeeded)
