@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ObjectsExtraction/Src/Model/Lists.h"
+#include "ObjectsExtraction/Src/Neural/GridMapping.h"
 #include "ObjectsExtraction/Src/Neural/ObjectDetectionHeads.h"
 #include "ObjectsExtraction/Src/Neural/ObjectsDetectionContext.h"
 #include "Platform/Objects/TextGraphicsType.h"
@@ -71,7 +72,8 @@ private:
     bool isPrintedComponent(const Image::IRegion* component) const;
     std::vector<float> calculateInvertedScores(const CRegions& components) const;
     std::vector<float> calculateOrientations(const CRegions& components) const;
-    float estimateOrientation(const Image::IRegion* component) const;
+    // The mapping goes from the MultiClassObjects grid to the ObjectProperties grid.
+    float estimateOrientation(const Image::IRegion* component, const CGridMapping& toProperties) const;
     // From the MultiClassObjects grid to the working page, clipped to it.
     Korv::CPtr<Image::IRegion> mapToWorkingPage(const Image::IRegion& region) const;
     void createPrintedWordFragments(const CRegions& components, std::span<const float> invertedScores,

@@ -138,6 +138,8 @@ private:
     const CRegions& candidates;
     const CObjectDetectionHeadsResults& heads;
     const CRegions& groups;
+    const CGridMapping toProperties{
+        *heads.Get(THead::MultiClassObjects).Converter, heads.Get(THead::ObjectProperties).Converter.Get()};
     // By candidate index, each filled on first use.
     std::unordered_map<int, CDirection> directions;
     std::unordered_map<int, CFPoint> centroids;
@@ -221,7 +223,7 @@ private:
         std::vector<CWeightedValue<float>> alongY;
         for (const Korv::CPoint pixel : GetRegionPixels(candidate)) {
             const float score = getValue(classes, MultiClassChannel::Handwriting, pixel);
-            const Korv::CPoint mapped = properties.Converter->ToTarget(classes.Converter->ToSource(pixel));
+            const Korv::CPoint mapped = toProperties.Map(pixel);
             if (!properties.IsInsideRegion(mapped.Y, mapped.X))
                 continue;
             const float weight = getScoreWeight(score);
