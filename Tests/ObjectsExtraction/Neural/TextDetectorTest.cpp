@@ -1,8 +1,11 @@
 #include "ObjectsExtraction/Src/Neural/TextDetector.h"
 
+#include "ObjectsExtraction/Src/Neural/BackboneCalculator.h"
+
 #include "Platform/Objects/InMemoryXContent.h"
 #include "Tests/ObjectsExtraction/Neural/HeadOutputs.h"
 #include "Tests/Support/TestObjects.h"
+#include "Tests/Support/TestPage.h"
 
 #include <gmock/gmock.h>
 
@@ -220,6 +223,36 @@ TEST_F(TextDetectorTest, PreconditionsAreChecked)
     EXPECT_THROW(detect(), Korv::CInternalError);
     script = TTextGraphicsType::Unknown;
     EXPECT_THROW(detect(), Korv::CInternalError);
+}
+
+TEST(TextDetectorTrainedTest, FindsPrintedWordsInTheTrainedHeads)
+{
+    Testing::CTestPage page(1200, 600);
+    const std::vector<CSRect> words = page.Text({100, 200}, "Sign on the dotted line\nand date it");
+    CBackboneCalculator calculator(CBackboneCalculatorSettings{.PageImage = page.GrayImage()});
+    calculator.PreparePatches();
+    const std::unique_ptr<CObjectDetectionHeadsResults> heads = calculator.CalculateHeads(AllHeadTypes);
+
+    const CObjectsDetectionContext context{{CRect(0, 0, 1200, 600)}};
+    const auto noWords = Korv::MakeObject<CWordFragments>();
+    CWordFragmentsList horizontal;
+    CWordFragmentsList vertical;
+    CWordFragmentsList handwriting;
+    CTextDetector(TTextGraphicsType::Latin, 0, 300, heads.get(), CreateCoordinatesConverter({1200, 600}).Get(),
+        noWords.Get(), noWords.Get(), context, false)
+        .Detect(horizontal, vertical, handwriting);
+
+    // Each printed word lies mostly in a horizontal fragment of its own, and nothing is taken for handwriting.
+    const std::vector<CSRect> found = Testing::RectsOf(horizontal);
+    EXPECT_EQ(found.size(), words.size()) << testing::PrintToString(found);
+    for (const CSRect& word : words) {
+        const auto holds = [&](const CSRect& fragment) {
+            return CQuality::FromRatio((fragment & word).Area(), word.Area()) > CQuality(716);
+        };
+        EXPECT_TRUE(std::ranges::any_of(found, holds))
+            << testing::PrintToString(word) << " in " << testing::PrintToString(found);
+    }
+    EXPECT_TRUE(handwriting.IsEmpty()) << testing::PrintToString(Testing::RectsOf(handwriting));
 }
 
 } // namespace
