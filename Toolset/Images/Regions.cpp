@@ -2,6 +2,8 @@
 
 #include "Platform/Image/ImageLines.h"
 
+#include <algorithm>
+
 namespace Pagora {
 
 using Image::IRegion;
@@ -50,7 +52,17 @@ CPtr<IRegion> CreateRegionFromShortRects(std::span<const CSRect> rects)
 
 CPtr<IRegion> CreateRegionFromPoints(std::span<const Korv::CPoint> points)
 {
-    return CreateRegionFromRects(convertAll(points, [](Korv::CPoint point) { return Korv::CRect(point, {1, 1}); }));
+    // Runs of pixels along the rows make far fewer rectangles to unite than the pixels themselves.
+    std::vector<Korv::CPoint> sorted(points.begin(), points.end());
+    std::ranges::sort(sorted, {}, [](Korv::CPoint point) { return std::pair(point.Y, point.X); });
+    std::vector<Korv::CRect> runs;
+    for (const Korv::CPoint point : sorted) {
+        if (!runs.empty() && runs.back().Top == point.Y && runs.back().Right >= point.X)
+            runs.back().Right = std::max(runs.back().Right, point.X + 1);
+        else
+            runs.emplace_back(point, Korv::CSize{1, 1});
+    }
+    return CreateRegionFromRects(runs);
 }
 
 CPtr<IRegion> CreateRegionFromQuadrangle(const std::array<Korv::CPoint, 4>& corners)

@@ -1,21 +1,36 @@
 #include "ObjectsExtraction/Src/Neural/PixelLinkTools.h"
 
-#include <map>
 #include <optional>
+#include <unordered_map>
 
 namespace Pagora {
 
 namespace {
 
-// Takes a cell of one grid through the page into the grid of the links; empty when the links do not cover it.
-std::optional<Korv::CPoint> mapToLinks(
-    Korv::CPoint cell, const Image::ICoordinatesConverter& gridConverter, const CHeadOutput& links)
-{
-    const Korv::CPoint mapped = links.Converter->ToTarget(gridConverter.ToSource(cell));
-    if (!links.IsInsideRegion(mapped.Y, mapped.X))
-        return std::nullopt;
-    return mapped;
-}
+// Takes cells of one grid through the page into the grid of the links; empty where the links do not cover them.
+class CLinksMapping {
+public:
+    CLinksMapping(const Image::ICoordinatesConverter& grid, const CHeadOutput& links) :
+        mapping(grid, links.Converter.Get()), size(links.Tensor.Size()), covered(size.Area())
+    {
+        // Looked up for every neighbour of every cell, which the region's own test would make slow.
+        ForEachPositionInRegion(links, [&](int row, int column) { covered[row * size.Width + column] = true; });
+    }
+
+    std::optional<Korv::CPoint> Map(Korv::CPoint cell) const
+    {
+        const Korv::CPoint mapped = mapping.Map(cell);
+        if (mapped.X < 0 || mapped.X >= size.Width || mapped.Y < 0 || mapped.Y >= size.Height
+            || !covered[mapped.Y * size.Width + mapped.X])
+            return std::nullopt;
+        return mapped;
+    }
+
+private:
+    const CGridMapping mapping;
+    const Korv::CSize size;
+    std::vector<bool> covered;
+};
 
 float getLink(const CVolumeView<const float>& links, int direction, Korv::CPoint cell)
 {
@@ -40,19 +55,20 @@ std::vector<Korv::CPtr<Image::IRegion>> ExtractPixelLinkComponents(std::span<con
     const Korv::CSize gridSize = converter.GetTargetSize();
     const Korv::CRect gridRect(gridSize);
     const CVolumeView<const float> linkValues = CreateVolumeView(links);
+    const CLinksMapping toLinks(converter, links);
 
-    CRowBitSets seedRows(gridSize.Height);
+    CRowBitSets seedRows(gridSize.Height, gridSize.Width);
     for (const Korv::CPoint seed : seeds)
         seedRows.Set(seed);
-    CRowBitSets visited(gridSize.Height);
-    CRowBitSets componentRows(gridSize.Height);
+    CRowBitSets visited(gridSize.Height, gridSize.Width);
+    std::vector<Korv::CPoint> component;
 
     std::vector<Korv::CPtr<Image::IRegion>> components;
     std::vector<Korv::CPoint> stack;
     for (const Korv::CPoint seed : seeds) {
         if (visited.Has(seed))
             continue;
-        componentRows.Clear();
+        component.clear();
         stack.assign(1, seed);
         while (!stack.empty()) {
             const Korv::CPoint point = stack.back();
@@ -60,15 +76,15 @@ std::vector<Korv::CPtr<Image::IRegion>> ExtractPixelLinkComponents(std::span<con
             if (visited.Has(point))
                 continue;
             visited.Set(point);
-            componentRows.Set(point);
-            const std::optional<Korv::CPoint> pointLinks = mapToLinks(point, converter, links);
+            component.push_back(point);
+            const std::optional<Korv::CPoint> pointLinks = toLinks.Map(point);
             if (!pointLinks)
                 continue;
             for (int direction = 0; direction < LinkDirectionCount; ++direction) {
                 const Korv::CPoint neighbour = point + LinkDirectionOffsets[direction];
                 if (!gridRect.Contains(neighbour) || !seedRows.Has(neighbour) || visited.Has(neighbour))
                     continue;
-                const std::optional<Korv::CPoint> neighbourLinks = mapToLinks(neighbour, converter, links);
+                const std::optional<Korv::CPoint> neighbourLinks = toLinks.Map(neighbour);
                 if (!neighbourLinks)
                     continue;
                 // Two seed cells in one cell of the links have no link between them to test.
@@ -78,9 +94,7 @@ std::vector<Korv::CPtr<Image::IRegion>> ExtractPixelLinkComponents(std::span<con
                     stack.push_back(neighbour);
             }
         }
-        Korv::CPtr<Image::IRegion> region = CreateRegion();
-        region->SetBitRows(componentRows.Rows(), {0, 0});
-        components.push_back(std::move(region));
+        components.push_back(CreateRegionFromPoints(component));
     }
     return components;
 }
@@ -91,11 +105,13 @@ void RefinePixelLinkComponents(std::span<const Korv::CPoint> candidates, const C
     const Image::ICoordinatesConverter& converter = *heads.Get(TObjectDetectionHeadType::MultiClassObjects).Converter;
     const CHeadOutput& links = heads.Get(TObjectDetectionHeadType::Links);
     const CVolumeView<const float> linkValues = CreateVolumeView(links);
+    const CLinksMapping toLinks(converter, links);
     const int gridHeight = converter.GetTargetSize().Height;
 
-    CRowBitSets freeCells(gridHeight);
+    const int gridWidth = converter.GetTargetSize().Width;
+    CRowBitSets freeCells(gridHeight, gridWidth);
     {
-        CRowBitSets taken(gridHeight);
+        CRowBitSets taken(gridHeight, gridWidth);
         for (const CPixelList& component : components) {
             for (const Korv::CPoint pixel : component)
                 taken.Set(pixel);
@@ -106,7 +122,7 @@ void RefinePixelLinkComponents(std::span<const Korv::CPoint> candidates, const C
                 freeCells.Set(candidate);
         }
     }
-    CRowBitSets processed(gridHeight);
+    CRowBitSets processed(gridHeight, gridWidth);
 
     struct CProposal {
         int Component;
@@ -115,26 +131,27 @@ void RefinePixelLinkComponents(std::span<const Korv::CPoint> candidates, const C
     for (bool grown = true; grown;) {
         std::vector<Korv::CPoint> proposedPoints;
         std::vector<std::vector<CProposal>> proposals;
-        std::map<std::pair<int, int>, int> proposalIndices;
+        std::unordered_map<int64_t, int> proposalIndices;
 
         for (int component = 0; component < std::ssize(components); ++component) {
             for (const Korv::CPoint pixel : components[component]) {
                 if (processed.Has(pixel))
                     continue;
-                if (const std::optional<Korv::CPoint> pixelLinks = mapToLinks(pixel, converter, links)) {
+                if (const std::optional<Korv::CPoint> pixelLinks = toLinks.Map(pixel)) {
                     for (int direction = 0; direction < LinkDirectionCount; ++direction) {
                         const Korv::CPoint neighbour = pixel + LinkDirectionOffsets[direction];
                         if (!freeCells.Has(neighbour))
                             continue;
-                        const std::optional<Korv::CPoint> neighbourLinks = mapToLinks(neighbour, converter, links);
+                        const std::optional<Korv::CPoint> neighbourLinks = toLinks.Map(neighbour);
                         if (!neighbourLinks)
                             continue;
                         const float strength = std::min(getLink(linkValues, direction, *pixelLinks),
                             getLink(linkValues, GetOppositeLinkDirection(direction), *neighbourLinks));
                         if (strength < threshold)
                             continue;
-                        const auto [entry, isNew] = proposalIndices.try_emplace(
-                            std::pair(neighbour.Y, neighbour.X), static_cast<int>(proposedPoints.size()));
+                        const auto [entry, isNew] =
+                            proposalIndices.try_emplace(int64_t{neighbour.Y} << 32 | static_cast<uint32_t>(neighbour.X),
+                                static_cast<int>(proposedPoints.size()));
                         if (isNew) {
                             proposedPoints.push_back(neighbour);
                             proposals.emplace_back();

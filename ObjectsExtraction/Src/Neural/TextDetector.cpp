@@ -42,7 +42,6 @@ constexpr float LineCoverFraction = 0.8F;
 // ... then a cluster that a line covers by more than this, then a line that a cluster covers by more than this.
 constexpr float ClusterInLineFraction = 0.5F;
 constexpr float LineInClusterFraction = 0.9F;
-// A score above 1 percent weighs more than the score itself in the medians.
 constexpr float ScoreWeightFactor = 100;
 
 bool isHandwritingScript(TTextGraphicsType script)
@@ -68,17 +67,6 @@ bool isHandwritingScript(TTextGraphicsType script)
     default:
         Korv::GenerateInternalError();
     }
-}
-
-float getValue(const CHeadOutput& output, int channel, Korv::CPoint cell)
-{
-    return CreateVolumeView(output)(cell.X, cell.Y, channel);
-}
-
-float getScoreWeight(float score)
-{
-    const float weight = ScoreWeightFactor * score;
-    return weight > 1 ? weight : 1;
 }
 
 Korv::CRect getSourceRect(const Image::ICoordinatesConverter& converter)
@@ -110,6 +98,17 @@ CTextDetector::CTextDetector(TTextGraphicsType script, int modeCode, int resolut
 }
 
 CTextDetector::~CTextDetector() = default;
+
+float CTextDetector::getValue(const CHeadOutput& output, int channel, Korv::CPoint cell)
+{
+    return CreateVolumeView(output)(cell.X, cell.Y, channel);
+}
+
+float CTextDetector::getScoreWeight(float score)
+{
+    const float weight = ScoreWeightFactor * score;
+    return weight > 1 ? weight : 1;
+}
 
 void CTextDetector::Detect(
     CWordFragmentsList& horizontal, CWordFragmentsList& vertical, CWordFragmentsList& handwriting) const
@@ -174,6 +173,8 @@ std::vector<Korv::CPoint> CTextDetector::collectTextSeeds(float low, float high,
     const CHeadOutput& independent = head(THead::IndependentObjects);
     const Korv::CRect pageRect = getSourceRect(grid);
     const Korv::CSize independentSize = independent.Tensor.Size();
+    const CGridMapping toPage(grid);
+    const CGridMapping toIndependent(grid, independent.Converter.Get());
 
     std::vector<Korv::CPoint> seeds;
     ForEachPixelVectorInRegion(head(THead::MultiClassObjects), [&](int row, int column, std::span<const float> values) {
@@ -181,8 +182,8 @@ std::vector<Korv::CPoint> CTextDetector::collectTextSeeds(float low, float high,
             + (handwriting ? values[MultiClassChannel::Handwriting] : 0.F);
         if (score < low)
             return;
-        const Korv::CPoint page = grid.ToSource(Korv::CPoint{column, row});
-        const Korv::CPoint mapped = independent.Converter->ToTarget(page);
+        const Korv::CPoint page = toPage.Map({column, row});
+        const Korv::CPoint mapped = toIndependent.Map({column, row});
         const Korv::CPoint clamped{
             std::clamp(mapped.X, 0, independentSize.Width - 1), std::clamp(mapped.Y, 0, independentSize.Height - 1)};
         const float blend = getValue(independent, IndependentChannel::Interference, clamped);
@@ -217,9 +218,10 @@ std::vector<Korv::CPoint> CTextDetector::collectTextLinePoints() const
 {
     const CHeadOutput& textLines = head(THead::TextLines);
     const Korv::CRect pageRect = getSourceRect(*textLines.Converter);
+    const CGridMapping toPage(*textLines.Converter);
     std::vector<Korv::CPoint> points;
     ForEachPixelInRegion(textLines, TextLineScoreChannel, [&](int row, int column, float value) {
-        if (value > TextLineScore && pageRect.Contains(textLines.Converter->ToSource(Korv::CPoint{column, row})))
+        if (value > TextLineScore && pageRect.Contains(toPage.Map({column, row})))
             points.push_back({column, row});
     });
     return points;
@@ -278,13 +280,14 @@ bool CTextDetector::isPrintedComponent(const Image::IRegion* component) const
 std::vector<float> CTextDetector::calculateInvertedScores(const CRegions& components) const
 {
     const CHeadOutput& properties = head(THead::ObjectProperties);
+    const CGridMapping toProperties(gridConverter(), properties.Converter.Get());
     std::vector<float> scores;
     scores.reserve(components.size());
     for (const Korv::CPtr<Image::IRegion>& component : components) {
         double sum = 0;
         int count = 0;
         for (const Korv::CPoint pixel : GetRegionPixels(*component)) {
-            const Korv::CPoint mapped = properties.Converter->ToTarget(gridConverter().ToSource(pixel));
+            const Korv::CPoint mapped = toProperties.Map(pixel);
             if (properties.IsInsideRegion(mapped.Y, mapped.X)) {
                 sum += getValue(properties, PropertiesChannel::InvertedText, mapped);
                 ++count;
@@ -297,6 +300,7 @@ std::vector<float> CTextDetector::calculateInvertedScores(const CRegions& compon
 
 std::vector<float> CTextDetector::calculateOrientations(const CRegions& components) const
 {
+    const CGridMapping toProperties(gridConverter(), head(THead::ObjectProperties).Converter.Get());
     std::vector<float> orientations;
     orientations.reserve(components.size());
     for (const Korv::CPtr<Image::IRegion>& component : components) {
@@ -305,18 +309,18 @@ std::vector<float> CTextDetector::calculateOrientations(const CRegions& componen
         else if (isCoveredByXWords(component.Get(), true, false, XWordsCoverFraction))
             orientations.push_back(1);
         else
-            orientations.push_back(estimateOrientation(component.Get()));
+            orientations.push_back(estimateOrientation(component.Get(), toProperties));
     }
     return orientations;
 }
 
-float CTextDetector::estimateOrientation(const Image::IRegion* component) const
+float CTextDetector::estimateOrientation(const Image::IRegion* component, const CGridMapping& toProperties) const
 {
     const CHeadOutput& properties = head(THead::ObjectProperties);
     const CHeadOutput& classes = head(THead::MultiClassObjects);
     std::vector<CWeightedValue<float>> sample;
     for (const Korv::CPoint pixel : GetRegionPixels(Korv::NotNull(component))) {
-        const Korv::CPoint mapped = properties.Converter->ToTarget(gridConverter().ToSource(pixel));
+        const Korv::CPoint mapped = toProperties.Map(pixel);
         if (!properties.IsInsideRegion(mapped.Y, mapped.X))
             continue;
         const double degrees = std::atan2(std::abs(getValue(properties, PropertiesChannel::DirectionY, mapped)),

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ObjectsExtraction/Src/Model/Lists.h"
+#include "ObjectsExtraction/Src/Neural/GridMapping.h"
 #include "ObjectsExtraction/Src/Neural/ObjectDetectionHeads.h"
 #include "ObjectsExtraction/Src/Neural/ObjectsDetectionContext.h"
 #include "Platform/Objects/TextGraphicsType.h"
@@ -49,6 +50,10 @@ private:
     Korv::CPtr<Image::IRegion> detectionRegion;
     const bool copyXWordsOutside;
 
+    static float getValue(const CHeadOutput& output, int channel, Korv::CPoint cell);
+    // Of a pixel in the medians: a score above 1 percent weighs more than the score itself.
+    static float getScoreWeight(float score);
+
     const CHeadOutput& head(TObjectDetectionHeadType type) const { return heads->Get(type); }
     // Of the MultiClassObjects grid, in which all components live.
     const Image::ICoordinatesConverter& gridConverter() const;
@@ -67,7 +72,8 @@ private:
     bool isPrintedComponent(const Image::IRegion* component) const;
     std::vector<float> calculateInvertedScores(const CRegions& components) const;
     std::vector<float> calculateOrientations(const CRegions& components) const;
-    float estimateOrientation(const Image::IRegion* component) const;
+    // The mapping goes from the MultiClassObjects grid to the ObjectProperties grid.
+    float estimateOrientation(const Image::IRegion* component, const CGridMapping& toProperties) const;
     // From the MultiClassObjects grid to the working page, clipped to it.
     Korv::CPtr<Image::IRegion> mapToWorkingPage(const Image::IRegion& region) const;
     void createPrintedWordFragments(const CRegions& components, std::span<const float> invertedScores,

@@ -33,12 +33,6 @@ constexpr int SignatureHorizontalReachPoints = 40;
 constexpr int SignatureVerticalReachPoints = 10;
 // Weights of handwriting in the centroids never vanish.
 constexpr double MinCentroidWeight = 1e-6;
-constexpr float ScoreWeightFactor = 100;
-
-float getValue(const CHeadOutput& output, int channel, Korv::CPoint cell)
-{
-    return CreateVolumeView(output)(cell.X, cell.Y, channel);
-}
 
 // That many points in pixels of the grid, at least one.
 int getReach(const CObjectDetectionHeadsResults& heads, int points)
@@ -144,6 +138,8 @@ private:
     const CRegions& candidates;
     const CObjectDetectionHeadsResults& heads;
     const CRegions& groups;
+    const CGridMapping toProperties{
+        *heads.Get(THead::MultiClassObjects).Converter, heads.Get(THead::ObjectProperties).Converter.Get()};
     // By candidate index, each filled on first use.
     std::unordered_map<int, CDirection> directions;
     std::unordered_map<int, CFPoint> centroids;
@@ -227,10 +223,10 @@ private:
         std::vector<CWeightedValue<float>> alongY;
         for (const Korv::CPoint pixel : GetRegionPixels(candidate)) {
             const float score = getValue(classes, MultiClassChannel::Handwriting, pixel);
-            const Korv::CPoint mapped = properties.Converter->ToTarget(classes.Converter->ToSource(pixel));
+            const Korv::CPoint mapped = toProperties.Map(pixel);
             if (!properties.IsInsideRegion(mapped.Y, mapped.X))
                 continue;
-            const float weight = ScoreWeightFactor * score > 1 ? ScoreWeightFactor * score : 1;
+            const float weight = getScoreWeight(score);
             alongX.push_back({std::abs(getValue(properties, PropertiesChannel::DirectionX, mapped)), weight});
             alongY.push_back({std::abs(getValue(properties, PropertiesChannel::DirectionY, mapped)), weight});
         }

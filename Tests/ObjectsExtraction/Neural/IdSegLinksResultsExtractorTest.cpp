@@ -1,6 +1,9 @@
 #include "ObjectsExtraction/Src/Neural/IdSegLinksResultsExtractor.h"
 
+#include "Platform/Classification/ClassifiersManager.h"
 #include "Tests/Support/TestObjects.h"
+#include "Tests/Support/TestPage.h"
+#include "Toolset/Images/Converters.h"
 #include "Toolset/Images/ImageFunctions.h"
 
 #include <gmock/gmock.h>
@@ -109,6 +112,67 @@ TEST_F(IdSegLinksResultsExtractorTest, AWeakLineThatContradictsAStrongerOneGoes)
     addSegments(model.Groups.front().front(), {2, 2}, 4, false, 600);
     extract();
     EXPECT_THAT(qualitiesOf(horizontal), ElementsAre(600, 600));
+}
+
+TEST_F(IdSegLinksResultsExtractorTest, ALineCrossedFourTimesGoesWhateverTheCrossings)
+{
+    // The crossings, of one segment each, are strong enough beside the line to count against it.
+    addSegments(addGroup(), {2, 5}, 12, false, 700);
+    CSegLinksNetModel::CLayer& crossings = addGroup();
+    for (const int column : {3, 6, 9, 12})
+        addSegments(crossings, {column, 5}, 1, true);
+    extract();
+    EXPECT_TRUE(horizontal.IsEmpty());
+    EXPECT_EQ(vertical.Count(), 4);
+
+    // Two crossings cover too little of the line, and being weaker than it they go themselves.
+    horizontal.DeleteAll();
+    vertical.DeleteAll();
+    crossings[5][6].Score = crossings[5][9].Score = WorstQuality;
+    extract();
+    EXPECT_THAT(qualitiesOf(horizontal), ElementsAre(700));
+    EXPECT_TRUE(vertical.IsEmpty());
+}
+
+TEST(IdSegLinksResultsExtractorTrainedTest, FindsPrintedLines)
+{
+    Testing::CTestPage page(1200, 500);
+    const std::vector<CSRect> first = page.Text({100, 150}, "Sign on the dotted line", {.Points = 16});
+    const std::vector<CSRect> second = page.Text({100, 350}, "Valid until 2031", {.Points = 16});
+    const CSegLinksNetModel& model =
+        CClassifiersManager::GetObject().GetSegLinksNetModel("SegLinks.IdCards", "TextDetector");
+    CWordFragmentsList horizontal;
+    CWordFragmentsList vertical;
+    CIdSegLinksResultsExtractor(300, model).Extract(page.ColorImage().Get(), nullptr, horizontal, vertical);
+
+    EXPECT_TRUE(vertical.IsEmpty());
+    // Each line lies mostly in one sure fragment; the network may leave a piece of a line to a weaker one.
+    for (const CSRect& expected : {first.front() | first.back(), second.front() | second.back()}) {
+        const auto covers = [&](const CWordFragmentListNode& line) {
+            return line->TextQuality() > HalfQuality
+                && CQuality::FromRatio((line.Rect() & expected).Area(), expected.Area()) > CQuality(716);
+        };
+        EXPECT_TRUE(std::ranges::any_of(horizontal, covers))
+            << testing::PrintToString(expected) << " in " << testing::PrintToString(Testing::RectsOf(horizontal));
+    }
+}
+
+TEST_F(IdSegLinksResultsExtractorTest, LinesAreMappedBackToThePage)
+{
+    // The image is the page at twice its size.
+    const Korv::CPtr<Image::ICompoundCoordinatesConverter> converter = CreateCompoundCoordinatesConverter();
+    converter->Append(*CreateSizeScalingCoordinatesConverter({320, 160}, {640, 320}));
+    addSegments(addGroup(), {2, 2}, 4, false);
+    CIdSegLinksResultsExtractor(300, model)
+        .Extract(CreateGrayImage(640, 320, 300).Get(), converter.Get(), horizontal, vertical);
+    EXPECT_THAT(Testing::RectsOf(horizontal), ElementsAre(CSRect(30, 32, 99, 48)));
+}
+
+TEST_F(IdSegLinksResultsExtractorTest, HugeBoxesAreClippedToThePage)
+{
+    addSegments(addGroup(), {5, 5}, 1, false, 900, 20);
+    extract();
+    EXPECT_THAT(Testing::RectsOf(horizontal), ElementsAre(CSRect(0, 160, 640, 192)));
 }
 
 TEST_F(IdSegLinksResultsExtractorTest, AnImageIsNeeded)

@@ -1,8 +1,11 @@
 #include "ObjectsExtraction/Src/Neural/TextDetector.h"
 
+#include "ObjectsExtraction/Src/Neural/BackboneCalculator.h"
+
 #include "Platform/Objects/InMemoryXContent.h"
 #include "Tests/ObjectsExtraction/Neural/HeadOutputs.h"
 #include "Tests/Support/TestObjects.h"
+#include "Tests/Support/TestPage.h"
 
 #include <gmock/gmock.h>
 
@@ -118,6 +121,20 @@ TEST_F(TextDetectorTest, HandwritingJoinsAlongATextLine)
     EXPECT_EQ(Testing::RectsOf(horizontal), std::vector<CSRect>(pieces.begin(), pieces.end()));
 }
 
+TEST_F(TextDetectorTest, HandwritingJoinsOnlyAlongItsDirection)
+{
+    fill(THead::TextLines, TextLineScoreChannel, {64, 64, 1000, 400}, 0.9F);
+    // The line through the centroids of the first two falls by 5 degrees, that through the last two by 20.
+    for (const CRect& piece : {CRect{80, 80, 280, 144}, {344, 104, 544, 168}, {608, 200, 808, 264}})
+        addText(piece, MultiClassChannel::Handwriting, 0.9F);
+    detect();
+    // The joined pair is given its rotated rectangle.
+    const std::vector<CSRect> lines = Testing::RectsOf(handwriting);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].Contains(CSRect(80, 80, 544, 168)));
+    EXPECT_EQ(lines[1], CSRect(608, 200, 808, 264));
+}
+
 TEST_F(TextDetectorTest, ARingRoundADotJoinsWithoutADirection)
 {
     // Both pieces have their centroid at (400, 400), so no line runs through them; they overlap entirely.
@@ -134,9 +151,11 @@ TEST_F(TextDetectorTest, ARingRoundADotJoinsWithoutADirection)
 TEST_F(TextDetectorTest, SignaturesNeedTwelvePoints)
 {
     fill(THead::IndependentObjects, IndependentChannel::Signature, {200, 200, 600, 320}, 0.9F);
+    // A stroke closer than 40 points sideways belongs to it.
+    fill(THead::IndependentObjects, IndependentChannel::Signature, {720, 240, 800, 256}, 0.9F);
     fill(THead::IndependentObjects, IndependentChannel::Signature, {200, 600, 600, 640}, 0.9F);
     detect();
-    ASSERT_THAT(Testing::RectsOf(handwriting), ElementsAre(CSRect(200, 200, 600, 320)));
+    ASSERT_THAT(Testing::RectsOf(handwriting), ElementsAre(CSRect(200, 200, 800, 320)));
     EXPECT_TRUE(handwriting.First()->Object().IsSignature());
     EXPECT_TRUE(horizontal.IsEmpty());
 
@@ -204,6 +223,36 @@ TEST_F(TextDetectorTest, PreconditionsAreChecked)
     EXPECT_THROW(detect(), Korv::CInternalError);
     script = TTextGraphicsType::Unknown;
     EXPECT_THROW(detect(), Korv::CInternalError);
+}
+
+TEST(TextDetectorTrainedTest, FindsPrintedWordsInTheTrainedHeads)
+{
+    Testing::CTestPage page(1200, 600);
+    const std::vector<CSRect> words = page.Text({100, 200}, "Sign on the dotted line\nand date it");
+    CBackboneCalculator calculator(CBackboneCalculatorSettings{.PageImage = page.GrayImage()});
+    calculator.PreparePatches();
+    const std::unique_ptr<CObjectDetectionHeadsResults> heads = calculator.CalculateHeads(AllHeadTypes);
+
+    const CObjectsDetectionContext context{{CRect(0, 0, 1200, 600)}};
+    const auto noWords = Korv::MakeObject<CWordFragments>();
+    CWordFragmentsList horizontal;
+    CWordFragmentsList vertical;
+    CWordFragmentsList handwriting;
+    CTextDetector(TTextGraphicsType::Latin, 0, 300, heads.get(), CreateCoordinatesConverter({1200, 600}).Get(),
+        noWords.Get(), noWords.Get(), context, false)
+        .Detect(horizontal, vertical, handwriting);
+
+    // Each printed word lies mostly in a horizontal fragment of its own, and nothing is taken for handwriting.
+    const std::vector<CSRect> found = Testing::RectsOf(horizontal);
+    EXPECT_EQ(found.size(), words.size()) << testing::PrintToString(found);
+    for (const CSRect& word : words) {
+        const auto holds = [&](const CSRect& fragment) {
+            return CQuality::FromRatio((fragment & word).Area(), word.Area()) > CQuality(716);
+        };
+        EXPECT_TRUE(std::ranges::any_of(found, holds))
+            << testing::PrintToString(word) << " in " << testing::PrintToString(found);
+    }
+    EXPECT_TRUE(handwriting.IsEmpty()) << testing::PrintToString(Testing::RectsOf(handwriting));
 }
 
 } // namespace
