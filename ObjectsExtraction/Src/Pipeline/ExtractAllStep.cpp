@@ -16,8 +16,7 @@ void CObjectsExtractor::ExtractAll(const CExtractAllOptions& options, int thread
     CreateObjectsDetectionContext();
 
     Async::CFuture future;
-    if (!data.GetObjectsDetectionContext().RegionRects.empty() && !usesSegLinks
-        && !data.HeadsResults.HasAllHeads()) {
+    if (!data.GetObjectsDetectionContext().RegionRects.empty() && !usesSegLinks && !data.HeadsResults.HasAllHeads()) {
         // A worker may hold the job after this call has ended, so it is not made on the call's heap.
         Korv::CPtr<Async::CJob> job;
         {

@@ -270,7 +270,8 @@ private:
             else
                 extractor.ExtractTextDetectionResults();
         }
-        Korv::Assert(data.DetectedWordFragments[orientation] != nullptr && data.MergedWordFragments[orientation] != nullptr);
+        Korv::Assert(
+            data.DetectedWordFragments[orientation] != nullptr && data.MergedWordFragments[orientation] != nullptr);
         return result == TTextDetectionResult::Detected ? data.DetectedWordFragments[orientation].Get()
                                                         : data.MergedWordFragments[orientation].Get();
     }

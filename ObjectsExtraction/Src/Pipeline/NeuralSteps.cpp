@@ -172,9 +172,8 @@ void CObjectsExtractor::ExtractCheckmarks()
         if (hasHeads)
             EnsureHeadsResults();
         const CStepFlag flag(*this, TExtractionStep::Checkmarks);
-        const CCheckmarksDetector detector(data.Resolution, hasHeads ? &data.HeadsResults : nullptr,
-            context.Converter, context, data.XWordFragments.Horizontal, data.XWordFragments.Vertical,
-            context.AreRegionsFromContent);
+        const CCheckmarksDetector detector(data.Resolution, hasHeads ? &data.HeadsResults : nullptr, context.Converter,
+            context, data.XWordFragments.Horizontal, data.XWordFragments.Vertical, context.AreRegionsFromContent);
         CCheckmarkDetections square;
         CCheckmarkDetections round;
         detector.Detect(square, round);

@@ -188,8 +188,7 @@ void CObjectsExtractionContextCreator::buildRegionRects(
         mergeAndClipToImage(rects);
     if (!rects.empty()) {
         const bool coversNearlyAll = std::ranges::any_of(rects, [&](const Korv::CRect& rect) {
-            return NearlyWholePageDenominator * (rect & imageRect).Area()
-                > NearlyWholePageNumerator * imageRect.Area();
+            return NearlyWholePageDenominator * (rect & imageRect).Area() > NearlyWholePageNumerator * imageRect.Area();
         });
         if (coversNearlyAll) {
             const Korv::CRect contentRect = GetContentRectWithMargin(*imageSet);

@@ -176,8 +176,8 @@ private:
     void runTextDetector();
     void runSegLinks(int resolution, const Image::IImage* image, CWordFragmentsList& horizontal,
         CWordFragmentsList& vertical, bool flag) const;
-    void storeTextDetectionResults(CByOrientation<CWordFragmentsList>& detected,
-        CByOrientation<CWordFragmentsList>& merged);
+    void storeTextDetectionResults(
+        CByOrientation<CWordFragmentsList>& detected, CByOrientation<CWordFragmentsList>& merged);
 
     void makeXObjects(Korv::CPtr<CXObjects>& target, const Korv::CPtr<CXObjects>& other, bool isForXWords);
     void convertXVectorImages();

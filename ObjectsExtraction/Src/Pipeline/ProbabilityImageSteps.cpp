@@ -177,8 +177,8 @@ void CObjectsExtractor::extractBlackLinesProbabilities()
     ensurePageRect();
     appendLowResConverters(lowRes, data.PageRect.ToRect().Size(), *converter);
 
-    const CClassifiedImages classified = getClassifier("BlackLines", "BlackPrinterOrScannerLinesFinder")
-                                             .Classify(*lowRes.GetImage(), *converter, false);
+    const CClassifiedImages classified =
+        getClassifier("BlackLines", "BlackPrinterOrScannerLinesFinder").Classify(*lowRes.GetImage(), *converter, false);
     Korv::Assert(classified.Images.size() == 1 && classified.Targets.IsBinaryTargetCase());
     data.ProbabilityImages[static_cast<int>(Kind5)] =
         Korv::MakeObject<CProbabilityImage>(classified.Images[0], converter);
@@ -216,7 +216,9 @@ Korv::CPtr<const Image::IImage> CObjectsExtractor::prepareSealsInputImage(
     const Korv::CPtr<const Image::IImage> stretched =
         StretchImageToSize(*scaled, stretchedSize, SealsResolution, &converter);
 
-    const auto marginTo = [](int side) { return side % SealsBlockSize == 0 ? 0 : SealsBlockSize - side % SealsBlockSize; };
+    const auto marginTo = [](int side) {
+        return side % SealsBlockSize == 0 ? 0 : SealsBlockSize - side % SealsBlockSize;
+    };
     const CMargins margins{.Right = marginTo(stretchedSize.Width), .Bottom = marginTo(stretchedSize.Height)};
     Korv::CPtr<const Image::IImage> padded = AddImageMargins(*stretched, margins, Image::WhiteColor, &converter);
     const Korv::CSize paddedSize = Image::GetImageSize(*padded);

@@ -128,8 +128,8 @@ void CObjectsExtractor::ExtractBlackSeparators(TBlackSeparatorsMode mode)
     if (isAccurate && !data.GetObjectsDetectionContext().RegionRects.empty()) {
         ensurePageRect();
         EnsureHeadsResults();
-        const CSeparatorsDetector detector(&data.HeadsResults, xSeparators, data.Resolution,
-            data.GetObjectsDetectionContext());
+        const CSeparatorsDetector detector(
+            &data.HeadsResults, xSeparators, data.Resolution, data.GetObjectsDetectionContext());
         detector.Detect(found.Horizontal, found.Vertical);
     } else if (isAccurate && data.FastBlackSeparators.Horizontal != nullptr
         && data.FastBlackSeparators.Vertical != nullptr) {

@@ -1,0 +1,170 @@
+#include "ObjectsExtraction/Src/Pipeline/NeuralSteps.h"
+#include "ObjectsExtraction/Src/Pipeline/ObjectsExtractionContextCreator.h"
+#include "Tests/ObjectsExtraction/Pipeline/PipelineTest.h"
+#include "Toolset/Images/ImageFunctions.h"
+#include "Toolset/Images/ImageMargins.h"
+#include "Toolset/Images/Regions.h"
+
+namespace Pagora::Testing {
+namespace {
+
+using namespace ::testing;
+using enum TOrientation;
+
+TEST(EstimatedResolution, ImageResolutionStandsWhenNearTheEstimate)
+{
+    struct CCase {
+        int ImageResolution;
+        int Estimate;
+        int PageCodeB;
+        int Expected;
+    };
+    const CCase cases[] = {
+        {300, 280, 0, 300},
+        {300, 200, 0, 200},
+        {300, 400, 0, 300},
+        {300, 400, 3, 400},
+        {150, 200, 0, 200},
+        {300, -1, 0, 300},
+        {300, 300, 3, 300},
+    };
+    for (const CCase& c : cases) {
+        EXPECT_EQ(ChooseEstimatedResolution(c.ImageResolution, c.Estimate, c.PageCodeB), c.Expected)
+            << c.ImageResolution << " " << c.Estimate << " " << c.PageCodeB;
+    }
+}
+
+TEST(CheckboxShape, DependsOnTheCharacterSize)
+{
+    EXPECT_TRUE(IsCheckboxLike(20, {0, 0, 30, 30}));
+    EXPECT_TRUE(IsCheckboxLike(20, {0, 0, 20, 80}));
+    EXPECT_FALSE(IsCheckboxLike(20, {0, 0, 19, 30}));
+    EXPECT_FALSE(IsCheckboxLike(20, {0, 0, 90, 90}));
+    EXPECT_FALSE(IsCheckboxLike(20, {0, 0, 130, 25}));
+    EXPECT_THROW(IsCheckboxLike(-1, {0, 0, 30, 30}), Korv::CInternalError);
+}
+
+class DetectionContext : public CPipelineTest {
+protected:
+    CObjectsDetectionContext Create(int width, int height, int resolution, const Image::IRegion* region = nullptr)
+    {
+        CTestPage page(width, height, resolution);
+        page.Fill({300, 300, 2000, 2500});
+        images = Korv::MakeObject<CImageSet>(page.BWImage());
+        const CObjectsExtractionContextCreator creator(*images, {0, 0, width, height}, params->GetInfoProcessingMode(),
+            nullptr, params->GetTextGraphicsType(), region, false);
+        CObjectsDetectionContext context;
+        creator.CreateContext(context);
+        return context;
+    }
+};
+
+TEST_F(DetectionContext, ScannedPageIsLookedAtAroundItsInk)
+{
+    const CObjectsDetectionContext context = Create(2480, 3508, 300);
+    EXPECT_THAT(context.RegionRects, ElementsAre(Korv::CRect{250, 250, 2050, 2550}));
+    EXPECT_TRUE(context.IsScriptSupported);
+    EXPECT_FALSE(context.AreRegionsFromContent);
+    EXPECT_FALSE(IsContextEmpty(context));
+    EXPECT_FALSE(IsWholeImage(context));
+
+    const auto region = CreateRegionFromRect({0, 0, 1000, 3508});
+    EXPECT_THAT(Create(2480, 3508, 300, region).RegionRects, ElementsAre(Korv::CRect{250, 250, 1000, 2550}));
+
+    CObjectsDetectionContext copy;
+    context.CopyTo(copy);
+    EXPECT_EQ(copy.RegionRects, context.RegionRects);
+    EXPECT_NE(copy.Converter.Get(), context.Converter.Get());
+}
+
+TEST_F(DetectionContext, HugePagesAndOnlyXInfoAreNotLookedAt)
+{
+    // 50 x 40 inches.
+    const CObjectsDetectionContext huge = Create(5000, 4000, 100);
+    EXPECT_THAT(huge.RegionRects, IsEmpty());
+    EXPECT_TRUE(IsContextEmpty(huge));
+
+    params->SetInfoProcessingMode(TInfoProcessingMode::OnlyXInfo);
+    const CObjectsDetectionContext onlyX = Create(2480, 3508, 300);
+    EXPECT_THAT(onlyX.RegionRects, IsEmpty());
+    EXPECT_TRUE(onlyX.AreRegionsFromContent);
+    EXPECT_FALSE(IsContextEmpty(onlyX));
+}
+
+class ClassicWordsMerge : public CPipelineTest {
+protected:
+    // A detected word of 100 x 100 and a classic word of sure text away from it, of the given share of that area.
+    int MergedCount(int percentOfDetected, TTextGraphicsType script)
+    {
+        CWordFragmentsList detected;
+        detected.AddLast(CreateWordFragmentNodeFromRect({0, 0, 100, 100}, Horizontal, false));
+        CWordFragmentsList classicList;
+        auto classic = CreateWordFragmentNodeFromRect({500, 500, 500 + percentOfDetected, 600}, Horizontal, false);
+        classic->Object().SetTextQuality(CQuality(900));
+        classic->Object().SetPunctuationQuality(CQuality(0));
+        classicList.AddLast(std::move(classic));
+        const auto classicWords = CWordFragments::CreateFromList(classicList);
+        CWordFragmentsList merged;
+        MergeWithClassicWordFragments(script, 0, merged, detected, *classicWords, {0, 0, 1000, 1000});
+        return merged.Count();
+    }
+};
+
+TEST_F(ClassicWordsMerge, SureTextTheDetectionMissedIsKeptUnlessItIsMuch)
+{
+    EXPECT_EQ(MergedCount(10, TTextGraphicsType::Latin), 2);
+    EXPECT_EQ(MergedCount(20, TTextGraphicsType::Latin), 1);
+    EXPECT_EQ(MergedCount(20, TTextGraphicsType::Chinese), 2);
+}
+
+class ExtractAllTest : public CPipelineTest {
+protected:
+    CTestPage page{1200, 900};
+};
+
+TEST_F(ExtractAllTest, ThreadCountBelowOneIsAnInternalError)
+{
+    page.Text({100, 100}, "Some words", {.Points = 12});
+    const auto result = Extract(page);
+    EXPECT_THROW(result->ExtractAll({}, 0), Korv::CInternalError);
+}
+
+// Without detection regions no network runs, and the head kinds are blank images of the page.
+TEST_F(ExtractAllTest, WithoutRegionsTheHeadKindsAreBlank)
+{
+    params->SetInfoProcessingMode(TInfoProcessingMode::OnlyXInfo);
+    const auto result = Extract(page);
+    const CSRect pageRect = result->GetPageRect();
+    for (int kind = 7; kind < ProbabilityImageTypeCount; ++kind) {
+        const CProbabilityImage& image =
+            Korv::NotNull(result->GetProbabilityImage(static_cast<TProbabilityImageType>(kind)));
+        EXPECT_EQ(Image::GetImageSize(*image.GetImage()), pageRect.ToRect().Size());
+        EXPECT_EQ(GetContentRectWithMargin(*image.GetImage()), Korv::CRect{});
+    }
+    EXPECT_THROW(result->GetProbabilityImage(TProbabilityImageType{12}), Korv::CInternalError);
+}
+
+// Every kind that the networks feed answers the same whether ExtractAll or a getter made it.
+TEST_F(ExtractAllTest, GettersAgreeWithExtractAll)
+{
+    page.Text({100, 100}, "The quick brown fox jumps over the lazy dog", {.Points = 12});
+    page.Frame({100, 400, 160, 460}, 3);
+    constexpr CExtractAllOptions NoProbabilitiesOrFaces{TExtractAllOption::SkipLayoutProbabilities,
+        TExtractAllOption::SkipArtifactProbabilities, TExtractAllOption::SkipFaces};
+    const auto all = Extract(page);
+    all->ExtractAll(NoProbabilitiesOrFaces, 3);
+    const auto lazy = Extract(page);
+
+    EXPECT_THAT(RectsIn(all->GetHorzTextLineWordFragments()), Not(IsEmpty()));
+    EXPECT_EQ(RectsIn(lazy->GetHorzTextLineWordFragments()), RectsIn(all->GetHorzTextLineWordFragments()));
+    EXPECT_EQ(RectsIn(lazy->GetTextDetectionWordFragments()), RectsIn(all->GetTextDetectionWordFragments()));
+    EXPECT_EQ(RectsIn(lazy->GetHorzWordFragments()), RectsIn(all->GetHorzWordFragments()));
+    for (const auto& result : {all, lazy})
+        Korv::CheckCast<IExtractedObjectsMixinOption>(result)->SetOptions(IExtractedObjectsMixinOption::NeuralVariants);
+    EXPECT_EQ(RectsIn(lazy->GetCheckmarks()), RectsIn(all->GetCheckmarks()));
+    EXPECT_EQ(RectsIn(lazy->GetVertWordFragments()), RectsIn(all->GetVertWordFragments()));
+    EXPECT_NE(all->GetProbabilityImage(TProbabilityImageType::Kind9), nullptr);
+}
+
+} // namespace
+} // namespace Pagora::Testing
