@@ -1,5 +1,6 @@
 #include "ObjectsExtraction/Src/Pipeline/NeuralSteps.h"
 #include "ObjectsExtraction/Src/Pipeline/ObjectsExtractionContextCreator.h"
+#include "Platform/Classification/ClassifiersManager.h"
 #include "Tests/ObjectsExtraction/Pipeline/PipelineTest.h"
 #include "Toolset/Images/ImageFunctions.h"
 #include "Toolset/Images/ImageMargins.h"
@@ -117,6 +118,9 @@ TEST_F(ClassicWordsMerge, SureTextTheDetectionMissedIsKeptUnlessItIsMuch)
     EXPECT_EQ(MergedCount(20, TTextGraphicsType::Chinese), 2);
 }
 
+constexpr CExtractAllOptions AllSkipped{TExtractAllOption::SkipLayoutProbabilities,
+    TExtractAllOption::SkipArtifactProbabilities, TExtractAllOption::SkipFaces};
+
 class ExtractAllTest : public CPipelineTest {
 protected:
     CTestPage page{1200, 900};
@@ -149,10 +153,8 @@ TEST_F(ExtractAllTest, GettersAgreeWithExtractAll)
 {
     page.Text({100, 100}, "The quick brown fox jumps over the lazy dog", {.Points = 12});
     page.Frame({100, 400, 160, 460}, 3);
-    constexpr CExtractAllOptions NoProbabilitiesOrFaces{TExtractAllOption::SkipLayoutProbabilities,
-        TExtractAllOption::SkipArtifactProbabilities, TExtractAllOption::SkipFaces};
     const auto all = Extract(page);
-    all->ExtractAll(NoProbabilitiesOrFaces, 3);
+    all->ExtractAll(AllSkipped, 3);
     const auto lazy = Extract(page);
 
     EXPECT_THAT(RectsIn(all->GetHorzTextLineWordFragments()), Not(IsEmpty()));
@@ -164,6 +166,33 @@ TEST_F(ExtractAllTest, GettersAgreeWithExtractAll)
     EXPECT_EQ(RectsIn(lazy->GetCheckmarks()), RectsIn(all->GetCheckmarks()));
     EXPECT_EQ(RectsIn(lazy->GetVertWordFragments()), RectsIn(all->GetVertWordFragments()));
     EXPECT_NE(all->GetProbabilityImage(TProbabilityImageType::Kind9), nullptr);
+}
+
+// A network that cannot be read fails on a worker; the failure reaches the caller, and a later getter tries again.
+TEST_F(ExtractAllTest, FailureOfTheNetworksIsRaisedAndRetriedLater)
+{
+    page.Text({100, 100}, "The quick brown fox jumps over the lazy dog", {.Points = 12});
+    const auto result = Extract(page);
+    CClassifiersManager& manager = CClassifiersManager::GetObject();
+    manager.SetModelsFolder("/nonexistent");
+    const auto extractAll = [&] { result->ExtractAll(AllSkipped, 2); };
+    EXPECT_THAT(extractAll,
+        Throws<Korv::CCheckException>(Property(&Korv::CCheckException::Id, Eq("ERR_ZX_COROUTINE_EXCEPTION"))));
+    manager.SetModelsFolder("");
+    EXPECT_THAT(RectsIn(result->GetHorzTextLineWordFragments()), Not(IsEmpty()));
+}
+
+// A classic step that fails while the networks run leaves at once, once they have let go of the page; their outputs
+// are dropped and made again when asked for.
+TEST_F(ExtractAllTest, FailureOfAClassicStepWaitsForTheNetworks)
+{
+    page.Text({100, 100}, "The quick brown fox jumps over the lazy dog", {.Points = 12});
+    const auto result = Extract(page);
+    // Black lines are found only on the low-resolution gray image, which this page has not.
+    constexpr CExtractAllOptions OnlyArtifacts{
+        TExtractAllOption::SkipLayoutProbabilities, TExtractAllOption::SkipFaces};
+    EXPECT_THROW(result->ExtractAll(OnlyArtifacts, 3), Korv::CInternalError);
+    EXPECT_THAT(RectsIn(result->GetHorzTextLineWordFragments()), Not(IsEmpty()));
 }
 
 } // namespace
