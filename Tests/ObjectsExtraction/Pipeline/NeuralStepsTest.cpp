@@ -168,6 +168,24 @@ TEST_F(ExtractAllTest, GettersAgreeWithExtractAll)
     EXPECT_NE(all->GetProbabilityImage(TProbabilityImageType::Kind9), nullptr);
 }
 
+// ID cards take their text lines from the seg-links network, and have no handwriting.
+TEST_F(ExtractAllTest, SegLinksPagesTakeTheirLinesFromTheSegLinksNetwork)
+{
+    page.Text({100, 100}, "The quick brown fox jumps over the lazy dog", {.Points = 12});
+    const auto extracted = [&] {
+        images = Korv::MakeObject<CImageSet>(page.BWImage());
+        images->CodeA = 3;
+        return Extract();
+    };
+    const auto all = extracted();
+    all->ExtractAll(AllSkipped, 1);
+    const auto lazy = extracted();
+    EXPECT_THAT(RectsIn(lazy->GetTextDetectionWordFragments()), IsEmpty());
+    EXPECT_EQ(RectsIn(lazy->GetHorzTextLineWordFragments()), RectsIn(all->GetHorzTextLineWordFragments()));
+    EXPECT_EQ(RectsIn(lazy->GetVertTextLineWordFragments()), RectsIn(all->GetVertTextLineWordFragments()));
+    EXPECT_THAT(RectsIn(all->GetTextDetectionWordFragments()), IsEmpty());
+}
+
 // A network that cannot be read fails on a worker; the failure reaches the caller, and a later getter tries again.
 TEST_F(ExtractAllTest, FailureOfTheNetworksIsRaisedAndRetriedLater)
 {
