@@ -1,25 +1,10 @@
-// The barcodes of the page, for one set of types at a time: the classic detector's, completed by the network's.
+// The barcodes of the page, for one set of types at a time: the module's own network's, completed by the barcodes
+// head's where the caller asks for it and the networks look at the page.
+#include "ObjectsExtraction/Barcodes/BarcodeQuery.h"
 #include "ObjectsExtraction/Src/Model/CallFrame.h"
-#include "ObjectsExtraction/Src/Pipeline/BarcodeMerging.h"
 #include "ObjectsExtraction/Src/Pipeline/ObjectsExtractor.h"
 
 namespace Pagora {
-
-namespace {
-
-// The module has no barcode detector wired in yet, so a host that asks for barcodes learns so at once instead of
-// getting an empty result.
-[[noreturn]] CBarcodeRecords DetectBarcodesClassically(const CBarcodeTypeSet& /*types*/)
-{
-    Korv::GenerateInternalError();
-}
-
-[[noreturn]] CBarcodeRecords DetectBarcodesWithNetwork(const CBarcodeTypeSet& /*types*/)
-{
-    Korv::GenerateInternalError();
-}
-
-} // namespace
 
 void CObjectsExtractor::ExtractBarcodes(const CBarcodeTypeSet& types, bool withNetwork)
 {
@@ -28,17 +13,21 @@ void CObjectsExtractor::ExtractBarcodes(const CBarcodeTypeSet& types, bool withN
     CreateObjectsDetectionContext();
     if (data.FindBarcodes(types) != nullptr)
         return;
-    CBarcodeRecords barcodes = DetectBarcodesClassically(types);
-    if (withNetwork && !data.GetObjectsDetectionContext().RegionRects.empty()) {
-        EnsureHeadsResults();
-        AddNonDuplicateBarcodes(barcodes, DetectBarcodesWithNetwork(types));
-    }
+    ensurePageRect();
+    const CBarcodePageData page{.ImageSet = data.Page->GetImageSet(),
+        .PageCodeA = data.PageCodeA,
+        .PageRect = data.PageRect.ToRect(),
+        .Context = data.DetectionContext.get(),
+        .HeadsResults = &data.HeadsResults};
+    const CBarcodeHypotheses found =
+        DetectPageBarcodes(page, types, withNetwork, [&]() -> const CObjectDetectionHeadsResults& {
+            EnsureHeadsResults();
+            return data.HeadsResults;
+        });
 
     const CResultHeapSwitcher resultHeap;
-    const auto container = Korv::MakeObject<CBarcodes>();
-    container->SetBufferSize(static_cast<int>(barcodes.size()));
-    for (const auto& barcode : barcodes)
-        container->Add(barcode);
+    const Korv::CPtr<const CBarcodes> container = CBarcodeDetector::CreateBarcodes(found, types);
+    Korv::Assert(container != nullptr);
     data.Barcodes.emplace_back(types, container);
 }
 

@@ -168,6 +168,18 @@ TEST_F(ExtractAllTest, GettersAgreeWithExtractAll)
     EXPECT_NE(all->GetProbabilityImage(TProbabilityImageType::Kind9), nullptr);
 }
 
+// Each set of types is searched for once, by the module's network and, when asked, by the barcodes head.
+TEST_F(ExtractAllTest, BarcodesAreSearchedOnceForEachSetOfTypes)
+{
+    page.Text({100, 100}, "The quick brown fox jumps over the lazy dog", {.Points = 12});
+    const auto result = Extract(page);
+    const CBarcodes* barcodes = result->GetBarcodes(AllBarcodeTypes);
+    EXPECT_THAT(RectsIn(barcodes), IsEmpty());
+    Korv::CheckCast<IExtractedObjectsMixinOption>(result)->SetOptions(IExtractedObjectsMixinOption::NeuralVariants);
+    EXPECT_EQ(result->GetBarcodes(AllBarcodeTypes), barcodes);
+    EXPECT_THAT(RectsIn(result->GetBarcodes(PrimaryBarcodeTypes)), IsEmpty());
+}
+
 // ID cards take their text lines from the seg-links network, and have no handwriting.
 TEST_F(ExtractAllTest, SegLinksPagesTakeTheirLinesFromTheSegLinksNetwork)
 {
