@@ -1,7 +1,9 @@
 #include "ObjectsExtraction/Src/Pipeline/NeuralSteps.h"
 #include "ObjectsExtraction/Src/Pipeline/ObjectsExtractionContextCreator.h"
 #include "Platform/Classification/ClassifiersManager.h"
+#include "Platform/Objects/InMemoryXContent.h"
 #include "Tests/ObjectsExtraction/Pipeline/PipelineTest.h"
+#include "Toolset/Images/Converters.h"
 #include "Toolset/Images/ImageFunctions.h"
 #include "Toolset/Images/ImageMargins.h"
 #include "Toolset/Images/Regions.h"
@@ -47,13 +49,19 @@ TEST(CheckboxShape, DependsOnTheCharacterSize)
 
 class DetectionContext : public CPipelineTest {
 protected:
-    CObjectsDetectionContext Create(int width, int height, int resolution, const Image::IRegion* region = nullptr)
+    // Born-digital when there is content.
+    CObjectsDetectionContext Create(int width, int height, int resolution, const Image::IRegion* region = nullptr,
+        const IXPageContent* content = nullptr)
     {
         CTestPage page(width, height, resolution);
         page.Fill({300, 300, 2000, 2500});
         images = Korv::MakeObject<CImageSet>(page.BWImage());
+        if (content != nullptr) {
+            images->CodeB = 3;
+            images->ContentConverter = CreateCoordinatesConverter({width, height});
+        }
         const CObjectsExtractionContextCreator creator(*images, {0, 0, width, height}, params->GetInfoProcessingMode(),
-            nullptr, params->GetTextGraphicsType(), region, false);
+            content, params->GetTextGraphicsType(), region, false);
         CObjectsDetectionContext context;
         creator.CreateContext(context);
         return context;
@@ -90,6 +98,41 @@ TEST_F(DetectionContext, HugePagesAndOnlyXInfoAreNotLookedAt)
     EXPECT_THAT(onlyX.RegionRects, IsEmpty());
     EXPECT_TRUE(onlyX.AreRegionsFromContent);
     EXPECT_FALSE(IsContextEmpty(onlyX));
+}
+
+// Characters 20 pixels high; pictures are where the networks look, boxes that may be ticked included.
+TEST_F(DetectionContext, BornDigitalPagesAreLookedAtWhereTheirPicturesAre)
+{
+    constexpr Korv::CRect Box{500, 500, 530, 530};
+    const auto content = Korv::MakeObject<CInMemoryXPageContent>();
+    content->AddTextRun(u"Total", {100, 100, 200, 120});
+    const CObjectsDetectionContext withoutPictures = Create(2480, 3508, 300, nullptr, content);
+    EXPECT_THAT(withoutPictures.RegionRects, IsEmpty());
+    EXPECT_TRUE(withoutPictures.AreRegionsFromContent);
+    EXPECT_TRUE(withoutPictures.IsBornDigitalPage);
+    EXPECT_FALSE(withoutPictures.HasTextLikeRasterImages);
+
+    content->AddImage(Box).Flags = IXImageObject::CheckboxPieceFlag;
+    const CObjectsDetectionContext withBox = Create(2480, 3508, 300, nullptr, content);
+    EXPECT_THAT(withBox.RegionRects, ElementsAre(Box));
+    // No longer than two characters, the picture may be text.
+    EXPECT_TRUE(withBox.HasTextLikeRasterImages);
+
+    content->AddImage({0, 0, 2480, 3508});
+    EXPECT_THAT(Create(2480, 3508, 300, nullptr, content).RegionRects, ElementsAre(Korv::CRect{250, 250, 2050, 2550}));
+}
+
+// A box drawn as bars is a checkbox unless it frames a word.
+TEST_F(DetectionContext, BoxesOfBarsAreCandidatesUnlessTheyHoldText)
+{
+    const auto content = Korv::MakeObject<CInMemoryXPageContent>();
+    content->AddTextRun(u"Total", {100, 100, 200, 120});
+    for (const Korv::CRect& bar : {Korv::CRect{500, 500, 530, 504}, Korv::CRect{500, 500, 504, 530}})
+        content->AddImage(bar).Flags = IXImageObject::CheckboxPieceFlag;
+    EXPECT_THAT(Create(2480, 3508, 300, nullptr, content).RegionRects, ElementsAre(Korv::CRect{500, 500, 530, 530}));
+
+    content->AddTextRun(u"ab", {506, 506, 526, 526});
+    EXPECT_THAT(Create(2480, 3508, 300, nullptr, content).RegionRects, IsEmpty());
 }
 
 class ClassicWordsMerge : public CPipelineTest {
