@@ -191,6 +191,23 @@ TEST_F(ExtractAllTest, WithoutRegionsTheHeadKindsAreBlank)
     EXPECT_THROW(result->GetProbabilityImage(TProbabilityImageType{12}), Korv::CInternalError);
 }
 
+// Each image comes with the way from the working frame to its pixels.
+TEST_F(ExtractAllTest, ProbabilityImagesMapTheWorkingFrameToTheirPixels)
+{
+    using enum TProbabilityImageType;
+    page.Text({100, 100}, "The quick brown fox jumps over the lazy dog", {.Points = 12});
+    const auto result = Extract(page);
+    const Korv::CSize pageSize = result->GetPageRect().ToRect().Size();
+    for (const TProbabilityImageType kind : {Kind0, Kind1, Kind2, Kind3, Kind4, Kind6, Kind7, Kind9}) {
+        const CProbabilityImage& image = Korv::NotNull(result->GetProbabilityImage(kind));
+        const Image::ICoordinatesConverter& converter = Korv::NotNull(image.GetCoordinatesConverter());
+        EXPECT_EQ(converter.GetSourceSize(), pageSize) << static_cast<int>(kind);
+        EXPECT_EQ(converter.GetTargetSize(), Image::GetImageSize(*image.GetImage())) << static_cast<int>(kind);
+    }
+    // Black lines are looked for only on the low-resolution gray image.
+    EXPECT_THROW(result->GetProbabilityImage(Kind5), Korv::CInternalError);
+}
+
 // Every kind that the networks feed answers the same whether ExtractAll or a getter made it.
 TEST_F(ExtractAllTest, GettersAgreeWithExtractAll)
 {
