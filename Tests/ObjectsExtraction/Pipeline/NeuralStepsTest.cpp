@@ -208,6 +208,18 @@ TEST_F(ExtractAllTest, ProbabilityImagesMapTheWorkingFrameToTheirPixels)
     EXPECT_THROW(result->GetProbabilityImage(Kind5), Korv::CInternalError);
 }
 
+// The seals network sees the page at 100 dpi, in whole blocks of 32 pixels.
+TEST_F(ExtractAllTest, SealsAreSoughtOnWholeBlocks)
+{
+    CTestPage small(1000, 700);
+    small.Text({100, 100}, "Seal", {.Points = 12});
+    const auto result = Extract(small);
+    const CProbabilityImage& seals = Korv::NotNull(result->GetProbabilityImage(TProbabilityImageType::Kind6));
+    // 333 x 233 at 100 dpi, padded to 352 x 256, of which the network gives one pixel for eight.
+    constexpr int NetworkStride = 8;
+    EXPECT_EQ(Image::GetImageSize(*seals.GetImage()), (Korv::CSize{352 / NetworkStride, 256 / NetworkStride}));
+}
+
 // Every kind that the networks feed answers the same whether ExtractAll or a getter made it.
 TEST_F(ExtractAllTest, GettersAgreeWithExtractAll)
 {
