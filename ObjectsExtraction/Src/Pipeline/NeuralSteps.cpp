@@ -336,13 +336,7 @@ void CObjectsExtractor::runSegLinks(int resolution, const Image::IImage* image, 
 void CObjectsExtractor::ExtractGrayWorkingImage()
 {
     const CStepFlag flag(*this, TExtractionStep::GrayWorkingImage);
-    const Image::IImage& grayImage = Korv::NotNull(data.Page->GetGrayImage());
-    ensureResolution();
-    const Korv::CPtr<const Image::IImage> scaled = scalePageImage(grayImage);
-
-    const CResultHeapSwitcher resultHeap;
-    Korv::Assert(data.GrayWorkingImage == nullptr);
-    data.GrayWorkingImage = CopyImage(*scaled);
+    storeWorkingImage(Korv::NotNull(data.Page->GetGrayImage()), data.GrayWorkingImage);
 }
 
 } // namespace Pagora

@@ -184,6 +184,8 @@ private:
     Korv::CPtr<const Image::IImage> removeGradientBands(
         const Image::IImage& gradientImage, CByOrientation<CBlackSeparatorsList>& bands) const;
 
+    // Scales one of the page's images into the working frame and stores it in the member, which must be unset.
+    void storeWorkingImage(const Image::IImage& pageImage, Korv::CPtr<const Image::IImage>& member);
     // The image of the page as the steps work on it: white outside the region, in the working frame.
     Korv::CPtr<const Image::IImage> scalePageImage(const Image::IImage& image) const;
     // The first of the colour, gray and black-and-white working images that exists, or null.

@@ -21,6 +21,20 @@ using enum TProbabilityImageType;
 // The kinds that are cut from the detection heads, and so wait for the networks of ExtractAll.
 const CProbabilityImageKindSet HeadDependentKinds{Kind7, Kind8, Kind9, Kind10, Kind11};
 
+struct CHeadChannel {
+    TObjectDetectionHeadType Head;
+    int Channel;
+};
+
+// The sources of kinds 7 to 11, in order.
+constexpr std::array<CHeadChannel, 5> HeadChannels{{
+    {TObjectDetectionHeadType::IndependentObjects, IndependentChannel::Interference},
+    {TObjectDetectionHeadType::IndependentObjects, IndependentChannel::Signature},
+    {TObjectDetectionHeadType::MultiClassObjects, MultiClassChannel::PrintedText},
+    {TObjectDetectionHeadType::MultiClassObjects, MultiClassChannel::Handwriting},
+    {TObjectDetectionHeadType::MultiClassObjects, MultiClassChannel::Checkmark},
+}};
+
 // The seals network looks at pages at this resolution, in blocks of this many pixels.
 constexpr int SealsResolution = 100;
 constexpr int SealsBlockSize = 32;
@@ -83,20 +97,9 @@ void CObjectsExtractor::ExtractProbabilityImage(TProbabilityImageType kind)
     case Kind6:
         extractSealsProbabilities();
         break;
-    case Kind7:
-        createHeadChannelProbabilityImage(kind, TObjectDetectionHeadType::IndependentObjects, 1);
-        break;
-    case Kind8:
-        createHeadChannelProbabilityImage(kind, TObjectDetectionHeadType::IndependentObjects, 0);
-        break;
-    case Kind9:
-        createHeadChannelProbabilityImage(kind, TObjectDetectionHeadType::MultiClassObjects, 1);
-        break;
-    case Kind10:
-        createHeadChannelProbabilityImage(kind, TObjectDetectionHeadType::MultiClassObjects, 2);
-        break;
-    case Kind11:
-        createHeadChannelProbabilityImage(kind, TObjectDetectionHeadType::MultiClassObjects, 3);
+    default:
+        const CHeadChannel& source = HeadChannels[index - static_cast<int>(Kind7)];
+        createHeadChannelProbabilityImage(kind, source.Head, source.Channel);
         break;
     }
     // The networks leave temporary memory with the engine that all of them share.
