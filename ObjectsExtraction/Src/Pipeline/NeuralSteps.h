@@ -19,9 +19,9 @@ int ChooseEstimatedResolution(int imageResolution, int estimate, int pageCodeB);
 // Gives each fragment the components of which more than half lies inside it.
 void AttachRasterComponents(CWordFragmentsList& fragments, const CRasterComponents& components);
 
-// The detected fragments, shared, then copies of the classic fragments inside the page that the detection left
-// uncovered and that are surely punctuation or surely not text, then those of sure text, unless these make up too much
-// of the detected area outside CJK scripts.
+// The detected fragments, shared, then copies of the classic fragments inside the page that are surely punctuation, or
+// surely not text and outside what was detected, and last those of sure text outside it, unless these make up too much
+// of the detected area in a script that is not CJK.
 void MergeWithClassicWordFragments(TTextGraphicsType script, int pageCodeB, CWordFragmentsList& output,
     const CWordFragmentsList& detected, const CWordFragments& classicFragments, const CSRect& pageRect);
 
