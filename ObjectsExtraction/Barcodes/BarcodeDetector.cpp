@@ -35,6 +35,19 @@ double getDiceOverlap(const Image::IRegion& a, const Image::IRegion& b)
     return 2 * common / static_cast<double>(a.GetArea() + b.GetArea());
 }
 
+// From the page image through the working frame to the head's output.
+Korv::CPtr<Image::ICompoundCoordinatesConverter> createHeadConverter(
+    const CBarcodePageData& page, const CHeadOutput& head)
+{
+    const Image::IImage& pageImage = Korv::NotNull(GetFirstAvailableImage(*page.ImageSet));
+    const Korv::CPtr<Image::ICompoundCoordinatesConverter> converter = CreateCompoundCoordinatesConverter();
+    converter->Append(
+        *CreateCoordinatesConvertersCreator()->CreateScaling(Image::GetImageSize(pageImage), page.PageRect.Size()));
+    converter->Append(Korv::NotNull(Korv::NotNull(page.Context).Converter));
+    converter->Append(Korv::NotNull(head.Converter));
+    return converter;
+}
+
 CBarcodeSegmentation copyHeadSegmentation(const CHeadOutput& head)
 {
     const CVolumeView<const float> planes = CreateVolumeView(head);
@@ -63,14 +76,7 @@ CBarcodeDetector::CBarcodeDetector(const CBarcodePageData& page, TBarcodeDetecto
     isHeadMode = true;
     marginRatio = 0;
     outputScale = 1;
-    // From the page image through the working frame to the head's output.
-    const Image::IImage& pageImage = Korv::NotNull(GetFirstAvailableImage(*page.ImageSet));
-    const Korv::CPtr<Image::ICompoundCoordinatesConverter> converter = CreateCompoundCoordinatesConverter();
-    converter->Append(
-        *CreateCoordinatesConvertersCreator()->CreateScaling(Image::GetImageSize(pageImage), page.PageRect.Size()));
-    converter->Append(Korv::NotNull(Korv::NotNull(page.Context).Converter));
-    converter->Append(Korv::NotNull(Korv::NotNull(headOutput).Converter));
-    images.SetConverter(converter);
+    images.SetConverter(createHeadConverter(page, Korv::NotNull(headOutput)));
 }
 
 CBarcodeDetector::~CBarcodeDetector() = default;

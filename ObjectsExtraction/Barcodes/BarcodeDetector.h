@@ -66,9 +66,9 @@ public:
     static Korv::CPtr<CBarcodes> CreateBarcodes(
         const CBarcodeHypotheses& hypotheses, const CBarcodeTypeSet& requestedTypes);
 
-    // Appends the hypotheses of the segmentation, in page pixels, and refines the whole list. The output scale is the
-    // size of the segmentation's input over that of its output, and components are grown by the margin ratio of
-    // their shorter side.
+    // Appends the hypotheses of the segmentation, in page pixels, refined together; those already in the list are left
+    // as they are. The output scale is the size of the segmentation's input over that of its output, and components
+    // are grown by the margin ratio of their shorter side.
     void FindHypotheses(const CBarcodeSegmentation& segmentation, const CBarcodeTypeSet& requestedTypes,
         int outputScale, float marginRatio, CBarcodeHypotheses& hypotheses) const;
 

@@ -1,5 +1,6 @@
 #include "ObjectsExtraction/Barcodes/FourBarCodes.h"
 
+#include "ObjectsExtraction/Barcodes/ProjectionSplit.h"
 #include "Platform/Image/ImageLines.h"
 #include "Platform/Korv/Rational.h"
 #include "Toolset/Images/ImageTransforms.h"
@@ -54,6 +55,45 @@ int getMargin(int length, float factor)
     return RoundHalfAwayFromZero(static_cast<float>(length) * factor);
 }
 
+// A bar rises above the high level and lasts until the profile falls below the low one.
+struct CBarLevels {
+    int Low;
+    int High;
+};
+
+// From the first cell below the half that rises above the high level to the first after it that falls below the low
+// one, or to the half.
+std::optional<CInterval> findLowBorderBar(CHistogramView cells, int half, const CBarLevels& levels)
+{
+    int start = 0;
+    while (start < half && cells[start] <= levels.High)
+        ++start;
+    int end = start + 1;
+    while (end < half && cells[end] >= levels.Low)
+        ++end;
+    end = std::min(end, half);
+    if (end - start < MinBorderBarCells)
+        return std::nullopt;
+    return CInterval{start, end};
+}
+
+// Scanning down from the last cell: from the first cell above the half that falls below the low level, which is
+// included, to the last one that rises above the high level, which is not.
+std::optional<CInterval> findHighBorderBar(CHistogramView cells, int half, const CBarLevels& levels)
+{
+    int last = static_cast<int>(cells.size()) - 1;
+    while (last > half && cells[last] <= levels.High)
+        --last;
+    last = std::max(last, half);
+    int before = last - 1;
+    while (before > half && cells[before] >= levels.Low)
+        --before;
+    before = std::max(before, half);
+    if (last - before < MinBorderBarCells)
+        return std::nullopt;
+    return CInterval{before, last};
+}
+
 } // namespace
 
 bool IsFourBarImage(const Image::IImage& image)
@@ -78,7 +118,7 @@ bool HasFourBarProfile(const CHistogramObject& profile, int first, int last)
         runLength = 0;
     };
     for (int position = first; position <= last; ++position) {
-        const int value = profile.Range().Contains(position) ? profile[position] : 0;
+        const int value = GetProfileValue(profile, position);
         if (value >= threshold) {
             if (runCount == FourBars)
                 return false;
@@ -99,42 +139,21 @@ bool HasFourBarProfile(const CHistogramObject& profile, int first, int last)
 
 CBorderBars FindBorderBars(const CHistogramObject& profile, int half, float marginRatio)
 {
-    const int count = profile.Size();
     const float factor = getMarginFactor(marginRatio);
-    if (count < MinBorderBarCells)
+    if (profile.Size() < MinBorderBarCells)
         return {};
     const CHistogramView cells = profile.Cells();
     const int maximum = cells[profile.GetMaxPosition() - profile.Begin()];
-    const int low = maximum / 4;
-    const int high = 3 * maximum / 4;
-
+    const CBarLevels levels{.Low = maximum / 4, .High = 3 * maximum / 4};
+    const auto widen = [&](CInterval bar) {
+        const int margin = getMargin(bar.Length(), factor);
+        return CInterval{std::max(0, bar.Begin - margin), std::min(bar.End + margin, profile.Size())};
+    };
     CBorderBars bars;
-    int start = 0;
-    while (start < half && cells[start] <= high)
-        ++start;
-    int end = start + 1;
-    while (end < half && cells[end] >= low)
-        ++end;
-    end = std::min(end, half);
-    if (end - start >= MinBorderBarCells) {
-        const int margin = getMargin(end - start, factor);
-        bars.Low = CInterval{std::max(0, start - margin), std::min(end + margin, count)};
-    }
-
-    int last = count - 1;
-    while (last > half && cells[last] <= high)
-        --last;
-    if (last <= half)
-        last = half;
-    int before = last - 1;
-    while (before > half && cells[before] >= low)
-        --before;
-    if (before <= half)
-        before = half;
-    if (last - before >= MinBorderBarCells) {
-        const int margin = getMargin(last - before, factor);
-        bars.High = CInterval{std::max(0, before - margin), std::min(last + margin, count)};
-    }
+    if (const std::optional<CInterval> low = findLowBorderBar(cells, half, levels))
+        bars.Low = widen(*low);
+    if (const std::optional<CInterval> high = findHighBorderBar(cells, half, levels))
+        bars.High = widen(*high);
     return bars;
 }
 

@@ -116,7 +116,7 @@ CBarcodeDetector::CHypothesesPostprocessor::CCutScore CBarcodeDetector::CHypothe
         if (piece.Length() >= minLength)
             ++longCount;
         for (int position = piece.Begin; position < piece.End; ++position) {
-            const int64_t value = profile.Range().Contains(position) ? profile[position] : 0;
+            const int64_t value = GetProfileValue(profile, position);
             sum += value;
             sumOfSquares += value * value;
         }

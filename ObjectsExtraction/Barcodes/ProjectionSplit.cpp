@@ -18,11 +18,6 @@ constexpr int SeparatingGapTenths = 8;
 // A piece is longer than this.
 constexpr int MinPieceLength = 10;
 
-int valueAt(const CHistogramObject& profile, int position)
-{
-    return profile.Range().Contains(position) ? profile[position] : 0;
-}
-
 } // namespace
 
 CProfilePieces SplitProjection(TOrientation /*orientation*/, const CHistogramObject& profile, int crossExtent)
@@ -60,12 +55,12 @@ void SplitProjectionByGaps(const CHistogramObject& profile, int high, int low, C
     CProfilePieces gaps;
     int widest = 0;
     for (int position = 0; position < count;) {
-        if (valueAt(profile, position) >= low) {
+        if (GetProfileValue(profile, position) >= low) {
             ++position;
             continue;
         }
         const int start = position;
-        while (position < count && valueAt(profile, position) < low)
+        while (position < count && GetProfileValue(profile, position) < low)
             ++position;
         // The white at the ends is margin, not a gap between codes.
         if (start != 0 && position != count) {

@@ -12,6 +12,12 @@ namespace Pagora {
 // In ascending order; a profile's positions start at 0.
 using CProfilePieces = std::vector<CInterval>;
 
+// The profile's value at the position, and 0 beyond its ends, where the cut-out has only white.
+inline int GetProfileValue(const CHistogramObject& profile, int position)
+{
+    return profile.Range().Contains(position) ? profile[position] : 0;
+}
+
 // The runs of the profile above a twentieth of the cross extent; when there are more than four, those that its
 // widest gaps leave instead. The orientation is that of the profile's axis.
 CProfilePieces SplitProjection(TOrientation orientation, const CHistogramObject& profile, int crossExtent);

@@ -125,6 +125,19 @@ CTestPage& CTestPage::Dots(const CSRect& first, TOrientation orientation, int pe
     return *this;
 }
 
+CTestPage& CTestPage::LinearBarcode(const CSRect& rect, int module)
+{
+    static constexpr int Bars[] = {2, 1, 1, 3, 1, 2, 4, 1, 1, 2, 3, 1, 2, 1, 1, 4, 2, 2, 1, 3, 1, 1, 2, 1};
+    static constexpr int Gaps[] = {1, 2, 1, 1, 3, 1, 1, 2, 4, 1, 1, 2, 1, 3, 2, 1, 1, 1, 2, 1, 3, 1};
+    int x = rect.Left;
+    for (size_t i = 0; x < rect.Right; ++i) {
+        const int bar = Bars[i % std::size(Bars)] * module;
+        Fill({x, rect.Top, std::min(x + bar, static_cast<int>(rect.Right)), rect.Bottom});
+        x += bar + Gaps[i % std::size(Gaps)] * module;
+    }
+    return *this;
+}
+
 CTestPage& CTestPage::Screen(const CSRect& rect, int dotSize, int period)
 {
     paint(rect, [&](int x, int y) { return (x - rect.Left) % period < dotSize && (y - rect.Top) % period < dotSize; });

@@ -56,6 +56,8 @@ public:
     CTestPage& Rule(Korv::CPoint from, Korv::CPoint to, int thickness);
     // A row of copies of the first dot or dash, their starts a period apart.
     CTestPage& Dots(const CSRect& first, TOrientation orientation, int period, int count);
+    // A linear barcode of bars and gaps one to four modules wide, cut at the right end of the rectangle.
+    CTestPage& LinearBarcode(const CSRect& rect, int module);
     // A regular screen of square dots.
     CTestPage& Screen(const CSRect& rect, int dotSize, int period);
     // Single pixels, on about this share of the rectangle; the same for the same seed.

@@ -1,8 +1,11 @@
 // The session's methods that hand out lazy results. None of them extracts anything.
+#include "ObjectsExtraction/Inc/PlainPageImage.h"
 #include "ObjectsExtraction/Src/Api/Session.h"
 #include "ObjectsExtraction/Src/Api/ValidationServices.h"
 #include "ObjectsExtraction/Src/Conversion/ConvertedObjects.h"
 #include "ObjectsExtraction/Src/Pipeline/ExtractedObjects.h"
+#include "ObjectsExtraction/Src/Pipeline/ImagePreprocessingObjects.h"
+#include "Toolset/Images/ImageFunctions.h"
 
 namespace Pagora {
 
@@ -13,37 +16,33 @@ bool isUsablePage(const Image::IImage* image)
     return image != nullptr && !Image::GetImageRect(*image).IsEmpty() && Image::GetImageResolution(*image) >= 1;
 }
 
-const Image::IImage* firstImageOf(const IPreprocessingImage& images)
-{
-    if (const Image::IImage* color = images.GetColorImage())
-        return color;
-    if (const Image::IImage* gray = images.GetGrayImage())
-        return gray;
-    return images.GetBWImage();
-}
-
 } // namespace
 
 Korv::CPtr<IImagePreprocessingObjects> CObjectsExtractionSession::ExtractImagePreprocessingObjects(
-    const Image::IImage* image, bool /*isPhoto*/, const IXPageContent* /*content*/, const Image::IRegion* region,
+    const Image::IImage* image, bool isPhoto, const IXPageContent* content, const Image::IRegion* region,
     const IImagePreprocessingObjectsExtractionParams* params)
 {
     const CCall call("ExtractImagePreprocessingObjects");
     call.Require(isBlackWhite(image) && isUsablePage(image), 0);
     call.Require(isNullOrNotEmpty(region), 3);
     call.Require(CValidationServices().AreImagePreprocessingParamsValid(params), 4);
-    Korv::GenerateInternalError();
+    // The page alone, as the result keeps it.
+    const CResultHeapSwitcher resultHeap;
+    const auto images = Korv::MakeObject<CImageSet>(image);
+    images->PhotoFlag = isPhoto;
+    images->CodeB = isPhoto ? PageCodeB::Photo : PageCodeB::Scan;
+    return MakeImagePreprocessingObjects(*images, content, region, *sessionParams, *params);
 }
 
 Korv::CPtr<IImagePreprocessingObjects> CObjectsExtractionSession::ExtractImagePreprocessingObjects(
-    const IPreprocessingImage* images, const IXPageContent* /*content*/, const Image::IRegion* region,
+    const IPreprocessingImage* images, const IXPageContent* content, const Image::IRegion* region,
     const IImagePreprocessingObjectsExtractionParams* params)
 {
     const CCall call("ExtractImagePreprocessingObjects");
-    call.Require(images != nullptr && isUsablePage(firstImageOf(*images)), 0);
+    call.Require(images != nullptr && isUsablePage(GetFirstAvailableImage(*images)), 0);
     call.Require(isNullOrNotEmpty(region), 2);
     call.Require(CValidationServices().AreImagePreprocessingParamsValid(params), 3);
-    Korv::GenerateInternalError();
+    return MakeImagePreprocessingObjects(*images, content, region, *sessionParams, *params);
 }
 
 Korv::CPtr<IExtractedObjects> CObjectsExtractionSession::ExtractObjects(

@@ -130,18 +130,23 @@ public:
 
 namespace {
 
+// When only the content is looked at, a row takes no upright piece and a column no flat one; a square takes part in
+// both.
+bool mayTakePartInOnlyXLine(TOrientation orientation, const CSRect& rect)
+{
+    return orientation == TOrientation::Horizontal ? !IsTallerThanWide(rect) : rect.Height() >= rect.Width();
+}
+
 // Joins the hypotheses with the same two sides across, in a row of a horizontal pass or a column of a vertical one,
-// whose ends lie within the gap. The filter leaves out those that may not take part.
-template<class Filter>
-void mergeLines(TOrientation orientation, std::vector<CHypothesis*> hypotheses, Filter&& mayTakePart, int gap,
+// whose ends lie within the gap.
+void mergeLines(TOrientation orientation, std::vector<CHypothesis*> hypotheses, int gap,
     std::unordered_set<const CHypothesis*>& consumed, std::vector<std::unique_ptr<CHypothesis>>& merged)
 {
-    std::erase_if(hypotheses, [&](const CHypothesis* hypothesis) { return !mayTakePart(hypothesis->Rect()); });
     const auto lineOf = [&](const CHypothesis* hypothesis) {
         const CInterval across = hypothesis->Rect().Across(orientation);
-        // A row takes hypotheses of one orientation only.
-        const bool isAcross = orientation == TOrientation::Horizontal && IsTallerThanWide(hypothesis->Rect());
-        return std::tuple(across.Begin, across.End, isAcross);
+        // A row takes hypotheses of one orientation only; a column takes both.
+        const bool isUprightInRow = orientation == TOrientation::Horizontal && IsTallerThanWide(hypothesis->Rect());
+        return std::tuple(across.Begin, across.End, isUprightInRow);
     };
     const auto meets = [&](CInterval reach, CInterval next) {
         return next.Begin - gap < reach.End && reach.Begin < next.End + gap;
@@ -254,20 +259,15 @@ void CXBlackSeparatorsExtractor::FindUnderscoreRuns(const IXTextRun& run, CHypot
 void CXBlackSeparatorsExtractor::MergeHypotheses(CHypotheses& hypotheses) const
 {
     const int gap = context.IsOnlyX ? MaxOnlyXPieceGap : MaxPieceGap;
-    std::vector<CHypothesis*> all;
-    for (const std::unique_ptr<CHypothesis>& hypothesis : hypotheses)
-        all.push_back(hypothesis.get());
-    std::unordered_set<const CHypothesis*> consumed;
-    CHypotheses merged;
-    // When only the content is looked at, a row takes no upright piece and a column no flat one.
-    mergeLines(
-        TOrientation::Horizontal, all, [&](const CSRect& rect) { return !context.IsOnlyX || !IsTallerThanWide(rect); },
-        gap, consumed, merged);
-    mergeLines(
-        TOrientation::Vertical, all,
-        [&](const CSRect& rect) { return !context.IsOnlyX || rect.Height() >= rect.Width(); }, gap, consumed, merged);
-
-    ReplaceMergedXHypotheses(hypotheses, consumed, merged);
+    MergeXHypothesesInRowsAndColumns(
+        hypotheses, [&](TOrientation orientation, std::vector<CHypothesis*> all, auto& consumed, auto& merged) {
+            if (context.IsOnlyX) {
+                std::erase_if(all, [&](const CHypothesis* hypothesis) {
+                    return !mayTakePartInOnlyXLine(orientation, hypothesis->Rect());
+                });
+            }
+            mergeLines(orientation, std::move(all), gap, consumed, merged);
+        });
 }
 
 CXBlackSeparatorsExtractor::CSizeLimits CXBlackSeparatorsExtractor::GetSizeLimits(TSource source) const

@@ -206,15 +206,10 @@ void CXDottedSeparatorsExtractor::FindFillerRuns(const IXTextRun& run, CHypothes
 
 void CXDottedSeparatorsExtractor::MergeHypotheses(CHypotheses& hypotheses) const
 {
-    std::vector<CHypothesis*> all;
-    for (const std::unique_ptr<CHypothesis>& hypothesis : hypotheses)
-        all.push_back(hypothesis.get());
-    std::unordered_set<const CHypothesis*> consumed;
-    CHypotheses merged;
-    mergeLines(TOrientation::Horizontal, all, maxGap, consumed, merged);
-    mergeLines(TOrientation::Vertical, all, maxGap, consumed, merged);
-
-    ReplaceMergedXHypotheses(hypotheses, consumed, merged);
+    MergeXHypothesesInRowsAndColumns(
+        hypotheses, [&](TOrientation orientation, std::vector<CHypothesis*> all, auto& consumed, auto& merged) {
+            mergeLines(orientation, std::move(all), maxGap, consumed, merged);
+        });
 }
 
 void CXDottedSeparatorsExtractor::FilterHypotheses(const CXTextWords& words, CHypotheses& hypotheses) const

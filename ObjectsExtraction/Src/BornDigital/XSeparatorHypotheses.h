@@ -84,14 +84,24 @@ void MergeXHypothesesAlongLines(TOrientation orientation, std::vector<Hypothesis
     }
 }
 
-// Puts the merged hypotheses, in the order they were made, in place of those they were made of.
-template<class Hypothesis>
-void ReplaceMergedXHypotheses(std::vector<std::unique_ptr<Hypothesis>>& hypotheses,
-    const std::unordered_set<const Hypothesis*>& consumed, std::vector<std::unique_ptr<Hypothesis>>& merged)
+// Merges the hypotheses along rows, then along columns, both times over all of them, so that one piece may go into a
+// merged row and a merged column. `mergeLines` (orientation, hypotheses, consumed, merged) joins those of one pass.
+// The merged hypotheses, rows first and each in the order it was made, take the place of those they were made of;
+// merged ones are not merged again.
+template<class Hypothesis, class MergeLines>
+void MergeXHypothesesInRowsAndColumns(std::vector<std::unique_ptr<Hypothesis>>& hypotheses, MergeLines&& mergeLines)
 {
+    std::vector<Hypothesis*> all;
+    all.reserve(hypotheses.size());
+    for (const std::unique_ptr<Hypothesis>& hypothesis : hypotheses)
+        all.push_back(hypothesis.get());
+    std::unordered_set<const Hypothesis*> consumed;
+    std::vector<std::unique_ptr<Hypothesis>> merged;
+    mergeLines(TOrientation::Horizontal, all, consumed, merged);
+    mergeLines(TOrientation::Vertical, all, consumed, merged);
+
     std::erase_if(hypotheses, [&](const std::unique_ptr<Hypothesis>& h) { return consumed.contains(h.get()); });
     std::move(merged.begin(), merged.end(), std::back_inserter(hypotheses));
-    merged.clear();
 }
 
 // Removes both hypotheses of every pair that `CXBlackSeparatorsExtractor::AreConflicting`. The others keep their order.

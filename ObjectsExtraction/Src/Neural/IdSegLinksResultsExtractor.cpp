@@ -195,7 +195,7 @@ CQuality calculateLineQuality(std::span<const CQualityPerPiece> scores)
 {
     const CQuality score = CombineQualities(scores);
     const auto count = static_cast<int>(scores.size());
-    int lengthQuality = 0;
+    int lengthQuality = WorstQuality.Value();
     if (count >= FullLengthSegmentCount)
         lengthQuality = BestQuality.Value();
     else if (count > 1)

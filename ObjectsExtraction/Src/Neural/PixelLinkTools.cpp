@@ -37,6 +37,125 @@ float getLink(const CVolumeView<const float>& links, int direction, Korv::CPoint
     return links(cell.X, cell.Y, direction);
 }
 
+// Grows pixel-list components of the MultiClassObjects grid by the free candidates that the Links head ties to them.
+// Each pass looks only from the pixels that earlier passes have not looked from, so every pixel's neighbourhood is
+// examined once.
+class CComponentsGrowth {
+public:
+    CComponentsGrowth(const CObjectDetectionHeadsResults& heads, float threshold,
+        std::span<const Korv::CPoint> candidates, const std::vector<CPixelList>& components) :
+        grid(*heads.Get(TObjectDetectionHeadType::MultiClassObjects).Converter),
+        links(heads.Get(TObjectDetectionHeadType::Links)), linkValues(CreateVolumeView(links)), toLinks(grid, links),
+        threshold(threshold), freeCells(getFreeCandidatePoints(candidates, components)),
+        processed(grid.GetTargetSize().Height, grid.GetTargetSize().Width)
+    {}
+
+    // Returns whether some candidate joined a component.
+    bool GrowOnce(std::vector<CPixelList>& components)
+    {
+        CProposals proposals;
+        for (int component = 0; component < std::ssize(components); ++component) {
+            for (const Korv::CPoint pixel : components[component]) {
+                if (!processed.Has(pixel)) {
+                    proposeNeighbours(component, pixel, proposals);
+                    processed.Set(pixel);
+                }
+            }
+        }
+        for (const auto& [point, offers] : proposals.Points()) {
+            const int winner = getStrongestOffer(offers).Component;
+            Korv::Assert(0 <= winner && winner < std::ssize(components));
+            components[winner].push_back(point);
+            freeCells.Set(point, false);
+        }
+        return !proposals.Points().empty();
+    }
+
+private:
+    struct COffer {
+        int Component;
+        float Strength;
+    };
+    // The candidates offered in a pass, in the order in which they were first offered, each with its offers.
+    class CProposals {
+    public:
+        void Add(Korv::CPoint point, const COffer& offer)
+        {
+            const auto [entry, isNew] = indices.try_emplace(
+                int64_t{point.Y} << 32 | static_cast<uint32_t>(point.X), static_cast<int>(points.size()));
+            if (isNew)
+                points.emplace_back(point, std::vector<COffer>());
+            points[entry->second].second.push_back(offer);
+        }
+        const std::vector<std::pair<Korv::CPoint, std::vector<COffer>>>& Points() const { return points; }
+
+    private:
+        std::vector<std::pair<Korv::CPoint, std::vector<COffer>>> points;
+        std::unordered_map<int64_t, int> indices;
+    };
+
+    const Image::ICoordinatesConverter& grid;
+    const CHeadOutput& links;
+    const CVolumeView<const float> linkValues;
+    const CLinksMapping toLinks;
+    const float threshold;
+    CRowBitSets freeCells;
+    CRowBitSets processed;
+
+    // The candidates that no component holds yet. A component pixel off the grid's rows is an internal error.
+    CRowBitSets getFreeCandidatePoints(
+        std::span<const Korv::CPoint> candidates, const std::vector<CPixelList>& components) const
+    {
+        const Korv::CSize size = grid.GetTargetSize();
+        CRowBitSets taken(size.Height, size.Width);
+        for (const CPixelList& component : components) {
+            for (const Korv::CPoint pixel : component)
+                taken.Set(pixel);
+        }
+        CRowBitSets free(size.Height, size.Width);
+        for (const Korv::CPoint candidate : candidates) {
+            // A candidate off the grid could never be a neighbour.
+            if (0 <= candidate.Y && candidate.Y < size.Height && candidate.X >= 0 && !taken.Has(candidate))
+                free.Set(candidate);
+        }
+        return free;
+    }
+
+    // The weaker of the two links between a pixel and a free neighbour ties them, when it reaches the threshold. Two
+    // pixels in one cell of the links have no shortcut here.
+    void proposeNeighbours(int component, Korv::CPoint pixel, CProposals& proposals) const
+    {
+        const std::optional<Korv::CPoint> pixelLinks = toLinks.Map(pixel);
+        if (!pixelLinks)
+            return;
+        for (int direction = 0; direction < LinkDirectionCount; ++direction) {
+            const Korv::CPoint neighbour = pixel + LinkDirectionOffsets[direction];
+            if (!freeCells.Has(neighbour))
+                continue;
+            const std::optional<Korv::CPoint> neighbourLinks = toLinks.Map(neighbour);
+            if (!neighbourLinks)
+                continue;
+            const float strength = std::min(getLink(linkValues, direction, *pixelLinks),
+                getLink(linkValues, GetOppositeLinkDirection(direction), *neighbourLinks));
+            // Written so that a value that is not a number ties nothing.
+            if (strength >= threshold)
+                proposals.Add(neighbour, {component, strength});
+        }
+    }
+
+    // The first of the strongest, which is the one of the lowest component among equals.
+    static const COffer& getStrongestOffer(const std::vector<COffer>& offers)
+    {
+        Korv::Assert(!offers.empty());
+        const COffer* best = &offers.front();
+        for (const COffer& offer : offers) {
+            if (offer.Strength > best->Strength)
+                best = &offer;
+        }
+        return *best;
+    }
+};
+
 } // namespace
 
 std::vector<Korv::CPoint> GetEightNeighbours(Korv::CPoint point)
@@ -102,79 +221,9 @@ std::vector<Korv::CPtr<Image::IRegion>> ExtractPixelLinkComponents(std::span<con
 void RefinePixelLinkComponents(std::span<const Korv::CPoint> candidates, const CObjectDetectionHeadsResults& heads,
     float threshold, std::vector<CPixelList>& components)
 {
-    const Image::ICoordinatesConverter& converter = *heads.Get(TObjectDetectionHeadType::MultiClassObjects).Converter;
-    const CHeadOutput& links = heads.Get(TObjectDetectionHeadType::Links);
-    const CVolumeView<const float> linkValues = CreateVolumeView(links);
-    const CLinksMapping toLinks(converter, links);
-    const int gridHeight = converter.GetTargetSize().Height;
-
-    const int gridWidth = converter.GetTargetSize().Width;
-    CRowBitSets freeCells(gridHeight, gridWidth);
-    {
-        CRowBitSets taken(gridHeight, gridWidth);
-        for (const CPixelList& component : components) {
-            for (const Korv::CPoint pixel : component)
-                taken.Set(pixel);
-        }
-        for (const Korv::CPoint candidate : candidates) {
-            // A candidate off the grid could never be a neighbour.
-            if (0 <= candidate.Y && candidate.Y < gridHeight && candidate.X >= 0 && !taken.Has(candidate))
-                freeCells.Set(candidate);
-        }
-    }
-    CRowBitSets processed(gridHeight, gridWidth);
-
-    struct CProposal {
-        int Component;
-        float Strength;
-    };
-    for (bool grown = true; grown;) {
-        std::vector<Korv::CPoint> proposedPoints;
-        std::vector<std::vector<CProposal>> proposals;
-        std::unordered_map<int64_t, int> proposalIndices;
-
-        for (int component = 0; component < std::ssize(components); ++component) {
-            for (const Korv::CPoint pixel : components[component]) {
-                if (processed.Has(pixel))
-                    continue;
-                if (const std::optional<Korv::CPoint> pixelLinks = toLinks.Map(pixel)) {
-                    for (int direction = 0; direction < LinkDirectionCount; ++direction) {
-                        const Korv::CPoint neighbour = pixel + LinkDirectionOffsets[direction];
-                        if (!freeCells.Has(neighbour))
-                            continue;
-                        const std::optional<Korv::CPoint> neighbourLinks = toLinks.Map(neighbour);
-                        if (!neighbourLinks)
-                            continue;
-                        const float strength = std::min(getLink(linkValues, direction, *pixelLinks),
-                            getLink(linkValues, GetOppositeLinkDirection(direction), *neighbourLinks));
-                        if (strength < threshold)
-                            continue;
-                        const auto [entry, isNew] =
-                            proposalIndices.try_emplace(int64_t{neighbour.Y} << 32 | static_cast<uint32_t>(neighbour.X),
-                                static_cast<int>(proposedPoints.size()));
-                        if (isNew) {
-                            proposedPoints.push_back(neighbour);
-                            proposals.emplace_back();
-                        }
-                        proposals[entry->second].push_back({component, strength});
-                    }
-                }
-                processed.Set(pixel);
-            }
-        }
-
-        for (int index = 0; index < std::ssize(proposedPoints); ++index) {
-            Korv::Assert(!proposals[index].empty());
-            const CProposal* best = &proposals[index].front();
-            for (const CProposal& proposal : proposals[index]) {
-                if (proposal.Strength > best->Strength)
-                    best = &proposal;
-            }
-            Korv::Assert(0 <= best->Component && best->Component < std::ssize(components));
-            components[best->Component].push_back(proposedPoints[index]);
-            freeCells.Set(proposedPoints[index], false);
-        }
-        grown = !proposedPoints.empty();
+    CComponentsGrowth growth(heads, threshold, candidates, components);
+    // Pass after pass, until one adds nothing.
+    while (growth.GrowOnce(components)) {
     }
 }
 

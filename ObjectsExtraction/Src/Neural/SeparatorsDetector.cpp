@@ -31,18 +31,17 @@ void UpdateRasterInfoCounters(CRasterObjectInfo& info)
     info.Properties() = sum;
 }
 
-CCandidates runVectorizer(TSeparatorsVectorizationMethod method,
-    const SeparatorsVectorizer::VectorizationParams& params, const Image::IImage& image, CCandidates& vertical)
+void runVectorizer(TSeparatorsVectorizationMethod method, const SeparatorsVectorizer::VectorizationParams& params,
+    const Image::IImage& image, CCandidates& horizontal, CCandidates& vertical)
 {
-    CCandidates horizontal;
     switch (method) {
     case TSeparatorsVectorizationMethod::Scanning:
     case TSeparatorsVectorizationMethod::Default:
         SeparatorsVectorizer::CNeuralSeparatorsVectorizerByScanning(params).Vectorize(image, horizontal, vertical);
-        return horizontal;
+        return;
     case TSeparatorsVectorizationMethod::Connectivity:
         SeparatorsVectorizer::CNeuralSeparatorsVectorizerByConnectivity(params).Vectorize(image, horizontal, vertical);
-        return horizontal;
+        return;
     }
     Korv::GenerateInternalError();
 }
@@ -59,14 +58,14 @@ CSeparatorsDetector::CSeparatorsDetector(const CObjectDetectionHeadsResults* hea
     if (output == nullptr)
         return;
     Korv::Assert(output->Converter != nullptr && context.Converter != nullptr);
-    const Image::ICoordinatesConverter& pageToWorking = *context.Converter;
-    Korv::Assert(output->Converter->GetSourceSize() == pageToWorking.GetTargetSize());
+    const Image::ICoordinatesConverter& workingToPage = *context.Converter;
+    Korv::Assert(output->Converter->GetSourceSize() == workingToPage.GetTargetSize());
 
     channelImage = CreateHeadChannelImage(*output, 0);
-    pageToGrid = CreateCompoundConverter(pageToWorking.GetSourceSize());
-    pageToGrid->Append(pageToWorking);
-    pageToGrid->Append(*output->Converter);
-    detectionRegion = pageToWorking.ToSource(*CreateRegionFromRects(context.RegionRects), Image::TRounding::Nearest);
+    workingToGrid = CreateCompoundConverter(workingToPage.GetSourceSize());
+    workingToGrid->Append(workingToPage);
+    workingToGrid->Append(*output->Converter);
+    detectionRegion = workingToPage.ToSource(*CreateRegionFromRects(context.RegionRects), Image::TRounding::Nearest);
 }
 
 void CSeparatorsDetector::Detect(CBlackSeparatorsList& horizontal, CBlackSeparatorsList& vertical) const
@@ -81,7 +80,7 @@ void CSeparatorsDetector::Detect(CBlackSeparatorsList& horizontal, CBlackSeparat
 
 bool CSeparatorsDetector::canVectorize() const
 {
-    const bool hasSeparatorsOutput = channelImage != nullptr && pageToGrid != nullptr;
+    const bool hasSeparatorsOutput = channelImage != nullptr && workingToGrid != nullptr;
     const bool hasDetectionRegion = detectionRegion != nullptr && !detectionRegion->IsEmpty();
     Korv::Assert(hasSeparatorsOutput == hasDetectionRegion);
     return hasDetectionRegion;
@@ -90,19 +89,19 @@ bool CSeparatorsDetector::canVectorize() const
 void CSeparatorsDetector::vectorizeSeparators(CBlackSeparatorsList& horizontal, CBlackSeparatorsList& vertical) const
 {
     Korv::Assert(canVectorize());
-    CCandidates verticalCandidates;
-    const CCandidates horizontalCandidates = runVectorizer(method, Params, *channelImage, verticalCandidates);
-    createSeparatorNodes(selectInsideDetectionRegion(horizontalCandidates), TOrientation::Horizontal, horizontal);
-    createSeparatorNodes(selectInsideDetectionRegion(verticalCandidates), TOrientation::Vertical, vertical);
+    CCandidates horizontalCandidates, verticalCandidates;
+    runVectorizer(method, SearchParams, *channelImage, horizontalCandidates, verticalCandidates);
+    // What sticks out of the covered part, even by one cell, is partly made of values that mean nothing.
+    const Korv::CPtr<Image::IRegion> gridRegion = workingToGrid->ToTarget(*detectionRegion, Image::TRounding::Nearest);
+    createSeparatorNodes(selectInside(*gridRegion, horizontalCandidates), TOrientation::Horizontal, horizontal);
+    createSeparatorNodes(selectInside(*gridRegion, verticalCandidates), TOrientation::Vertical, vertical);
 }
 
-CCandidates CSeparatorsDetector::selectInsideDetectionRegion(const CCandidates& candidates) const
+CCandidates CSeparatorsDetector::selectInside(const Image::IRegion& gridRegion, const CCandidates& candidates)
 {
-    // What sticks out of the covered part, even by one cell, is partly made of values that mean nothing.
-    const Korv::CPtr<Image::IRegion> gridRegion = pageToGrid->ToTarget(*detectionRegion, Image::TRounding::Nearest);
     CCandidates inside;
     for (const Korv::CPtr<Image::IRegion>& candidate : candidates) {
-        if (gridRegion->Contains(*candidate))
+        if (gridRegion.Contains(*candidate))
             inside.push_back(candidate->Clone());
     }
     return inside;
@@ -111,14 +110,14 @@ CCandidates CSeparatorsDetector::selectInsideDetectionRegion(const CCandidates& 
 void CSeparatorsDetector::createSeparatorNodes(
     const CCandidates& candidates, TOrientation orientation, CBlackSeparatorsList& separators) const
 {
-    const Korv::CRect pageRect(pageToGrid->GetSourceSize());
+    const Korv::CRect pageRect(workingToGrid->GetSourceSize());
     for (const Korv::CPtr<Image::IRegion>& candidate : candidates) {
         CBlackSeparatorListNode::CPtr node = CreateEmptyBlackSeparatorNode(orientation);
         CBlackSeparator& separator = node->Object();
-        separator.SetRect(CSRect(pageToGrid->ToSource(candidate->GetBoundingRect(), Image::TRounding::Nearest)));
+        separator.SetRect(CSRect(workingToGrid->ToSource(candidate->GetBoundingRect(), Image::TRounding::Nearest)));
         separator.SetRasterInfo(MakePooled<CRasterObjectInfo>());
 
-        const Korv::CPtr<Image::IRegion> region = pageToGrid->ToSource(*candidate, Image::TRounding::Nearest);
+        const Korv::CPtr<Image::IRegion> region = workingToGrid->ToSource(*candidate, Image::TRounding::Nearest);
         region->Intersect(pageRect);
         if (region->GetArea() == 0)
             continue;

@@ -14,7 +14,7 @@ namespace Pagora {
 enum class TSeparatorsVectorizationMethod {
     Scanning,
     Connectivity,
-    // What is used unless another method is asked for: the scanning one.
+    // Stands for the scanning one.
     Default
 };
 
@@ -30,8 +30,8 @@ public:
     void Detect(CBlackSeparatorsList& horizontal, CBlackSeparatorsList& vertical) const;
 
 private:
-    // Those that the vectorizer finds are searched with these.
-    static constexpr SeparatorsVectorizer::VectorizationParams Params{
+    // How the vectorizer tells separators from what is merely bright in the separators grid.
+    static constexpr SeparatorsVectorizer::VectorizationParams SearchParams{
         .BandWidth = 9, .SeedThreshold{3, 10}, .TraceThreshold{1, 5}, .MaxGaps = 1};
     // A neural separator is trusted about as far as this.
     static constexpr Korv::rational NeuralSeparatorQuality{9, 10};
@@ -39,16 +39,18 @@ private:
     // The separator probability of each cell of the separators grid, as gray.
     Korv::CPtr<const Image::IImage> channelImage;
     // From the working frame to the separators grid.
-    Korv::CPtr<Image::ICompoundCoordinatesConverter> pageToGrid;
+    Korv::CPtr<Image::ICompoundCoordinatesConverter> workingToGrid;
     const CXBlackSeparators* xSeparators;
-    const TSeparatorsVectorizationMethod method = TSeparatorsVectorizationMethod::Default;
+    const TSeparatorsVectorizationMethod method = TSeparatorsVectorizationMethod::Scanning;
     const CObjectsDetectionContext& context;
+    // The part of the page that the networks looked at, in the working frame.
     Korv::CPtr<const Image::IRegion> detectionRegion;
 
     bool canVectorize() const;
     void vectorizeSeparators(CBlackSeparatorsList& horizontal, CBlackSeparatorsList& vertical) const;
-    SeparatorsVectorizer::CCandidates selectInsideDetectionRegion(
-        const SeparatorsVectorizer::CCandidates& candidates) const;
+    // Copies of the candidates that lie wholly in the region.
+    static SeparatorsVectorizer::CCandidates selectInside(
+        const Image::IRegion& gridRegion, const SeparatorsVectorizer::CCandidates& candidates);
     void createSeparatorNodes(const SeparatorsVectorizer::CCandidates& candidates, TOrientation orientation,
         CBlackSeparatorsList& separators) const;
     void addXSeparators(CBlackSeparatorsList& horizontal, CBlackSeparatorsList& vertical) const;

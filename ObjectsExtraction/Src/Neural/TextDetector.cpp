@@ -74,6 +74,27 @@ Korv::CRect getSourceRect(const Image::ICoordinatesConverter& converter)
     return Korv::CRect(converter.GetSourceSize());
 }
 
+std::vector<Korv::CPtr<Image::IRegion>> getRotatedRectRegions(std::span<const Korv::CPtr<Image::IRegion>> regions)
+{
+    std::vector<Korv::CPtr<Image::IRegion>> rotated;
+    rotated.reserve(regions.size());
+    for (const Korv::CPtr<Image::IRegion>& region : regions)
+        rotated.push_back(CreateRegionFromQuadrangle(region->GetRotatedBoundingRect().Corners));
+    return rotated;
+}
+
+// Drops the regions that one of the others covers by more than the fraction of their area.
+void removeRegionsCoveredByOthers(std::vector<Korv::CPtr<Image::IRegion>>& regions,
+    std::span<const Korv::CPtr<Image::IRegion>> others, float fraction)
+{
+    std::erase_if(regions, [&](const Korv::CPtr<Image::IRegion>& region) {
+        const float area = static_cast<float>(region->GetArea());
+        return std::ranges::any_of(others, [&](const Korv::CPtr<Image::IRegion>& other) {
+            return static_cast<float>(region->GetAreaInside(*other)) > fraction * area;
+        });
+    });
+}
+
 } // namespace
 
 CTextDetector::CTextDetector(TTextGraphicsType script, int modeCode, int resolution,
@@ -349,37 +370,29 @@ void CTextDetector::createPrintedWordFragments(const CRegions& components, std::
         const Korv::CRect rect = region->GetBoundingRect() & workingPageRect();
         if (rect.IsEmpty())
             continue;
-        if (orientation >= MaxHorizontalOrientation)
-            vertical.AddLast(CreateWordFragmentNodeFromRect(CSRect(rect), TOrientation::Vertical, isInverted));
-        if (orientation <= MinVerticalOrientation)
-            horizontal.AddLast(CreateWordFragmentNodeFromRect(CSRect(rect), TOrientation::Horizontal, isInverted));
+        const auto append = [&](CWordFragmentsList& list, TOrientation fragmentOrientation) {
+            list.AddLast(CreateWordFragmentNodeFromRect(CSRect(rect), fragmentOrientation, isInverted));
+        };
+        if (orientation > MinVerticalOrientation) {
+            append(vertical, TOrientation::Vertical);
+        } else if (orientation < MaxHorizontalOrientation) {
+            append(horizontal, TOrientation::Horizontal);
+        } else {
+            // Neither clearly one nor the other, which an unknown orientation is too.
+            append(vertical, TOrientation::Vertical);
+            append(horizontal, TOrientation::Horizontal);
+        }
     }
 }
 
 void CTextDetector::createHandwritingWordFragments(
     const CRegions& lines, const CRegions& clusters, CWordFragmentsList& output) const
 {
-    const auto toRotatedRects = [](const CRegions& regions) {
-        CRegions rotated;
-        rotated.reserve(regions.size());
-        for (const Korv::CPtr<Image::IRegion>& region : regions)
-            rotated.push_back(CreateRegionFromQuadrangle(region->GetRotatedBoundingRect().Corners));
-        return rotated;
-    };
-    // Drops the regions that one of the others covers by more than the fraction of their area.
-    const auto removeCoveredByOthers = [](CRegions& regions, const CRegions& others, float fraction) {
-        std::erase_if(regions, [&](const Korv::CPtr<Image::IRegion>& region) {
-            const float area = static_cast<float>(region->GetArea());
-            return std::ranges::any_of(others, [&](const Korv::CPtr<Image::IRegion>& other) {
-                return static_cast<float>(region->GetAreaInside(*other)) > fraction * area;
-            });
-        });
-    };
-    CRegions keptLines = toRotatedRects(lines);
-    CRegions keptClusters = toRotatedRects(clusters);
+    CRegions keptLines = getRotatedRectRegions(lines);
+    CRegions keptClusters = getRotatedRectRegions(clusters);
     RemoveCoveredRegions(LineCoverFraction, keptLines);
-    removeCoveredByOthers(keptClusters, keptLines, ClusterInLineFraction);
-    removeCoveredByOthers(keptLines, keptClusters, LineInClusterFraction);
+    removeRegionsCoveredByOthers(keptClusters, keptLines, ClusterInLineFraction);
+    removeRegionsCoveredByOthers(keptLines, keptClusters, LineInClusterFraction);
 
     const auto append = [&](const Image::IRegion& region, bool isSignature) {
         const Korv::CPtr<Image::IRegion> onPage = mapToWorkingPage(region);

@@ -7,6 +7,7 @@
 #include "ObjectsExtraction/Src/Neural/GridMapping.h"
 #include "ObjectsExtraction/Src/Neural/ObjectDetectionHeads.h"
 #include "ObjectsExtraction/Src/Neural/ObjectsDetectionContext.h"
+#include "ObjectsExtraction/Src/Neural/RowBitSets.h"
 #include "Platform/Objects/TextGraphicsType.h"
 #include "Platform/Objects/WordFragment.h"
 #include "Toolset/Images/Regions.h"
@@ -74,7 +75,7 @@ private:
     std::vector<float> calculateOrientations(const CRegions& components) const;
     // The mapping goes from the MultiClassObjects grid to the ObjectProperties grid.
     float estimateOrientation(const Image::IRegion* component, const CGridMapping& toProperties) const;
-    // From the MultiClassObjects grid to the working page, clipped to it.
+    // From the MultiClassObjects grid, through the page of the heads, to the working page. Nothing is clipped.
     Korv::CPtr<Image::IRegion> mapToWorkingPage(const Image::IRegion& region) const;
     void createPrintedWordFragments(const CRegions& components, std::span<const float> invertedScores,
         std::span<const float> orientations, CWordFragmentsList& horizontal, CWordFragmentsList& vertical) const;
@@ -89,6 +90,8 @@ private:
 
     // Born-digital words.
     void addXWordCellsToSeeds(std::vector<Korv::CPoint>& seeds) const;
+    // The cells under the meaningful words whose grid rectangle lies wholly in the MultiClassObjects region.
+    void markXWordCells(const CWordFragments& words, CRowBitSets& cells) const;
     bool isCoveredByXWords(const Image::IRegion* component, bool vertical, bool horizontal, float fraction) const;
     void copyXWordFragmentsOutsideRegion(const CWordFragments& words, CWordFragmentsList& output) const;
 };

@@ -43,10 +43,11 @@ bool hasMeaningfulXText(const CWordFragment& word)
     return count > 0;
 }
 
-bool hasNoOtherRotationTextRun(const CWordFragment& word)
+// Whether one of the word's runs is turned by an angle other than a quarter turn.
+bool hasOtherRotationTextRun(const CWordFragment& word)
 {
     const CXObjectInfo& info = Korv::NotNull(word.XInfo());
-    return std::ranges::none_of(info.ObjectsOf<CXTextRunObjectInfo>(),
+    return std::ranges::any_of(info.ObjectsOf<CXTextRunObjectInfo>(),
         [](const CXTextRunObjectInfo* runInfo) { return runInfo->Run().GetTextState().Rotation == TXRotation::Other; });
 }
 
@@ -61,31 +62,33 @@ void CTextDetector::addXWordCellsToSeeds(std::vector<Korv::CPoint>& seeds) const
 {
     if (!isBornDigitalMode)
         return;
-    const CHeadOutput& classes = head(THead::MultiClassObjects);
-    const int gridHeight = gridConverter().GetTargetSize().Height;
-    CRowBitSets cells(gridHeight);
+    CRowBitSets cells(gridConverter().GetTargetSize().Height);
     for (const Korv::CPoint seed : seeds)
         cells.Set(seed);
+    markXWordCells(horizontalXWords, cells);
+    markXWordCells(verticalXWords, cells);
+    seeds = cells.GetPoints();
+}
 
-    for (const CWordFragments* words : {&horizontalXWords, &verticalXWords}) {
-        for (const CWordFragment* word : *words) {
-            Korv::NotNull(word->XInfo());
-            if (!hasMeaningfulXText(*word))
-                continue;
-            // Among rotated words, one that meets another is no sure sign of text. A word always meets itself.
-            if (!hasNoOtherRotationTextRun(*word) && hasObjectIntersectingRect(*words, word->Rect()))
-                continue;
-            const Korv::CRect gridRect =
-                gridConverter().ToTarget(converter->ToTarget(word->Rect().ToRect()), Image::TRounding::Outward);
-            if (!classes.Region->Contains(gridRect))
-                continue;
-            for (int row = gridRect.Top; row < gridRect.Bottom; ++row) {
-                for (int column = gridRect.Left; column < gridRect.Right; ++column)
-                    cells.Set({column, row});
-            }
+void CTextDetector::markXWordCells(const CWordFragments& words, CRowBitSets& cells) const
+{
+    const CHeadOutput& classes = head(THead::MultiClassObjects);
+    for (const CWordFragment* word : words) {
+        Korv::NotNull(word->XInfo());
+        if (!hasMeaningfulXText(*word))
+            continue;
+        // Among rotated words, one that meets another is no sure sign of text. A word always meets itself.
+        if (hasOtherRotationTextRun(*word) && hasObjectIntersectingRect(words, word->Rect()))
+            continue;
+        const Korv::CRect gridRect =
+            gridConverter().ToTarget(converter->ToTarget(word->Rect().ToRect()), Image::TRounding::Outward);
+        if (!classes.Region->Contains(gridRect))
+            continue;
+        for (int row = gridRect.Top; row < gridRect.Bottom; ++row) {
+            for (int column = gridRect.Left; column < gridRect.Right; ++column)
+                cells.Set({column, row});
         }
     }
-    seeds = cells.GetPoints();
 }
 
 bool CTextDetector::isCoveredByXWords(

@@ -1,5 +1,5 @@
-// The barcodes of the page, for one set of types at a time: the module's own network's, completed by the barcodes
-// head's where the caller asks for it and the networks look at the page.
+// The barcodes of the page, for one set of types at a time: those of the module's own network, completed by those of
+// the barcodes head when the host asks for the networks and the page has regions for them. They stay in page pixels.
 #include "ObjectsExtraction/Barcodes/BarcodeQuery.h"
 #include "ObjectsExtraction/Src/Model/CallFrame.h"
 #include "ObjectsExtraction/Src/Pipeline/ObjectsExtractor.h"

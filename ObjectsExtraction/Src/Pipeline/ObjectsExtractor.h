@@ -4,7 +4,7 @@
 // need its own result is caught as an internal error and not as an endless recursion.
 //
 // The steps are defined by stage: ObjectsExtractor.cpp (the frame and the born-digital sets), WorkingImageSteps.cpp,
-// WordFragmentSteps.cpp, RasterSteps.cpp, SeparatorSteps.cpp, MarkSteps.cpp, DetectionContextStep.cpp,
+// WordFragmentSteps.cpp, RasterSteps.cpp, SeparatorSteps.cpp, MarkSteps.cpp, BarcodeStep.cpp, DetectionContextStep.cpp,
 // BackboneAndHeadsJob.cpp, ExtractAllStep.cpp, ProbabilityImageSteps.cpp and NeuralSteps.cpp.
 #pragma once
 
@@ -151,8 +151,8 @@ private:
     void ensureFastBlackSeparators();
     void ensureDottedSeparators();
     void ensureWordFragments(TOrientation orientation);
-    // What the words of the page and of a region are built from.
-    void ensureWordInputs();
+    // The raster material and the separators that the words of the page and of a region are built from.
+    void ensureRasterWordInputs();
     void ensureXWordFragments();
     void ensureTextureAreas();
     void ensureGradientSeparators();

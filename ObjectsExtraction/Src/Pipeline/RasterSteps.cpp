@@ -15,9 +15,6 @@ namespace Pagora {
 
 namespace {
 
-// The black border that an inverted zone keeps around its white text.
-constexpr CPoints ZoneBorder{2};
-
 // In Arabic the base line joins the letters, and must not be taken for a rule.
 int separatorRemovalMinPieceLength(const IObjectsExtractionParams& params, int resolution)
 {
@@ -35,7 +32,8 @@ struct CRasterSources {
     Korv::CPtr<const Image::IImage> PageSource() const
     {
         const int resolution = Image::GetImageResolution(WorkingImage);
-        const Korv::CPtr<Image::IRegion> zones = RegionOfInvertedZones(Zones, ZoneBorder.ToPositivePixels(resolution));
+        const Korv::CPtr<Image::IRegion> zones =
+            RegionOfInvertedZones(Zones, InvertedZoneBorder.ToPositivePixels(resolution));
         zones->Intersect(Image::GetImageRect(WorkingImage));
         const Korv::CPtr<const Image::IImage> painted = PaintWhiteUnlessEmpty(WorkingImage, *zones);
         return removeSeparators(*painted,

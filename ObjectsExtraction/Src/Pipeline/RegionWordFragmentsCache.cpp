@@ -56,10 +56,11 @@ const CWordFragments* CRegionWordFragmentsCache::Get(const Image::IRegion& regio
 void CRegionWordFragmentsCache::build(const Image::IRegion& region, CWordFragments& words)
 {
     const CApiCallFrame frame;
+    // Once the whole page has its vertical words, no region is built apart.
+    Korv::Assert(data.WordFragments.Vertical == nullptr);
     CWordFragmentsList list;
     // An extractor with flags of its own over the same kinds, as the cache may be asked while a step runs.
     CObjectsExtractor(data, owner).BuildWordFragmentsInRegion(region, list);
-    Korv::Assert(data.WordFragments.Vertical == nullptr);
     const CResultHeapSwitcher resultHeap;
     words.AddFromList(list);
 }

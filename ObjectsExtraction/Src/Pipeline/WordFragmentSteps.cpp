@@ -39,6 +39,24 @@ bool allHaveOrientation(const Container& container, TOrientation orientation)
     return std::ranges::all_of(container, [&](const auto& object) { return object->Orientation() == orientation; });
 }
 
+// Each born-digital word becomes a fragment of the word's own orientation, classified with the others of it.
+void buildXWordFragments(const IObjectsExtractionParams& params, const CSRect& pageRect, int resolution,
+    const CXTextWords& words, CByOrientation<CWordFragmentsList>& lists)
+{
+    CWordFragmentsList found;
+    CXObjectsExpert(resolution).CreateWordFragmentsFromXTextWords(words, pageRect, {}, found);
+    found.MoveIf(lists.Vertical, [](const auto& node) { return node.Object().IsVertical(); });
+    lists.Horizontal.Append(found);
+    CObjectClassifier classifier(resolution,
+        {.UseLowResClassifiers = params.GetFastMode(), .AggressiveMode = params.GetAggressiveTextExtraction()},
+        params.GetTextGraphicsType());
+    for (const TOrientation orientation : BothOrientations) {
+        CWordFragmentsList none;
+        if (!lists[orientation].IsEmpty())
+            classifier.Classify(lists[orientation], &none, nullptr);
+    }
+}
+
 } // namespace
 
 // What the passes of one run share: the kinds made sure of before, and the born-digital objects in the working frame.
@@ -219,12 +237,10 @@ void CWordFragmentsRun::ResolveOrientationConflicts(
     CWordFragmentsList& horizontal, CWordFragmentsList& vertical, bool isInverted) const
 {
     std::vector<const CRectangularObject*> separators;
-    for (const TOrientation orientation : BothOrientations) {
-        for (const CBlackSeparator* separator : *data.FastBlackSeparators[orientation])
-            separators.push_back(separator);
-        for (const CDottedSeparator* separator : *data.DottedSeparators[orientation])
-            separators.push_back(separator);
-    }
+    for (const TOrientation orientation : BothOrientations)
+        std::ranges::copy(*data.FastBlackSeparators[orientation], std::back_inserter(separators));
+    for (const TOrientation orientation : BothOrientations)
+        std::ranges::copy(*data.DottedSeparators[orientation], std::back_inserter(separators));
     const CRectangularAreasMap<const CRectangularObject> separatorsMap(separators);
 
     CByOrientation<CLineFragmentsList> lines;
@@ -373,7 +389,7 @@ void CWordFragmentsRun::BuildInRegion(const Image::IRegion& region, CPolarityLis
     BuildPolarities(TOrientation::Vertical, components, lists, dropped);
 }
 
-void CObjectsExtractor::ensureWordInputs()
+void CObjectsExtractor::ensureRasterWordInputs()
 {
     ensurePageRect();
     ensureResolution();
@@ -381,14 +397,14 @@ void CObjectsExtractor::ensureWordInputs()
     ensureFastBlackSeparators();
     ensureDottedSeparators();
     ensureInvertedZones();
-    EnsureXObjects();
 }
 
 void CObjectsExtractor::ExtractWordFragments(TOrientation orientation)
 {
     const CStepFlag flag(*this, TExtractionStep::WordFragments);
-    ensureWordInputs();
+    ensureRasterWordInputs();
     ensureTransposedWorkingImage();
+    EnsureXObjects();
     const CWordFragmentsRun run(*this);
 
     const bool isJoint = !data.Params->GetExtractVertHorzWordsSeparately()
@@ -434,7 +450,8 @@ void CObjectsExtractor::BuildWordFragmentsInRegion(const Image::IRegion& region,
     if (data.IsOnlyXInfo())
         return;
     const CStepFlag flag(*this, TExtractionStep::WordFragments);
-    ensureWordInputs();
+    ensureRasterWordInputs();
+    EnsureXObjects();
     const CWordFragmentsRun run(*this);
     CPolarityLists lists;
     run.BuildInRegion(region, lists);
@@ -454,19 +471,7 @@ void CObjectsExtractor::ExtractXWordFragments()
     if (data.XObjectsForXWords != nullptr && !data.IsOnlyRasterInfo()) {
         const Korv::CPtr<const CXTextWords> words =
             ScaleXObjects(data.XObjectsForXWords->GetTextWords(), data.ReductionLevel);
-        CWordFragmentsList found;
-        CXObjectsExpert(data.Resolution).CreateWordFragmentsFromXTextWords(*words, data.PageRect, {}, found);
-        found.MoveIf(lists.Vertical, [](const auto& node) { return node.Object().IsVertical(); });
-        lists.Horizontal.Append(found);
-        CObjectClassifier classifier(data.Resolution,
-            {.UseLowResClassifiers = data.Params->GetFastMode(),
-                .AggressiveMode = data.Params->GetAggressiveTextExtraction()},
-            data.Params->GetTextGraphicsType());
-        for (const TOrientation orientation : BothOrientations) {
-            CWordFragmentsList none;
-            if (!lists[orientation].IsEmpty())
-                classifier.Classify(lists[orientation], &none, nullptr);
-        }
+        buildXWordFragments(*data.Params, data.PageRect, data.Resolution, *words, lists);
     }
 
     const CResultHeapSwitcher resultHeap;

@@ -5,6 +5,7 @@
 #include "ObjectsExtraction/Src/Pipeline/ObjectsExtractor.h"
 #include "ObjectsExtraction/Src/Pipeline/PageAreas.h"
 #include "Toolset/Images/ImageFunctions.h"
+#include "Toolset/Images/ImageMargins.h"
 #include "Toolset/Images/ImageTransforms.h"
 #include "Toolset/Images/Regions.h"
 #include "Toolset/Images/RleMorphology.h"
@@ -19,12 +20,27 @@ constexpr int MinReducedPageSide = 2048;
 constexpr int MaxWorkingResolution = 400;
 constexpr int MaxFastWorkingResolution = 239;
 
-CSRect scaleImageRectByPowerOfTwo(const Korv::CRect& rect, int level)
+// A page read from its born-digital content alone is kept at its own resolution, whatever its size.
+bool isReductionAllowed(const IObjectsExtractionParams& params, Korv::CSize pageSize)
 {
-    Korv::CSize size = rect.Size();
-    for (int i = 0; i < level; ++i)
-        size = GetScaledDownTwiceSize(size);
-    return CSRect(0, 0, size.Width, size.Height);
+    return params.GetInfoProcessingMode() != TInfoProcessingMode::OnlyXInfo
+        && std::max(pageSize.Width, pageSize.Height) >= MinReducedPageSide;
+}
+
+struct CWorkingFrame {
+    int Resolution;
+    int ReductionLevel;
+};
+
+// The first resolution, after no halving, one, two and so on, that is no finer than the limit. The resolution is
+// halved as the image services halve the image.
+CWorkingFrame reduceResolution(int pageResolution, int limit)
+{
+    for (int level = 0;; ++level) {
+        const int resolution = ScaleLengthByPowerOfTwo(pageResolution, level);
+        if (resolution <= limit)
+            return {.Resolution = resolution, .ReductionLevel = level};
+    }
 }
 
 // The page without black separators, with the inverted zones brought back as they look on the page.
@@ -32,9 +48,7 @@ Korv::CPtr<const Image::IImage> makePreparedImage(
     const CExtendedRleImage& page, const CExtendedRleImage& zonesImage, const CInvertedZones& zones)
 {
     Korv::CPtr<const Image::IImage> prepared = &Korv::NotNull(page.GetImage());
-    // The black around the white text, which the zones' own rectangles leave out.
-    static constexpr CPoints ZonesBorder{2};
-    const int border = ZonesBorder.ToPositivePixels(Image::GetImageResolution(*prepared));
+    const int border = InvertedZoneBorder.ToPositivePixels(Image::GetImageResolution(*prepared));
     const Korv::CPtr<Image::IRegion> region = RegionOfInvertedZones(zones, border);
     region->Intersect(Image::GetImageRect(*prepared));
     if (!region->IsEmpty())
@@ -54,19 +68,16 @@ void CObjectsExtractor::CalculateWorkingResolution()
     Korv::Assert(0 < size.Height && size.Height <= MaxImageSide);
     const int pageResolution = Image::GetImageResolution(pageImage);
 
-    int resolution = pageResolution;
-    int level = 0;
-    if (!data.IsOnlyXInfo() && std::max(size.Width, size.Height) >= MinReducedPageSide) {
-        const int limit = data.Params->GetFastMode() ? MaxFastWorkingResolution : MaxWorkingResolution;
-        while (resolution > limit)
-            resolution = ScaleLengthByPowerOfTwo(pageResolution, ++level);
-    }
+    CWorkingFrame frame{.Resolution = pageResolution, .ReductionLevel = 0};
+    if (isReductionAllowed(*data.Params, size))
+        frame = reduceResolution(
+            pageResolution, data.Params->GetFastMode() ? MaxFastWorkingResolution : MaxWorkingResolution);
 
     const CResultHeapSwitcher resultHeap;
     Korv::Assert(data.Resolution == NotComputed);
-    data.Resolution = resolution;
+    data.Resolution = frame.Resolution;
     Korv::Assert(data.ReductionLevel == NotComputed);
-    data.ReductionLevel = level;
+    data.ReductionLevel = frame.ReductionLevel;
 }
 
 void CObjectsExtractor::CalculatePageRect()
@@ -74,8 +85,7 @@ void CObjectsExtractor::CalculatePageRect()
     const CStepFlag flag(*this, TExtractionStep::PageRect);
     const Image::IImage& pageImage = Korv::NotNull(data.Page->GetPageImage());
     ensureResolution();
-    const CSRect rect = scaleImageRectByPowerOfTwo(Image::GetImageRect(pageImage), data.ReductionLevel);
-    Korv::Assert(!rect.IsEmpty());
+    const CSRect rect = ScaleImageRectByPowerOfTwo(CSRect(Image::GetImageRect(pageImage)), data.ReductionLevel);
 
     const CResultHeapSwitcher resultHeap;
     Korv::Assert(data.PageRect.IsEmpty());
@@ -92,7 +102,7 @@ Korv::CPtr<const Image::IImage> CObjectsExtractor::scalePageImage(const Image::I
     const Korv::CPtr<const Image::IImage> painted = PaintWhiteUnlessEmpty(image, *outside);
     Korv::CPtr<const Image::IImage> scaled = ScaleImageByPowerOfTwo(*painted, data.ReductionLevel);
 
-    const CSRect expectedRect = scaleImageRectByPowerOfTwo(Image::GetImageRect(image), data.ReductionLevel);
+    const CSRect expectedRect = ScaleImageRectByPowerOfTwo(CSRect(Image::GetImageRect(image)), data.ReductionLevel);
     Korv::Assert(CSRect(Image::GetImageRect(*scaled)) == expectedRect);
     Korv::Assert(Image::GetImageResolution(*scaled)
         == ScaleLengthByPowerOfTwo(Image::GetImageResolution(image), data.ReductionLevel));

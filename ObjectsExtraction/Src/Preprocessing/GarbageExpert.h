@@ -1,3 +1,4 @@
+// Cleans the garbage regions that the host names: specks and noise inside them go, and nothing outside them changes.
 #pragma once
 
 #include "ObjectsExtraction/Inc/PageRegions.h"

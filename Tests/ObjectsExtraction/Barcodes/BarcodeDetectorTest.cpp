@@ -23,19 +23,6 @@ constexpr int A4Width = 2480;
 constexpr int A4Height = 3508;
 const CBarcodeTypeSet EveryType = AllBarcodeTypes | AdditionalBarcodeTypes;
 
-// A linear code of bars one to four modules wide.
-void drawLinearCode(CTestPage& page, const CRect& rect, int module)
-{
-    static constexpr int Bars[] = {2, 1, 1, 3, 1, 2, 4, 1, 1, 2, 3, 1, 2, 1, 1, 4, 2, 2, 1, 3, 1, 1, 2, 1};
-    static constexpr int Gaps[] = {1, 2, 1, 1, 3, 1, 1, 2, 4, 1, 1, 2, 1, 3, 2, 1, 1, 1, 2, 1, 3, 1};
-    int x = rect.Left;
-    for (int i = 0; x < rect.Right; ++i) {
-        const int bar = Bars[i % std::size(Bars)] * module;
-        page.Fill({x, rect.Top, std::min(x + bar, rect.Right), rect.Bottom});
-        x += bar + Gaps[i % std::size(Gaps)] * module;
-    }
-}
-
 CBarcodePageData makePageData(const CTestPage& page, Korv::CRect pageRect = {})
 {
     const auto images = Korv::MakeObject<CImageSet>(page.BWImage());
@@ -58,7 +45,7 @@ TEST_F(BarcodeDetectorTest, ALinearCodeOnAPageIsFoundWhereItLies)
 {
     CTestPage page(A4Width, A4Height);
     const CRect code{900, 1500, 1500, 1700};
-    drawLinearCode(page, code, 5);
+    page.LinearBarcode(CSRect(code), 5);
     page.Text({300, 500}, "Delivery note 4711, to be kept with the goods");
 
     const CBarcodeHypotheses found = detect(page, EveryType);
@@ -136,13 +123,14 @@ protected:
         context.Converter = CreateSizeScalingCoordinatesConverter({800, 600}, {800, 600});
     }
 
-    // The blob covers (50, 40) to (110, 70) of the output, with soft edges.
-    void paintBlob(int classPlane)
+    // A blob of the output, sure from 10 pixels inside its rectangle, with soft edges: by default it is sure over
+    // (50, 40) to (110, 70).
+    void paintBlob(int classPlane, const CRect& rect = {40, 30, 120, 80})
     {
         const CVolumeView<float> planes = heads.GetSlot(TObjectDetectionHeadType::Barcodes)->Tensor.View();
-        for (int y = 30; y < 80; ++y) {
-            for (int x = 40; x < 120; ++x) {
-                const int depth = std::min({x - 40, 119 - x, y - 30, 79 - y});
+        for (int y = rect.Top; y < rect.Bottom; ++y) {
+            for (int x = rect.Left; x < rect.Right; ++x) {
+                const int depth = std::min({x - rect.Left, rect.Right - 1 - x, y - rect.Top, rect.Bottom - 1 - y});
                 planes(x, y, 0) = std::min(1.F, static_cast<float>(depth + 1) / 10);
                 planes(x, y, 1 + classPlane) = 1;
             }
@@ -176,10 +164,29 @@ TEST_F(HeadBarcodeDetectorTest, AMatrixCodeOfTheHeadIsMappedToThePage)
     EXPECT_TRUE(CRect(160, 120, 480, 320).Contains(bounds)) << ::testing::PrintToString(bounds);
 }
 
+TEST_F(HeadBarcodeDetectorTest, AHypothesisOverMostOfTheOutputStandsForTheWholePage)
+{
+    page.Fill({100, 100, 700, 500});
+    paintBlob(1, {10, 10, 190, 140});
+    const CBarcodeHypotheses found = detect();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].Region->GetBoundingRect(), CRect(0, 0, 800, 600));
+    EXPECT_EQ(found[0].Region->GetArea(), 800 * 600);
+}
+
 TEST_F(HeadBarcodeDetectorTest, ABlobOverBlankPaperIsNoBarcode)
 {
     paintBlob(1);
     EXPECT_TRUE(detect().empty());
+}
+
+TEST_F(HeadBarcodeDetectorTest, AHypothesisNeedsMoreThanSixtyBlackPixelsOfThePage)
+{
+    paintBlob(1);
+    for (const auto& [inkPixels, count] : {std::pair{60, 0u}, std::pair{61, 1u}}) {
+        page.Erase(page.Rect()).Fill({270, 200, 270 + inkPixels, 201});
+        EXPECT_EQ(detect().size(), count) << inkPixels;
+    }
 }
 
 TEST_F(HeadBarcodeDetectorTest, LinearCodesOfTheHeadAreLeftToTheFinder)

@@ -169,6 +169,38 @@ TEST_F(CXBlackSeparatorsExtractorTest, PiecesOfARuleJoinWithinTheGapOfTheMode)
     EXPECT_EQ(onlyX[1]->RasterImageInfos.size(), 3u);
 }
 
+TEST_F(CXBlackSeparatorsExtractorTest, OnlyTheContentJoinsUprightPiecesInColumnsAndFlatOnesInRows)
+{
+    const auto addPieces = [&] {
+        addPicture({1000, 300, 1004, 1000});
+        addPicture({1000, 1002, 1004, 1600});
+        addPicture({300, 2000, 700, 2004});
+        addPicture({300, 2004, 700, 2008});
+    };
+    addPieces();
+    EXPECT_EQ(RectsOf(extract(TXMode::Loose)),
+        (std::vector<CSRect>{{1000, 300, 1004, 1000}, {1000, 1002, 1004, 1600}, {300, 2000, 700, 2008}}));
+    addPieces();
+    EXPECT_EQ(RectsOf(extract(TXMode::OnlyX)),
+        (std::vector<CSRect>{{300, 2000, 700, 2004}, {300, 2004, 700, 2008}, {1000, 300, 1004, 1600}}));
+}
+
+TEST_F(CXBlackSeparatorsExtractorTest, APieceAtACornerJoinsBothItsRowAndItsColumn)
+{
+    addPicture({300, 1000, 1000, 1004});
+    addPicture({1000, 1000, 1600, 1004});
+    addPicture({300, 1004, 1000, 1800});
+    const CXArray<CXBlackSeparator> separators = extract(TXMode::Loose);
+    EXPECT_EQ(RectsOf(separators), (std::vector<CSRect>{{300, 1000, 1600, 1004}, {300, 1000, 1000, 1800}}));
+    ASSERT_EQ(separators.size(), 2u);
+    EXPECT_FALSE(separators[0]->IsVertical());
+    EXPECT_TRUE(separators[1]->IsVertical());
+    const IXImageObject* corner = &content->ImageObjects->GetAt(0);
+    EXPECT_EQ(&separators[0]->RasterImageInfos.at(0)->Object(), corner);
+    EXPECT_EQ(&separators[1]->RasterImageInfos.at(0)->Object(), corner);
+    EXPECT_TRUE(pictures.empty());
+}
+
 TEST_F(CXBlackSeparatorsExtractorTest, UnderscoresMakeAHorizontalRule)
 {
     const IXTextRun& run = addText(u"Total ______ 42");

@@ -69,6 +69,22 @@ TEST_F(CXGradientSeparatorsExtractorTest, TouchingStripesOfLikeColoursJoin)
     EXPECT_EQ(drawings.size(), 5u);
 }
 
+TEST_F(CXGradientSeparatorsExtractorTest, AStripeJoinsWhenEveryStripeIsLikeTheAverageOfTheOther)
+{
+    // Red channels 110, 107 and 100, of equal areas. The two on the right join first, with an average of 103: the
+    // left one is within 7 of that, but the stripe of 100 is 10 from it, so it stays apart.
+    addFill({300, 1000, 700, 1100}, 110);
+    addFill({700, 1000, 1100, 1100}, 107);
+    addFill({1100, 1000, 1500, 1100}, 100);
+    AddWord({400, 1040, 500, 1060});
+    AddWord({800, 1040, 900, 1060});
+
+    const CXArray<CXVectorImage> bands = extract(TXMode::Loose);
+    EXPECT_EQ(RectsOf(bands), (std::vector<CSRect>{{300, 1000, 700, 1100}, {700, 1000, 1500, 1100}}));
+    ASSERT_EQ(bands.size(), 2u);
+    EXPECT_EQ(bands[1]->Operations().size(), 2u);
+}
+
 TEST_F(CXGradientSeparatorsExtractorTest, ABandCarriesTextInsideIt)
 {
     addFill({300, 1500, 1200, 1700});

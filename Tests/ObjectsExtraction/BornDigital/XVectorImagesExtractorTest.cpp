@@ -109,10 +109,12 @@ TEST_F(CXVectorImagesExtractorTest, APointThatLeavesTheShortRangeOnlyWhenConvert
         Korv::CreateObject<Image::ICoordinatesConvertersCreator>("Image.CoordinatesConvertersCreator")
             ->CreateScaling({1000, 1000}, {4000, 4000});
     content->AddLine({100, 100}, {10000, 100}, 2);
+    content->AddRectangle({100, 200, 10000, 300}, {.FilledNonZero = true});
     const CXArray<CXVectorImage> images =
         CXVectorImagesExtractor({*content, *magnifying, *region, Resolution, true, false}, words).Extract();
-    ASSERT_EQ(images.size(), 1u);
+    ASSERT_EQ(images.size(), 2u);
     EXPECT_EQ(images[0]->Operations()[0]->GetType(), TXVectorOperationType::Complex);
+    EXPECT_EQ(images[1]->Operations()[0]->GetType(), TXVectorOperationType::Complex);
 }
 
 TEST_F(CXVectorImagesExtractorTest, WhatCannotBeDrawnGivesNothing)

@@ -100,6 +100,28 @@ TEST_F(IdSegLinksResultsExtractorTest, ShortLinesLoseQuality)
     EXPECT_TRUE(vertical.IsEmpty());
 }
 
+TEST_F(IdSegLinksResultsExtractorTest, ASegmentJoinsTheCellsOfTheFinerLayerUnderIt)
+{
+    addGroup();
+    CSegLinksNetModel::CLayer coarse(5, std::vector<CSegment>(10));
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 10; ++x)
+            coarse[y][x].Anchor = Korv::CRect({x * 2 * Cell, y * 2 * Cell}, {2 * Cell, 2 * Cell});
+    }
+    model.Groups.back().push_back(std::move(coarse));
+    CSegLinksNetModel::CLayer& fine = model.Groups.back().front();
+    // The coarse box covers (64, 64, 128, 128); the fine one, under its top left quarter, is moved down and made about
+    // as high, so that the two are one place of a line.
+    addSegments(model.Groups.back().back(), {1, 1}, 1, false, 900, 0);
+    addSegments(fine, {2, 2}, 1, false, 900, 0, 0.5F);
+    fine[2][2].Dh = 0.7F;
+    // A fine one under an empty coarse cell stays a line of its own.
+    addSegments(fine, {8, 2}, 1, false, 900, 0, 0.5F);
+    extract();
+    EXPECT_THAT(Testing::RectsOf(horizontal), ElementsAre(CSRect(64, 64, 128, 129), CSRect(256, 80, 288, 112)));
+    EXPECT_THAT(qualitiesOf(horizontal), ElementsAre(719, 629));
+}
+
 TEST_F(IdSegLinksResultsExtractorTest, AWeakLineThatContradictsAStrongerOneGoes)
 {
     addSegments(addGroup(), {2, 2}, 4, false);

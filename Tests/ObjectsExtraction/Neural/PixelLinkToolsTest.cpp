@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
+
 namespace Pagora {
 namespace {
 
@@ -81,6 +83,20 @@ TEST_F(PixelLinkToolsTest, RefinementGrowsTheStrongestTieFirstAndAcceptsTheThres
     EXPECT_EQ(unchanged, components);
     std::vector<CPixelList> offGrid{{{0, 4}}};
     EXPECT_THROW(RefinePixelLinkComponents(candidates, heads, 0.3F, offGrid), Korv::CInternalError);
+}
+
+TEST_F(PixelLinkToolsTest, RefinementTakesNoTieFromAValueThatIsNotANumber)
+{
+    CObjectDetectionHeadsResults heads;
+    heads.GetSlot(TObjectDetectionHeadType::MultiClassObjects) = Testing::MakeHeadOutput(page, {8, 4}, 4, 75);
+    heads.GetSlot(TObjectDetectionHeadType::Links) = std::move(links);
+    // The link of (2, 0) towards its right-hand neighbour says nothing.
+    Testing::FillChannel(
+        *heads.GetSlot(TObjectDetectionHeadType::Links), 4, CRect(2, 0, 3, 1), std::numeric_limits<float>::quiet_NaN());
+
+    std::vector<CPixelList> components{{{2, 0}}};
+    RefinePixelLinkComponents(std::vector<CPoint>{{1, 0}, {3, 0}}, heads, 0.3F, components);
+    EXPECT_THAT(components[0], ElementsAre(CPoint{2, 0}, CPoint{1, 0}));
 }
 
 } // namespace

@@ -140,6 +140,21 @@ TEST_F(SeparatorsDetectorTest, BornDigitalRulesInsideTheDetectionRegionGiveWayTo
     EXPECT_EQ(found.Vertical.First()->Object().Quality(), BestQuality);
 }
 
+TEST_F(SeparatorsDetectorTest, HalvedWorkingPageKeepsItsOwnFrame)
+{
+    // The working page is the page image halved; the region covers the left half of the page image.
+    context.Converter = CreateSizeScalingCoordinatesConverter({1200, 1600}, PageSize);
+    context.RegionRects = {{0, 0, 1200, 3200}};
+    context.AreRegionsFromContent = true;
+    drawRule({50, 100, 51, 200});
+    drawRule({160, 100, 161, 200});
+    addXRule({100, 1000, 104, 1400}, Vertical);
+    addXRule({700, 100, 704, 900}, Vertical);
+    const CBlackSeparatorsLists found = detect();
+    EXPECT_THAT(RectsOf(found.Vertical), ElementsAre(CSRect(200, 400, 204, 800), CSRect(700, 100, 704, 900)));
+    EXPECT_EQ(found.Vertical.First()->Object().OwnRegion()->GetBoundingRect(), CRect(200, 400, 204, 800));
+}
+
 TEST_F(SeparatorsDetectorTest, HeadsAndRegionsComeTogether)
 {
     EXPECT_THROW(detect(), Korv::CInternalError);

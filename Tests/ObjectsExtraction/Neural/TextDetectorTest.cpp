@@ -34,6 +34,7 @@ protected:
     CWordFragmentsList horizontal;
     CWordFragmentsList vertical;
     CWordFragmentsList handwriting;
+    std::vector<Korv::CPtr<CInMemoryXTextRun>> xRuns;
 
     TextDetectorTest()
     {
@@ -63,6 +64,19 @@ protected:
         fill(THead::MultiClassObjects, channel, rect, score);
         fill(THead::ObjectProperties, PropertiesChannel::DirectionX, rect, static_cast<float>(direction.X));
         fill(THead::ObjectProperties, PropertiesChannel::DirectionY, rect, static_cast<float>(direction.Y));
+    }
+
+    // A born-digital word of one run over the rectangle of the working page.
+    void addXWord(const CRect& rect, std::u16string_view text, TXRotation rotation = TXRotation::None)
+    {
+        auto run = Korv::MakeObject<CInMemoryXTextRun>();
+        for (const char16_t code : text)
+            run->Chars.push_back({code});
+        run->TextState.Rotation = rotation;
+        const CXTextRunInfos infos{Korv::MakeObject<CXTextRunObjectInfo>(*run, 0, run->GetCharCount())};
+        horizontalXWords->Add(
+            &CreateWordFragmentNodeForXObjects(CSRect(rect), TOrientation::Horizontal, false, infos)->Object());
+        xRuns.push_back(std::move(run));
     }
 
     void detect(bool copyXWordsOutside = false)
@@ -168,20 +182,14 @@ TEST_F(TextDetectorTest, SignaturesNeedTwelvePoints)
 TEST_F(TextDetectorTest, MeaningfulBornDigitalWordsSeedText)
 {
     const std::u16string texts[] = {u"Hi", u" \u2610", u"H\uFFFD", u"Yes"};
-    std::vector<Korv::CPtr<CInMemoryXTextRun>> runs;
     for (int index = 0; index < 4; ++index) {
-        const CRect rect{80, 80 + 80 * index, 280, 120 + 80 * index};
-        auto run = Korv::MakeObject<CInMemoryXTextRun>();
-        for (const char16_t code : texts[index])
-            run->Chars.push_back({code});
         // One whose rotation is not a quarter turn says nothing of the cells.
-        if (index == 3)
-            run->TextState.Rotation = TXRotation::Other;
-        const CXTextRunInfos infos{Korv::MakeObject<CXTextRunObjectInfo>(*run, 0, run->GetCharCount())};
-        horizontalXWords->Add(
-            &CreateWordFragmentNodeForXObjects(CSRect(rect), TOrientation::Horizontal, false, infos)->Object());
-        runs.push_back(std::move(run));
+        addXWord({80, 80 + 80 * index, 280, 120 + 80 * index}, texts[index],
+            index == 3 ? TXRotation::Other : TXRotation::None);
     }
+    // Nor does one that a patch did not wholly cover.
+    addXWord({80, 400, 280, 440}, u"Go");
+    head(THead::MultiClassObjects).Region->Subtract(CRect(69, 109, 70, 110));
     detect();
     EXPECT_THAT(Testing::RectsOf(horizontal), ElementsAre(CSRect(80, 80, 280, 120)));
     EXPECT_TRUE(vertical.IsEmpty());
@@ -191,6 +199,25 @@ TEST_F(TextDetectorTest, MeaningfulBornDigitalWordsSeedText)
     modeCode = 0;
     detect();
     EXPECT_TRUE(horizontal.IsEmpty());
+}
+
+TEST_F(TextDetectorTest, ComponentsOnBornDigitalWordsStayPrintedAndTakeTheirOrientation)
+{
+    addText({80, 80, 280, 144}, MultiClassChannel::Handwriting, 0.9F);
+    addText({400, 80, 600, 120}, MultiClassChannel::PrintedText, 0.95F, {0, 1});
+    addXWord({80, 80, 280, 144}, u"Hi");
+    addXWord({400, 80, 600, 120}, u"Yes");
+    detect();
+    EXPECT_THAT(Testing::RectsOf(horizontal), ElementsAre(CSRect(80, 80, 280, 144), CSRect(400, 80, 600, 120)));
+    EXPECT_TRUE(vertical.IsEmpty());
+    EXPECT_TRUE(handwriting.IsEmpty());
+
+    horizontal.DeleteAll();
+    modeCode = 0;
+    detect();
+    EXPECT_TRUE(horizontal.IsEmpty());
+    EXPECT_THAT(Testing::RectsOf(vertical), ElementsAre(CSRect(400, 80, 600, 120)));
+    EXPECT_THAT(Testing::RectsOf(handwriting), ElementsAre(CSRect(80, 80, 280, 144)));
 }
 
 TEST_F(TextDetectorTest, WithoutDetectionRegionBornDigitalWordsAreHandedOn)

@@ -53,6 +53,20 @@ TEST_F(UncoveredClassicWordFragmentsTest, SureTextUnderPicturesOutsideTheRegionI
     EXPECT_EQ(output.Last()->Object().TextQuality(), BestQuality);
 }
 
+TEST_F(UncoveredClassicWordFragmentsTest, PicturesGoToThePageImageAndThenToTheWorkingPage)
+{
+    // The content has a quarter of the page image's scale, the working page half of it.
+    const auto contentToPage = CreateSizeScalingCoordinatesConverter({600, 800}, PageSize);
+    const auto workingToPage = CreateSizeScalingCoordinatesConverter({1200, 1600}, PageSize);
+    const auto workingRegion = CreateRegionFromRect({0, 0, 600, 1600});
+    content.AddImage({400, 400, 500, 500});
+    const CSRect underPicture(850, 850, 950, 870), beside(1050, 850, 1150, 870);
+    for (const CSRect& rect : {underPicture, beside})
+        classic->Add(MakeWord(rect));
+    AddUncoveredClassicWordFragments(&content, workingToPage, contentToPage, workingRegion, *classic, output);
+    EXPECT_THAT(RectsOf(output), ElementsAre(underPicture));
+}
+
 TEST_F(UncoveredClassicWordFragmentsTest, WithoutContentNothingIsNeeded)
 {
     classic->Add(MakeWord({1600, 1600, 1700, 1640}));

@@ -51,6 +51,13 @@ TEST_F(WorkingFrame, HalvesLargeFinePagesUntilTheyAreCoarseEnough)
     }
 }
 
+// A page that may be halved has its resolution halved too, which needs one to halve.
+TEST_F(WorkingFrame, ALargePageWithoutAResolutionIsAnInternalError)
+{
+    const auto result = Extract(CreateBWImage(2048, 100, 0));
+    EXPECT_THROW(result->GetResolution(), Korv::CInternalError);
+}
+
 TEST_F(WorkingFrame, TwoPointsAreOnePixelUntilTheResolutionIsKnown)
 {
     const auto result = Extract(CreateBWImage(1000, 1000, 300));

@@ -65,7 +65,7 @@ TEST(SmallBlackAreasTest, PropertiesCountEveryAreaButSumOnlyTheSmallOnes)
 {
     CTestPage page(100, 40);
     page.Fill({10, 10, 11, 11}).Fill({20, 10, 23, 13}).Fill({30, 10, 60, 30});
-    CSmallConnectedBlackAreasPropertiesCalculator calculator(20, 5, false, false);
+    CSmallConnectedBlackAreasPropertiesCalculator calculator({.MaxPixelCount = 20, .MaxExtent = 5}, false);
     ProcessBlackAreasWith4Connectivity({.CellSize = 72}, *page.BWImage(), page.Rect(), calculator);
 
     EXPECT_EQ(calculator.SmallPixelSum(), 9) << "the single pixel is no element here";

@@ -1,7 +1,9 @@
 #include "ObjectsExtraction/Src/Preprocessing/Texture/TextureExtractor.h"
 
+#include "ObjectsExtraction/Src/Model/PageRegions.h"
 #include "ObjectsExtraction/Src/Model/Params/ObjectsExtractionParams.h"
 #include "ObjectsExtraction/Src/Preprocessing/Texture/TextureEraser.h"
+#include "ObjectsExtraction/Src/Preprocessing/Texture/TextureSearch.h"
 #include "Platform/Objects/InMemoryXContent.h"
 #include "Tests/Support/PixelMatrix.h"
 #include "Tests/Support/TestPage.h"
@@ -154,6 +156,48 @@ TEST(TextureExtractorTest, TextOverAScreenStaysAndTheScreenAroundItGoes)
     }
     EXPECT_GE(100 * kept, 98 * CountBlackPixels(*text.BWImage()));
     EXPECT_EQ(strays, 0);
+}
+
+struct CNestedCase {
+    const char* Name;
+    std::vector<std::pair<CSRect, int>> Regions;
+    // The indices of the regions that stay, in their order.
+    std::vector<int> Kept;
+};
+
+TEST(TextureExtractorTest, AnInnerRegionStaysOnlyWhenItIsFinerAndNotTiny)
+{
+    constexpr CSRect Outer{0, 0, 400, 400};
+    constexpr CSRect Inner{100, 100, 300, 300};
+    // Less than a sixteenth of the outer area.
+    constexpr CSRect Tiny{100, 100, 199, 199};
+    constexpr CSRect Apart{500, 0, 600, 100};
+    const CNestedCase cases[]{
+        {"finer inside coarser", {{Outer, 0}, {Inner, 3}}, {0, 1}},
+        {"finer inside coarser, inner first", {{Inner, 2}, {Outer, 1}}, {0, 1}},
+        {"same kind", {{Outer, 1}, {Inner, 1}}, {0}},
+        {"same kind, inner first", {{Inner, 0}, {Outer, 0}}, {1}},
+        {"coarser inside finer", {{Outer, 3}, {Inner, 0}}, {0}},
+        {"tiny, though finer", {{Outer, 0}, {Tiny, 3}}, {0}},
+        {"equal rectangles: the later goes", {{Outer, 3}, {Outer, 0}}, {0}},
+        {"two inner regions go, one after the other", {{Inner, 0}, {Tiny, 0}, {Outer, 0}, {Apart, 0}}, {2, 3}},
+    };
+    for (const CNestedCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const auto regions = CreatePageRegions<ITextureRegion>();
+        for (const auto& [rect, kind] : test.Regions) {
+            auto region = CreatePageRegion<ITextureRegion>();
+            region->SetRect(rect);
+            region->SetKind(kind);
+            AppendRegion(*regions, region.Get());
+        }
+        std::vector<const ITextureRegion*> expected;
+        for (const int index : test.Kept)
+            expected.push_back(regions->GetAt(index));
+
+        RemoveNestedTextureRegions(*regions);
+        EXPECT_THAT(regions->GetAll(), testing::ElementsAreArray(expected));
+    }
 }
 
 } // namespace

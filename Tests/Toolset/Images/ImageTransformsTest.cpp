@@ -292,9 +292,12 @@ TEST(ImageFunctions, APhotoHasANonZeroMarkOf32Bits)
 
 TEST(Regions, PixelListsComeBackInRasterOrder)
 {
-    const std::vector<CPixelList> lists{{{4, 5}, {3, 4}, {4, 4}, {3, 4}}, {}};
+    // The last list has pixels in a row that touch and a gap that must stay open.
+    const std::vector<CPixelList> lists{{{4, 5}, {3, 4}, {4, 4}, {3, 4}}, {}, {{5, 2}, {3, 2}, {8, 2}, {4, 2}, {6, 2}}};
     const auto regions = CreateRegionsFromPixelLists(lists);
-    EXPECT_THAT(GetRegionsPixels(regions), ElementsAre(CPixelList{{3, 4}, {4, 4}, {4, 5}}, CPixelList{}));
+    EXPECT_THAT(GetRegionsPixels(regions),
+        ElementsAre(
+            CPixelList{{3, 4}, {4, 4}, {4, 5}}, CPixelList{}, CPixelList{{3, 2}, {4, 2}, {5, 2}, {6, 2}, {8, 2}}));
     EXPECT_THAT(GetRegionShortRects(*regions[0]), ElementsAre(CSRect(3, 4, 5, 5), CSRect(4, 5, 5, 6)));
     EXPECT_EQ(GetRegionConvexHull(*regions[0]).Size(), 5);
 }

@@ -137,7 +137,8 @@ int CSmallConnectedBlackAreasDistributor::AnalyseDistribution(
 {
     // Areas in a line cover a few profile cells far more than the rest, in a run about as wide as three of them.
     constexpr int64_t RunToLineRatio = 15;
-    constexpr int64_t TypicalAreaCoverage = 4;
+    // A rectangle covers its width and the margins on both sides, so the mean coverage less this is the mean width.
+    constexpr int64_t CoverageWidening = 2 * CoverageMargin;
     constexpr int64_t RunWidthPerAreaWidth = 3;
     const int64_t runShareOfTotal = isAggressiveMode ? 2 : 3;
 
@@ -146,7 +147,7 @@ int CSmallConnectedBlackAreasDistributor::AnalyseDistribution(
     const int64_t total = GetSum(profile, 0, size);
     const int64_t average = total / areaCount;
     const int64_t floor = total / RunToLineRatio;
-    if (average == TypicalAreaCoverage)
+    if (average == CoverageWidening)
         return 0;
 
     int aligned = 0;
@@ -159,7 +160,7 @@ int CSmallConnectedBlackAreasDistributor::AnalyseDistribution(
     const auto isAtFloor = [floor](int value) { return value <= floor; };
     for (int start = firstFrom(0, isAboveFloor); start < size;) {
         const int end = firstFrom(start, isAtFloor);
-        if (end - start - TypicalAreaCoverage <= RunWidthPerAreaWidth * (average - TypicalAreaCoverage)) {
+        if (end - start - CoverageWidening <= RunWidthPerAreaWidth * (average - CoverageWidening)) {
             const int64_t sum = GetSum(profile, start, end);
             if (total <= runShareOfTotal * sum)
                 aligned += RoundedDivide(sum, average);
@@ -172,10 +173,11 @@ int CSmallConnectedBlackAreasDistributor::AnalyseDistribution(
 }
 
 CSmallConnectedBlackAreasPropertiesCalculator::CSmallConnectedBlackAreasPropertiesCalculator(
-    int maxPixelCount, int maxExtent, bool singlePixelsCount, bool isAggressiveMode) :
-    limits{maxPixelCount, maxExtent, singlePixelsCount},
-    isAggressiveMode(isAggressiveMode), pixelCountHistogram(HistogramToLimitRatio * std::max(1, maxPixelCount), 0),
-    extentHistogram(HistogramToLimitRatio * std::max(1, maxExtent), 0)
+    const CSmallConnectedBlackAreaDeterminant& limits, bool isAggressiveMode) :
+    limits(limits),
+    isAggressiveMode(isAggressiveMode),
+    pixelCountHistogram(HistogramToLimitRatio * std::max(1, limits.MaxPixelCount), 0),
+    extentHistogram(HistogramToLimitRatio * std::max(1, limits.MaxExtent), 0)
 {}
 
 void CSmallConnectedBlackAreasPropertiesCalculator::ProcessFinishedAreas(const CBlackAreasList& areas)

@@ -64,7 +64,7 @@ private:
 class CSmallConnectedBlackAreasPropertiesCalculator final : public CConnectedBlackAreasProcessor {
 public:
     CSmallConnectedBlackAreasPropertiesCalculator(
-        int maxPixelCount, int maxExtent, bool singlePixelsCount, bool isAggressiveMode);
+        const CSmallConnectedBlackAreaDeterminant& limits, bool isAggressiveMode);
 
     void ProcessFinishedAreas(const CBlackAreasList& areas) override;
 

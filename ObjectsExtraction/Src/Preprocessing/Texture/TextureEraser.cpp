@@ -107,7 +107,8 @@ bool isDotLike(const CErasureContext& context, const Image::IImage& image, const
 {
     const int resolution = Image::GetImageResolution(image.GetInfo());
     const int maxAreaSize = MaxDotTestAreaSize.ToPositivePixels(resolution);
-    CSmallConnectedBlackAreasPropertiesCalculator calculator(maxAreaSize, maxAreaSize, false, context.IsAggressiveMode);
+    CSmallConnectedBlackAreasPropertiesCalculator calculator(
+        {.MaxPixelCount = maxAreaSize, .MaxExtent = maxAreaSize, .SinglePixelsCount = false}, context.IsAggressiveMode);
 
     const CConnected4TextureChecker checker;
     std::optional<CBlackAreasExtractor> extractor;

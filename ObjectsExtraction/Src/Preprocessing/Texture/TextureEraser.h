@@ -1,3 +1,5 @@
+// Erases background patterns from a black-and-white page: each region is rubbed as hard as its kind needs, and the
+// result is kept only where the strokes left look like print; elsewhere a gentler treatment is tried.
 #pragma once
 
 #include "ObjectsExtraction/Inc/PageRegions.h"

@@ -39,8 +39,9 @@ Korv::CPtr<ITextureRegions> CTextureExtractor::Extract() const
 }
 
 void CountShortRuns(
-    const CTextureSearchContext& context, const Image::IImage& image, bool isDilatedPass, const CTextureCells& cells)
+    const CTextureSearchContext& context, const Image::IImage& image, TShortRunPass pass, const CTextureCells& cells)
 {
+    const bool isDilatedPass = pass == TShortRunPass::Dilated;
     const CTextureGrid& grid = context.Grid;
     const int maxLength = context.Sizes.ShortRun + (isDilatedPass ? context.Sizes.Dilation : 0);
     const auto count = [isDilatedPass](

@@ -76,7 +76,9 @@ private:
 
     CSmallConnectedBlackAreasPropertiesCalculator createCalculator() const
     {
-        return {context.Sizes.SmallAreaPixels, context.Sizes.SmallAreaExtent, !context.Options.IsAggressiveMode,
+        return {{.MaxPixelCount = context.Sizes.SmallAreaPixels,
+                    .MaxExtent = context.Sizes.SmallAreaExtent,
+                    .SinglePixelsCount = !context.Options.IsAggressiveMode},
             context.Options.IsAggressiveMode};
     }
 

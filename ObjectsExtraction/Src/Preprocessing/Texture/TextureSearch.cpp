@@ -222,25 +222,6 @@ int resolveNestedRegions(const ITextureRegions& regions, int i, int j)
     return -1;
 }
 
-void removeNestedTextureRegions(ITextureRegions& regions)
-{
-    for (int i = 0; i < regions.GetCount(); ++i) {
-        for (int j = regions.GetCount() - 1; j > i;) {
-            const int loser = resolveNestedRegions(regions, i, j);
-            if (loser == i) {
-                regions.DeleteAt(i);
-                j = regions.GetCount() - 1;
-            } else if (loser == j) {
-                regions.DeleteAt(j);
-                --j;
-            } else {
-                Korv::Assert(loser == -1);
-                --j;
-            }
-        }
-    }
-}
-
 // Every region shrinks to the extent of its pattern: coarse ones by the profiles of their elements, fine ones by those
 // of their short runs. Slivers are dropped last.
 void refineTextureRegions(const CTextureSearchContext& context, const Image::IImage& searched, ITextureRegions& regions)
@@ -301,12 +282,31 @@ CImagePtr dilateForTextures(const Image::IImage& image, int length)
 
 } // namespace
 
+void RemoveNestedTextureRegions(ITextureRegions& regions)
+{
+    for (int i = 0; i < regions.GetCount(); ++i) {
+        for (int j = regions.GetCount() - 1; j > i;) {
+            const int loser = resolveNestedRegions(regions, i, j);
+            if (loser == i) {
+                regions.DeleteAt(i);
+                j = regions.GetCount() - 1;
+            } else if (loser == j) {
+                regions.DeleteAt(j);
+                --j;
+            } else {
+                Korv::Assert(loser == -1);
+                --j;
+            }
+        }
+    }
+}
+
 void FindTextureAreas(const CTextureSearchContext& context, const Image::IImage& searched, ITextureRegions& regions)
 {
     const CTextureCellOptions options = context.CellOptions();
     CTextureCells cells = context.Grid.BuildCells();
     DistributeSmallAreas(context, searched, cells);
-    CountShortRuns(context, searched, false, cells);
+    CountShortRuns(context, searched, TShortRunPass::Plain, cells);
     // Most pages have no candidate at all, and need nothing of the rest.
     if (std::ranges::none_of(
             cells, [&options](const auto& cell) { return GetCellKind(options, *cell) != TTextureCellKind::None; }))
@@ -314,7 +314,7 @@ void FindTextureAreas(const CTextureSearchContext& context, const Image::IImage&
 
     const int dilation = context.Sizes.Dilation;
     const CImagePtr dilated = dilateForTextures(searched, dilation);
-    CountShortRuns(context, *dilated, true, cells);
+    CountShortRuns(context, *dilated, TShortRunPass::Dilated, cells);
     std::erase_if(
         cells, [&options](const auto& cell) { return GetCellKind(options, *cell) == TTextureCellKind::None; });
     if (context.Content != nullptr)
@@ -331,7 +331,7 @@ void FindTextureAreas(const CTextureSearchContext& context, const Image::IImage&
     GroupAndMergeCells(options, cells);
     growAndRefineCells(context, cells);
     DecideTextureRegions(context, {searched, *dilated, *dilatedBy2, *dilatedBy4}, cells, regions);
-    removeNestedTextureRegions(regions);
+    RemoveNestedTextureRegions(regions);
     refineTextureRegions(context, searched, regions);
 }
 

@@ -25,9 +25,16 @@ struct CTextureSearchContext {
     Korv::CRect PageRect() const { return {0, 0, Page->GetWidth(), Page->GetHeight()}; }
 };
 
+enum class TShortRunPass {
+    // On the searched image, into `ShortRuns`.
+    Plain,
+    // On the image dilated by the dilation length, into `DilatedShortRuns`, with runs longer by that much.
+    Dilated
+};
+
 // The measures of the cells, each pass over one image.
 void CountShortRuns(
-    const CTextureSearchContext& context, const Image::IImage& image, bool isDilatedPass, const CTextureCells& cells);
+    const CTextureSearchContext& context, const Image::IImage& image, TShortRunPass pass, const CTextureCells& cells);
 void DistributeSmallAreas(const CTextureSearchContext& context, const Image::IImage& image, const CTextureCells& cells);
 void MeasureCellBlackPixels(
     const Image::IImage& image, const Image::IImage& dilatedBy2, const Image::IImage& dilatedBy4, CTextureCell& cell);
@@ -35,6 +42,10 @@ void MeasureCellBlackPixels(
 // A region of the kind, or null when its elements are too large for it.
 Korv::CPtr<ITextureRegion> CreateTextureRegion(
     const CTextureSearchContext& context, const CSRect& rect, int kind, int elementMass, int elementSize);
+
+// Of two regions one of which lies in the other, deletes the inner one when it is tiny or not finer than the outer
+// one. The order of the rest is kept.
+void RemoveNestedTextureRegions(ITextureRegions& regions);
 
 // The search over the image, which is the page or its inverted copy; the regions are added to the collection.
 void FindTextureAreas(const CTextureSearchContext& context, const Image::IImage& searched, ITextureRegions& regions);

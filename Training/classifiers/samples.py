@@ -1,0 +1,151 @@
+"""Candidates of generated pages, as the module's own builders make them, labelled by what the generator drew."""
+
+import dataclasses
+import pathlib
+import subprocess
+
+import cv2
+import numpy as np
+from PIL import Image
+
+from pages import Kind, Recipe, generate_page
+
+STAGES = ("component", "word", "word_of_letters", "line")
+# The module's numbers of the generator's scripts.
+SCRIPT_NUMBERS = {"Latin": 0, "Cyrillic": 1, "Greek": 2, "Japanese": 4, "Chinese": 5, "Korean": 6, "Thai": 7,
+                  "Hebrew": 8, "Arabic": 9, "Burmese": 12, "Bangla": 13}
+# What a candidate is to a classifier of text and punctuation.
+TEXT, PUNCTUATION, OTHER, UNSURE = 0, 1, 2, -1
+
+# Kinds whose ink is neither text nor something the classifiers must reject: handwriting and the text of seals.
+_IGNORED = (Kind.HANDWRITTEN_WORD, Kind.HANDWRITTEN_LINE, Kind.SIGNATURE, Kind.SEAL)
+# A candidate this much inside words is of them, this little is not.
+_INSIDE, _OUTSIDE = 0.8, 0.2
+# Marks are smaller across the line than this share of their word.
+_MARK_HEIGHT = 0.45
+
+
+@dataclasses.dataclass
+class Samples:
+    keys: list
+    # One row per candidate: page, vertical, inverted, stage, left, top, right, bottom.
+    places: np.ndarray
+    # The features of separate-letter scripts, then those of CJK runs.
+    features: np.ndarray
+    cjk_features: np.ndarray
+    labels: np.ndarray
+    # The pages' scripts, by page number.
+    scripts: list
+
+
+def binarised(page):
+    gray = page.pixels if page.pixels.ndim == 2 else cv2.cvtColor(page.pixels, cv2.COLOR_RGB2GRAY)
+    return gray >= 128
+
+
+def write_pages(folder, seeds, scripts, unseen_fonts, inches=(8.27, 5.85)):
+    """Writes each page as a binary PBM, and gives the lines for the shapes program and the pages' labels."""
+    folder.mkdir(parents=True, exist_ok=True)
+    lines, labels, page_scripts = [], [], []
+    for seed, script in zip(seeds, scripts):
+        page = generate_page(seed, Recipe(script=script, inches=inches, unseen_fonts=unseen_fonts))
+        path = folder / f"{seed}.pbm"
+        Image.fromarray(binarised(page)).save(path)
+        lines.append(f"{path} {page.resolution} {SCRIPT_NUMBERS[script]}")
+        labels.append(page.labels)
+        page_scripts.append(script)
+    return lines, labels, page_scripts
+
+
+def run_shapes(program, lines):
+    result = subprocess.run(
+        [str(program)], input="\n".join(lines) + "\n", capture_output=True, text=True, check=True
+    )
+    rows = result.stdout.splitlines()
+    header = rows[0].split("\t")
+    table = np.array([row.split("\t") for row in rows[1:]], dtype=np.float64).reshape(-1, len(header))
+    return header, table
+
+
+def _area(rects):
+    return np.maximum(rects[..., 2] - rects[..., 0], 0) * np.maximum(rects[..., 3] - rects[..., 1], 0)
+
+
+def _covered(candidates, boxes):
+    """The share of each candidate's rectangle that the boxes cover, counted box by box."""
+    if len(boxes) == 0:
+        return np.zeros(len(candidates)), np.full(len(candidates), -1)
+    left = np.maximum(candidates[:, None, 0], boxes[None, :, 0])
+    top = np.maximum(candidates[:, None, 1], boxes[None, :, 1])
+    right = np.minimum(candidates[:, None, 2], boxes[None, :, 2])
+    bottom = np.minimum(candidates[:, None, 3], boxes[None, :, 3])
+    inter = np.maximum(right - left, 0) * np.maximum(bottom - top, 0)
+    share = inter.sum(axis=1) / np.maximum(_area(candidates), 1)
+    return np.minimum(share, 1.0), np.where(inter.max(axis=1) > 0, inter.argmax(axis=1), -1)
+
+
+def label_page(places, page_labels):
+    """TEXT, PUNCTUATION, OTHER or UNSURE for each candidate of one page."""
+    labels = np.full(len(places), UNSURE)
+    rects = places[:, 4:8]
+    words = [label for label in page_labels if label.kind in (Kind.WORD, Kind.SYMBOL)]
+    marks = [label for label in page_labels if label.kind is Kind.PUNCTUATION]
+    ignored = [label for label in page_labels if label.kind in _IGNORED]
+    box = lambda found: np.array([label.rect for label in found], np.float64).reshape(-1, 4)
+    word_boxes, mark_boxes, ignored_boxes = box(words), box(marks), box(ignored)
+    word_vertical = np.array([45 < label.angle for label in words], bool)
+    word_inverted = np.array([label.inverted for label in words], bool)
+
+    in_words, word = _covered(rects, word_boxes)
+    in_marks, _ = _covered(rects, mark_boxes)
+    in_ignored, _ = _covered(rects, ignored_boxes)
+    vertical, inverted, stage = places[:, 1] == 1, places[:, 2] == 1, places[:, 3]
+    across = np.where(vertical, rects[:, 2] - rects[:, 0], rects[:, 3] - rects[:, 1])
+    along = np.where(vertical, rects[:, 3] - rects[:, 1], rects[:, 2] - rects[:, 0])
+    for index in range(len(places)):
+        if in_ignored[index] > _OUTSIDE:
+            continue
+        if in_words[index] + in_marks[index] < _OUTSIDE:
+            labels[index] = OTHER
+            continue
+        if in_words[index] + in_marks[index] < _INSIDE or word[index] < 0:
+            continue
+        found = word[index]
+        if word_inverted[found] != inverted[index]:
+            continue
+        word_across = word_boxes[found][2] - word_boxes[found][0] if word_vertical[found] else word_boxes[found][3] - word_boxes[found][1]
+        if word_vertical[found] != vertical[index]:
+            # A single component reads the same either way; a chain across the lines is a false line.
+            if stage[index] != 0:
+                labels[index] = OTHER
+            continue
+        if in_marks[index] >= _INSIDE or across[index] < _MARK_HEIGHT * word_across and along[index] < word_across:
+            labels[index] = PUNCTUATION
+        else:
+            labels[index] = TEXT
+    return labels
+
+
+def collect(program, folder, seeds, scripts, unseen_fonts=False):
+    lines, page_labels, page_scripts = write_pages(folder, seeds, scripts, unseen_fonts)
+    header, table = run_shapes(program, lines)
+    count = (len(header) - 8) // 2
+    places, features, cjk = table[:, :8], table[:, 8 : 8 + count], table[:, 8 + count :]
+    labels = np.full(len(table), UNSURE)
+    for page in range(len(lines)):
+        chosen = places[:, 0] == page
+        labels[chosen] = label_page(places[chosen], page_labels[page])
+    for path in folder.glob("*.pbm"):
+        path.unlink()
+    return Samples(header[8 : 8 + count], places, features, cjk, labels, page_scripts)
+
+
+def save(samples, path):
+    np.savez_compressed(path, keys=np.array(samples.keys), places=samples.places, features=samples.features,
+                        cjk_features=samples.cjk_features, labels=samples.labels, scripts=np.array(samples.scripts))
+
+
+def load(path):
+    data = np.load(path)
+    return Samples(list(data["keys"]), data["places"], data["features"], data["cjk_features"], data["labels"],
+                   list(data["scripts"]))

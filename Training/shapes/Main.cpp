@@ -1,0 +1,265 @@
+// Writes what the small classifiers are shown of a page: every candidate that the module's own builders make of its
+// components, with its rectangle and the features that the classifiers compute for it. Training labels the candidates
+// against the generator's labels, so that what a model learns from is exactly what it will be asked about.
+//
+//     pagora-shapes < pages.txt > shapes.tsv
+//     pagora-shapes --lines MODELS < pages.txt > lines.tsv
+//
+// Each line of the input names a binary page (PBM, P4), its resolution and its script (a `TTextGraphicsType` number).
+// Each line of the output is one candidate: the page's number in the input, its orientation (0 along rows, 1 along
+// columns), its polarity, the stage that made it, its rectangle (left, top, right, bottom), the features of its shape
+// as the classifiers of separate-letter scripts see it, then as the classifiers of CJK runs see it. With `--lines` the
+// candidates are the lines that the lines builder makes of the words, classified by the models in the folder, and the
+// features are those of the classifiers of lines. The first line names the columns.
+#include "ObjectsExtraction/Src/Classifiers/ObjectClassifier.h"
+#include "ObjectsExtraction/Src/Model/CallFrame.h"
+#include "ObjectsExtraction/Src/Model/Lists.h"
+#include "ObjectsExtraction/Src/Model/ModuleMemory.h"
+#include "ObjectsExtraction/Src/Raster/RasterComponentsExtractor.h"
+#include "ObjectsExtraction/Src/Text/LineFeatures.h"
+#include "ObjectsExtraction/Src/Text/LinesBuilder.h"
+#include "ObjectsExtraction/Src/Text/WordsBuilder.h"
+#include "Platform/Classification/ClassifiersManager.h"
+#include "Platform/Classification/FeaturesCalculator.h"
+#include "Platform/Image/ImageLines.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace Pagora {
+
+namespace {
+
+// What made a candidate.
+enum class TStage {
+    // One component by itself, as letters, dots and rules are first seen.
+    Component,
+    // A word of the words builder.
+    Word,
+    // A word of the words builder after the pieces of broken letters were put together.
+    WordOfLetters,
+    // A line of the lines builder.
+    Line,
+};
+
+// One page of the input.
+struct CPageEntry {
+    std::string Path;
+    int Resolution = 0;
+    TTextGraphicsType Script = TTextGraphicsType::Latin;
+};
+
+// A binary page in the plain P4 form: a header of magic, width and height, then rows of bits, 1 for black.
+Korv::CPtr<Image::IImage> readPage(const std::string& path, int resolution)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string magic;
+    int width = 0;
+    int height = 0;
+    file >> magic >> width >> height;
+    file.get();
+    if (!file || magic != "P4" || width <= 0 || height <= 0)
+        throw std::runtime_error("The file '" + path + "' is no binary PBM page.");
+    const int rowBytes = (width + 7) / 8;
+    std::vector<unsigned char> row(rowBytes);
+    Korv::CPtr<Image::IImage> image =
+        Image::CreateImage(Image::TColorType::BlackWhite, {width, height, resolution, resolution});
+    Image::CRleImageWriter writer(*image);
+    CRleLineBuffer line;
+    const auto isBlack = [&row](int x) { return ((row[x / 8] >> (7 - x % 8)) & 1) != 0; };
+    for (int y = 0; y < height; ++y) {
+        if (!file.read(reinterpret_cast<char*>(row.data()), rowBytes))
+            throw std::runtime_error("The page '" + path + "' ends early.");
+        line.Clear();
+        for (int x = 0; x < width;) {
+            while (x < width && !isBlack(x))
+                ++x;
+            const int start = x;
+            while (x < width && isBlack(x))
+                ++x;
+            if (x > start)
+                line.Add(start, x);
+        }
+        writer.SetLine(y, line);
+    }
+    return image;
+}
+
+std::vector<std::string> shapeKeys()
+{
+    std::vector<std::string> keys = CFeatureInfo::GetGroupKeys(GeometricFeaturesGroup);
+    const std::vector<std::string> raster = CFeatureInfo::GetGroupKeys(RasterFeaturesGroup);
+    keys.insert(keys.end(), raster.begin(), raster.end());
+    return keys;
+}
+
+class CShapesWriter {
+public:
+    explicit CShapesWriter(std::ostream& output) : keys(shapeKeys()), set(keys), output(output) {}
+
+    void WriteHeader() const
+    {
+        output << "page\tvertical\tinverted\tstage\tleft\ttop\tright\tbottom";
+        for (const std::string& key : keys)
+            output << '\t' << key;
+        for (const std::string& key : keys)
+            output << "\tCjk." << key;
+        output << '\n';
+    }
+
+    void WritePage(int pageNumber, const Image::IImage& image, const CPageEntry& page) const
+    {
+        const int resolution = page.Resolution;
+        for (const bool inverted : {false, true}) {
+            const CRasterComponentsList components = CRasterComponentsExtractor(image, inverted).Extract();
+            for (const TOrientation orientation : BothOrientations) {
+                for (const CRasterComponentListNode& component : components) {
+                    const CWordFragmentListNode::CPtr fragment =
+                        CreateWordFragmentNodeFromComponent(component.Object(), orientation);
+                    writeFragment(pageNumber, TStage::Component, fragment->Object(), resolution);
+                }
+                for (const bool buildLetters : {false, true}) {
+                    const CWordsBuilderingParams params{.BuildLetters = buildLetters,
+                        .Resolution = resolution,
+                        .IsInverted = inverted,
+                        .Orientation = orientation,
+                        .TextGraphicsType = page.Script};
+                    CWordFragmentsList words;
+                    BuildWordFragmentsFromNodes(CWordsBuilder(params), components, words);
+                    for (const CWordFragmentListNode& word : words) {
+                        if (word->Components().size() > 1 || !buildLetters)
+                            writeFragment(pageNumber, buildLetters ? TStage::WordOfLetters : TStage::Word,
+                                word.Object(), resolution);
+                    }
+                }
+            }
+        }
+    }
+
+private:
+    std::vector<std::string> keys;
+    CFeaturesSet set;
+    std::ostream& output;
+
+    void writeFragment(int pageNumber, TStage stage, const CWordFragment& fragment, int resolution) const
+    {
+        const CSRect rect = fragment.Rect();
+        output << pageNumber << '\t' << (fragment.IsVertical() ? 1 : 0) << '\t' << (fragment.IsInverted() ? 1 : 0)
+               << '\t' << static_cast<int>(stage) << '\t' << rect.Left << '\t' << rect.Top << '\t' << rect.Right << '\t'
+               << rect.Bottom;
+        writeValues(CFeaturesCalculator::Calculate(set, CExtendedRasterProperties(fragment), resolution));
+        writeValues(CFeaturesCalculator::CalculateCjkWordForWordFragmentsClassifierFeatures(
+            set, rect, fragment.Properties(), resolution));
+        output << '\n';
+    }
+
+    void writeValues(const CObjectFeatures& features) const
+    {
+        for (const double value : features.Values())
+            output << '\t' << static_cast<float>(value);
+    }
+};
+
+// The lines of the classified words of each orientation and polarity, with the features of the lines' classifiers.
+class CLinesWriter {
+public:
+    explicit CLinesWriter(std::ostream& output) :
+        keys(CFeatureInfo::GetGroupKeys(LineFeaturesGroup)), set(keys), output(output)
+    {}
+
+    void WriteHeader() const
+    {
+        output << "page\tvertical\tinverted\tstage\tleft\ttop\tright\tbottom";
+        for (const std::string& key : keys)
+            output << '\t' << key;
+        output << '\n';
+    }
+
+    void WritePage(int pageNumber, const Image::IImage& image, const CPageEntry& page) const
+    {
+        const bool isCjk = IsCjkTextGraphicsType(page.Script);
+        for (const bool inverted : {false, true}) {
+            const CRasterComponentsList components = CRasterComponentsExtractor(image, inverted).Extract();
+            for (const TOrientation orientation : BothOrientations) {
+                const CWordsBuilderingParams params{.BuildLetters = isCjk,
+                    .UseLowResClassifiers = isCjk,
+                    .Resolution = page.Resolution,
+                    .IsInverted = inverted,
+                    .Orientation = orientation,
+                    .TextGraphicsType = page.Script};
+                CWordFragmentsList words;
+                BuildWordFragmentsFromNodes(CWordsBuilder(params), components, words);
+                CObjectClassifier(page.Resolution, {.UseLowResClassifiers = isCjk}, page.Script).Classify(words);
+                CLineFragmentsList lines;
+                CLinesBuilder({.Resolution = page.Resolution,
+                                  .Script = page.Script,
+                                  .Orientation = orientation,
+                                  .IsInverted = inverted})
+                    .BuildFromWordFragmentsList(words, nullptr, lines);
+                writeLines(pageNumber, lines);
+            }
+        }
+    }
+
+private:
+    std::vector<std::string> keys;
+    CFeaturesSet set;
+    std::ostream& output;
+
+    void writeLines(int pageNumber, const CLineFragmentsList& lines) const
+    {
+        if (lines.IsEmpty())
+            return;
+        const CLinesMap candidates(lines);
+        for (const CLineFragmentListNode& node : lines) {
+            const CLineFragment& line = node.Object();
+            const CSRect rect = line.Rect();
+            output << pageNumber << '\t' << (line.IsVertical() ? 1 : 0) << '\t' << (line.IsInverted() ? 1 : 0) << '\t'
+                   << static_cast<int>(TStage::Line) << '\t' << rect.Left << '\t' << rect.Top << '\t' << rect.Right
+                   << '\t' << rect.Bottom;
+            for (const double value : CLineFeaturesCalculator(candidates, line).FillFeaturesValues(set).Values())
+                output << '\t' << static_cast<float>(value);
+            output << '\n';
+        }
+    }
+};
+
+template<class Writer>
+void writeAll(const Writer& writer)
+{
+    writer.WriteHeader();
+    std::string line;
+    for (int pageNumber = 0; std::getline(std::cin, line); ++pageNumber) {
+        std::istringstream fields(line);
+        CPageEntry page;
+        int script = 0;
+        fields >> page.Path >> page.Resolution >> script;
+        page.Script = static_cast<TTextGraphicsType>(script);
+        const CApiCallFrame frame;
+        const Korv::CPtr<Image::IImage> image = readPage(page.Path, page.Resolution);
+        writer.WritePage(pageNumber, *image, page);
+    }
+}
+
+} // namespace
+
+} // namespace Pagora
+
+int main(int argumentCount, char** arguments)
+{
+    using namespace Pagora;
+    try {
+        const CModuleMemory memory;
+        if (argumentCount == 3 && std::string_view(arguments[1]) == "--lines") {
+            CClassifiersManager::GetObject().SetModelsFolder(arguments[2]);
+            writeAll(CLinesWriter(std::cout));
+        } else {
+            writeAll(CShapesWriter(std::cout));
+        }
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
