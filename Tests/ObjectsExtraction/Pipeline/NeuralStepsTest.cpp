@@ -226,7 +226,7 @@ TEST_F(ExtractAllTest, GettersAgreeWithExtractAll)
     page.Text({100, 100}, "The quick brown fox jumps over the lazy dog", {.Points = 12});
     page.Frame({100, 400, 160, 460}, 3);
     const auto all = Extract(page);
-    all->ExtractAll(AllSkipped, 3);
+    all->ExtractAll(AllSkipped, 1);
     const auto lazy = Extract(page);
 
     EXPECT_THAT(RectsIn(all->GetHorzTextLineWordFragments()), Not(IsEmpty()));
