@@ -10,10 +10,13 @@ import argparse
 import dataclasses
 import json
 import pathlib
+import typing
 
 import numpy as np
 
-from . import perceptron, samples
+from pages import Kind
+
+from . import lines, perceptron, samples, symbols
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 WORK = ROOT / "Training" / "work" / "classifiers"
@@ -23,39 +26,88 @@ _PER_PAGE = 3000
 
 
 @dataclasses.dataclass
+class Spec:
+    """One model of a group: its file, its target, its scale and the label that it rates high."""
+
+    name: str
+    target: str
+    positive: int
+    scale: tuple = (0.0, 1.0, 1.0)
+    # "features": the shape as separate-letter scripts see it, turned along the line; "cjk_features": a CJK run as it
+    # lies on the page, without its components.
+    features: str = "features"
+    # Which candidates it is shown: None for all, else the orientation and whether they are longer than 3/2 of their
+    # thickness.
+    vertical: typing.Optional[bool] = None
+    elongated: typing.Optional[bool] = None
+    hidden: tuple = (32, 16)
+    # Positives that are few weigh (negatives / positives) to this power, so that the rare kind is not drowned.
+    balance: float = 0.0
+
+
+@dataclasses.dataclass
 class Group:
     name: str
     # Scripts of the pages, with their odds.
     scripts: dict
-    # (file name, target name, scale, the labels it must rate high)
     models: list
     pages: int = 240
     unseen_pages: int = 40
-    features: str = "features"
 
 
-TEXT_SCALE_EUROPEAN = (1.8, 0.3, 1.6)
-PUNCTUATION_SCALE_EUROPEAN = (-4.0, 6.5, 6.5)
-NO_SCALE = (0.0, 1.0, 1.0)
+TEXT, PUNCTUATION = samples.TEXT, samples.PUNCTUATION
+EUROPEAN_TEXT_SCALE = (1.8, 0.3, 1.6)
+EUROPEAN_PUNCTUATION_SCALE = (-4.0, 6.5, 6.5)
+# Marks are few beside the rest, and many specks look just like them: they weigh more, but not as much as all the rest,
+# or the words' own letters would rate as punctuation too.
+MARKS_BALANCE = 0.5
+# Vertical text is rare on the generated pages, and chains of letters across horizontal lines are many.
+VERTICAL_BALANCE = 0.5
+# The elongation above which a CJK fragment is a run of characters rather than a seed.
+CJK_RUN_ELONGATION = 1.5
+
+
+def _connected(group, text, punctuation, text_target, punctuation_target, scripts, more=()):
+    return Group(group, scripts, [Spec(text, text_target, TEXT), *more,
+                                  Spec(punctuation, punctuation_target, PUNCTUATION, balance=MARKS_BALANCE)],
+                 pages=120, unseen_pages=24)
+
 
 GROUPS = [
     Group("Pagora.EuropeanClassifier", {"Latin": 6, "Cyrillic": 1.5, "Greek": 1.5, "Hebrew": 1},
-          [("TextSimple", "TextObject", TEXT_SCALE_EUROPEAN, samples.TEXT),
-           ("PunctuationSimple", "Punctuator", PUNCTUATION_SCALE_EUROPEAN, samples.PUNCTUATION)]),
-    Group("Pagora.Arabic", {"Arabic": 1},
-          [("Text.Unified", "TextObject", NO_SCALE, samples.TEXT),
-           ("TextSingleLevel", "TextObject", NO_SCALE, samples.TEXT),
-           ("Punctuations", "Punctuator", NO_SCALE, samples.PUNCTUATION)], pages=120, unseen_pages=20),
-    Group("Pagora.Thai", {"Thai": 1},
-          [("Text", "TextObject", NO_SCALE, samples.TEXT), ("Punctuation", "Punctuator", NO_SCALE, samples.PUNCTUATION)],
-          pages=120, unseen_pages=20),
-    Group("Pagora.Burmese", {"Burmese": 1},
-          [("Text", "Text", NO_SCALE, samples.TEXT), ("Punctuation", "Punctuation", NO_SCALE, samples.PUNCTUATION)],
-          pages=120, unseen_pages=20),
-    Group("Pagora.Bangla", {"Bangla": 1},
-          [("Text", "Text", NO_SCALE, samples.TEXT), ("Punctuation", "Punctuation", NO_SCALE, samples.PUNCTUATION)],
-          pages=120, unseen_pages=20),
+          [Spec("TextSimple", "TextObject", TEXT, EUROPEAN_TEXT_SCALE),
+           Spec("PunctuationSimple", "Punctuator", PUNCTUATION, EUROPEAN_PUNCTUATION_SCALE, balance=MARKS_BALANCE)]),
+    _connected("Pagora.Arabic", "Text.Unified", "Punctuations", "TextObject", "Punctuator", {"Arabic": 1},
+               [Spec("TextSingleLevel", "TextObject", TEXT)]),
+    _connected("Pagora.Thai", "Text", "Punctuation", "TextObject", "Punctuator", {"Thai": 1}),
+    _connected("Pagora.Burmese", "Text", "Punctuation", "Text", "Punctuation", {"Burmese": 1}),
+    _connected("Pagora.Bangla", "Text", "Punctuation", "Text", "Punctuation", {"Bangla": 1}),
+    Group("Pagora.CjkWordFragments", {"Chinese": 1, "Japanese": 1, "Korean": 1},
+          [Spec("HorzWords", "HorizontalWord", TEXT, features="cjk_features", vertical=False, elongated=True),
+           Spec("HorzWordsLowRes", "HorizontalWord", TEXT, features="cjk_features", vertical=False, elongated=True,
+                hidden=(16,)),
+           Spec("VertWords", "VerticalWord", TEXT, features="cjk_features", vertical=True, elongated=True,
+                balance=VERTICAL_BALANCE),
+           Spec("VertWordsLowRes", "VerticalWord", TEXT, features="cjk_features", vertical=True, elongated=True,
+                hidden=(16,), balance=VERTICAL_BALANCE),
+           Spec("Seeds", "Seed", TEXT, elongated=False),
+           Spec("SeedsLowRes", "Seed", TEXT, elongated=False, hidden=(16,)),
+           Spec("Punctuation", "Punctuation", PUNCTUATION, balance=MARKS_BALANCE)], pages=180, unseen_pages=30),
 ]
+
+
+def _chosen(spec, data):
+    """The candidates that the model is asked about."""
+    chosen = np.ones(len(data.labels), bool)
+    if spec.vertical is not None:
+        chosen &= (data.places[:, 1] == 1) == spec.vertical
+    if spec.elongated is not None:
+        rects = data.places[:, 4:8]
+        width, height = rects[:, 2] - rects[:, 0], rects[:, 3] - rects[:, 1]
+        along = np.where(data.places[:, 1] == 1, height, width)
+        across = np.maximum(np.where(data.places[:, 1] == 1, width, height), 1)
+        chosen &= (along > CJK_RUN_ELONGATION * across) == spec.elongated
+    return chosen
 
 
 def _scripts(group, seed, count):
@@ -65,18 +117,6 @@ def _scripts(group, seed, count):
     return [names[i] for i in generator.choice(len(names), count, p=odds / odds.sum())]
 
 
-def _thinned(data, seed):
-    """At most so many labelled candidates of each page."""
-    generator = np.random.default_rng(seed)
-    kept = []
-    for page in np.unique(data.places[:, 0]):
-        chosen = np.flatnonzero((data.places[:, 0] == page) & (data.labels != samples.UNSURE))
-        kept.append(generator.permutation(chosen)[:_PER_PAGE])
-    kept = np.sort(np.concatenate(kept))
-    return dataclasses.replace(data, places=data.places[kept], features=data.features[kept],
-                               cjk_features=data.cjk_features[kept], labels=data.labels[kept])
-
-
 def _collect(group, program, seed, unseen):
     path = WORK / f"{group.name}.{'unseen' if unseen else 'train'}.npz"
     if path.exists():
@@ -84,21 +124,34 @@ def _collect(group, program, seed, unseen):
     count = group.unseen_pages if unseen else group.pages
     first = seed * 100000 + (50000 if unseen else 0)
     seeds = list(range(first, first + count))
-    data = samples.collect(program, WORK / "pages", seeds, _scripts(group, first, count), unseen_fonts=unseen)
-    data = _thinned(data, first)
+    data = samples.collect(program, WORK / "pages", seeds, _scripts(group, first, count), unseen_fonts=unseen,
+                           per_page=_PER_PAGE)
     WORK.mkdir(parents=True, exist_ok=True)
     samples.save(data, path)
     return data
 
 
+def _share(values, limit):
+    return round(float((values >= limit).mean()), 3) if len(values) else None
+
+
 def _measure(model, keys, data, positive):
+    """Figures on pages in unseen fonts: the median quality and the shares at the system's main thresholds."""
     quality = model.qualities(keys, data.features)
     report = {}
-    for label, name in ((samples.TEXT, "text"), (samples.PUNCTUATION, "punctuation"), (samples.OTHER, "other")):
-        chosen = data.labels == label
+    groups = {
+        "text": data.labels == samples.TEXT,
+        "words of text": (data.labels == samples.TEXT) & (data.places[:, 3] != 0),
+        "punctuation": data.labels == samples.PUNCTUATION,
+        "other": data.labels == samples.OTHER,
+        "rules and tables": (data.labels == samples.OTHER) & np.isin(data.kinds, [Kind.RULE, Kind.TABLE]),
+        "pictures and textures": (data.labels == samples.OTHER) & np.isin(data.kinds, [Kind.PICTURE, Kind.TEXTURE]),
+    }
+    for name, chosen in groups.items():
         if chosen.any():
-            report[name] = {"count": int(chosen.sum()), "median": int(np.median(quality[chosen])),
-                            "share >= 512": round(float((quality[chosen] >= 512).mean()), 3)}
+            values = quality[chosen]
+            report[name] = {"count": int(chosen.sum()), "median": int(np.median(values)),
+                            ">= 512": _share(values, 512), ">= 902": _share(values, 902), ">= 971": _share(values, 971)}
     truth = data.labels == positive
     report["accuracy at 512"] = round(float(((quality >= 512) == truth).mean()), 4)
     return report
@@ -108,14 +161,20 @@ def make_group(group, program, seed):
     train = _collect(group, program, seed, unseen=False)
     unseen = _collect(group, program, seed, unseen=True)
     measures = {}
-    for index, (name, target, scale, positive) in enumerate(group.models):
-        truth = (train.labels == positive).astype(np.float32)
+    for index, spec in enumerate(group.models):
+        chosen = _chosen(spec, train)
+        values = getattr(train, spec.features)[chosen]
+        truth = (train.labels[chosen] == spec.positive).astype(np.float32)
         weights = np.ones(len(truth), np.float32)
-        model = perceptron.train(train.keys, train.features, truth, weights, target_name=target, scale=scale,
-                                 seed=seed + index)
-        (MODELS / f"{group.name}.{name}.cls").write_bytes(model.bytes())
-        measures[name] = _measure(model, train.keys, unseen, positive)
-        print(group.name, name, json.dumps(measures[name]))
+        weights[truth == 1] = ((truth == 0).sum() / max(1, (truth == 1).sum())) ** spec.balance
+        model = perceptron.train(train.keys, values, truth, weights, target_name=spec.target, scale=spec.scale,
+                                 seed=seed + index, hidden=spec.hidden)
+        (MODELS / f"{group.name}.{spec.name}.cls").write_bytes(model.bytes())
+        test = _chosen(spec, unseen)
+        shown = dataclasses.replace(unseen, places=unseen.places[test], features=getattr(unseen, spec.features)[test],
+                                    labels=unseen.labels[test], kinds=unseen.kinds[test])
+        measures[spec.name] = {"examples": len(truth), **_measure(model, train.keys, shown, spec.positive)}
+        print(group.name, spec.name, json.dumps(measures[spec.name]), flush=True)
     (WORK / f"{group.name}.measures.json").write_text(json.dumps(measures, indent=1))
 
 
@@ -123,13 +182,20 @@ def main():
     parser = argparse.ArgumentParser(prog="python3 -m classifiers", description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("command", choices=["make"])
-    parser.add_argument("groups", nargs="+", help="'all', or group names such as Pagora.Thai")
+    parser.add_argument("groups", nargs="+",
+                        help="'all', or group names such as Pagora.Thai, Pagora.CjkWordFragments.Symbols")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--program", type=pathlib.Path, default=ROOT / "build" / "release" / "bin" / "pagora-shapes")
     options = parser.parse_args()
+    wanted = lambda name: "all" in options.groups or name in options.groups
     for group in GROUPS:
-        if "all" in options.groups or group.name in options.groups:
+        if wanted(group.name):
             make_group(group, options.program, options.seed)
+    # The symbols' candidates are put together with the help of the CJK models, and the lines' of all the others.
+    if wanted("Pagora.CjkWordFragments") or wanted("Pagora.CjkWordFragments.Symbols"):
+        symbols.make(options.program, options.seed, WORK, MODELS)
+    if wanted("Pagora.LineQualities"):
+        lines.make(options.program, options.seed, WORK, MODELS)
 
 
 if __name__ == "__main__":

@@ -25,6 +25,8 @@ class Feature:
 
 
 def choose_features(keys, values):
+    if not np.isfinite(values).all():
+        raise ValueError("Some features are not finite numbers.")
     features = []
     for index, key in enumerate(keys):
         column = values[:, index]

@@ -1,6 +1,7 @@
 """Candidates of generated pages, as the module's own builders make them, labelled by what the generator drew."""
 
 import dataclasses
+import multiprocessing
 import pathlib
 import subprocess
 
@@ -34,8 +35,8 @@ class Samples:
     features: np.ndarray
     cjk_features: np.ndarray
     labels: np.ndarray
-    # The pages' scripts, by page number.
-    scripts: list
+    # The kind of what else the candidate lies on most, 0 for nothing: a rule, a table, a picture.
+    kinds: np.ndarray
 
 
 def binarised(page):
@@ -59,7 +60,7 @@ def write_pages(folder, seeds, scripts, unseen_fonts, inches=(8.27, 5.85)):
 
 def run_shapes(program, lines):
     result = subprocess.run(
-        [str(program)], input="\n".join(lines) + "\n", capture_output=True, text=True, check=True
+        [str(part) for part in (program if isinstance(program, list) else [program])], input="\n".join(lines) + "\n", capture_output=True, text=True, check=True
     )
     rows = result.stdout.splitlines()
     header = rows[0].split("\t")
@@ -82,6 +83,18 @@ def _covered(candidates, boxes):
     inter = np.maximum(right - left, 0) * np.maximum(bottom - top, 0)
     share = inter.sum(axis=1) / np.maximum(_area(candidates), 1)
     return np.minimum(share, 1.0), np.where(inter.max(axis=1) > 0, inter.argmax(axis=1), -1)
+
+
+def _kinds(rects, page_labels):
+    others = [label for label in page_labels if label.kind not in (Kind.WORD, Kind.SYMBOL, Kind.PUNCTUATION, Kind.LINE,
+                                                                 Kind.TEXT_BLOCK, Kind.HEADLINE)]
+    kinds = np.zeros(len(rects), int)
+    best = np.zeros(len(rects))
+    for label in others:
+        share, _ = _covered(rects, np.array([label.rect], np.float64))
+        better = share > np.maximum(best, 0.5)
+        kinds[better], best[better] = int(label.kind), share[better]
+    return kinds
 
 
 def label_page(places, page_labels):
@@ -126,26 +139,45 @@ def label_page(places, page_labels):
     return labels
 
 
-def collect(program, folder, seeds, scripts, unseen_fonts=False):
-    lines, page_labels, page_scripts = write_pages(folder, seeds, scripts, unseen_fonts)
+def _collect_chunk(task):
+    program, folder, seeds, scripts, unseen_fonts, per_page = task
+    lines, page_labels, _ = write_pages(folder, seeds, scripts, unseen_fonts)
     header, table = run_shapes(program, lines)
-    count = (len(header) - 8) // 2
-    places, features, cjk = table[:, :8], table[:, 8 : 8 + count], table[:, 8 + count :]
-    labels = np.full(len(table), UNSURE)
+    for line in lines:
+        pathlib.Path(line.split()[0]).unlink()
+    generator = np.random.default_rng(seeds[0])
+    parts = []
     for page in range(len(lines)):
-        chosen = places[:, 0] == page
-        labels[chosen] = label_page(places[chosen], page_labels[page])
-    for path in folder.glob("*.pbm"):
-        path.unlink()
-    return Samples(header[8 : 8 + count], places, features, cjk, labels, page_scripts)
+        rows = table[table[:, 0] == page]
+        labels = label_page(rows, page_labels[page])
+        kept = np.sort(generator.permutation(np.flatnonzero(labels != UNSURE))[:per_page])
+        rows = rows[kept]
+        rows[:, 0] = seeds[page]
+        parts.append((rows, labels[kept], _kinds(rows[:, 4:8], page_labels[page])))
+    return header, parts
+
+
+def collect(program, folder, seeds, scripts, unseen_fonts=False, per_page=3000, workers=4, chunk=8):
+    """The labelled candidates of the pages, at most so many of each, in the order of the seeds."""
+    folder.mkdir(parents=True, exist_ok=True)
+    tasks = [(program, folder, seeds[i : i + chunk], scripts[i : i + chunk], unseen_fonts, per_page)
+             for i in range(0, len(seeds), chunk)]
+    with multiprocessing.get_context("spawn").Pool(workers) as pool:
+        results = pool.map(_collect_chunk, tasks)
+    header = results[0][0]
+    rows = np.concatenate([part[0] for _, parts in results for part in parts])
+    labels = np.concatenate([part[1] for _, parts in results for part in parts])
+    kinds = np.concatenate([part[2] for _, parts in results for part in parts])
+    count = (len(header) - 8) // 2
+    return Samples(header[8 : 8 + count], rows[:, :8], rows[:, 8 : 8 + count], rows[:, 8 + count :], labels, kinds)
 
 
 def save(samples, path):
     np.savez_compressed(path, keys=np.array(samples.keys), places=samples.places, features=samples.features,
-                        cjk_features=samples.cjk_features, labels=samples.labels, scripts=np.array(samples.scripts))
+                        cjk_features=samples.cjk_features, labels=samples.labels, kinds=samples.kinds)
 
 
 def load(path):
     data = np.load(path)
     return Samples(list(data["keys"]), data["places"], data["features"], data["cjk_features"], data["labels"],
-                   list(data["scripts"]))
+                   data["kinds"])

@@ -4,13 +4,18 @@
 //
 //     pagora-shapes < pages.txt > shapes.tsv
 //     pagora-shapes --lines MODELS < pages.txt > lines.tsv
+//     pagora-shapes --symbols MODELS < pages.txt > symbols.tsv
 //
 // Each line of the input names a binary page (PBM, P4), its resolution and its script (a `TTextGraphicsType` number).
 // Each line of the output is one candidate: the page's number in the input, its orientation (0 along rows, 1 along
 // columns), its polarity, the stage that made it, its rectangle (left, top, right, bottom), the features of its shape
 // as the classifiers of separate-letter scripts see it, then as the classifiers of CJK runs see it. With `--lines` the
 // candidates are the lines that the lines builder makes of the words, classified by the models in the folder, and the
-// features are those of the classifiers of lines. The first line names the columns.
+// features are those of the classifiers of lines. With `--symbols` they are the components and the letters of the page,
+// which the models in the folder help to build,
+// that are no longer than 3/2 of their thickness, and the features are the pixels of the image that the classifier of
+// CJK symbols is shown, row by row, 1 for ink. The first line names the columns.
+#include "ObjectsExtraction/Src/Cjk/CjkSymbolsImagePreprocessor.h"
 #include "ObjectsExtraction/Src/Classifiers/ObjectClassifier.h"
 #include "ObjectsExtraction/Src/Model/CallFrame.h"
 #include "ObjectsExtraction/Src/Model/Lists.h"
@@ -22,6 +27,7 @@
 #include "Platform/Classification/ClassifiersManager.h"
 #include "Platform/Classification/FeaturesCalculator.h"
 #include "Platform/Image/ImageLines.h"
+#include "Toolset/Images/RleImagesCutter.h"
 
 #include <fstream>
 #include <iostream>
@@ -94,6 +100,13 @@ std::vector<std::string> shapeKeys()
     return keys;
 }
 
+// The letters of CJK pages are put together with the help of the very models that are trained from these candidates, so
+// their candidates are built as those of a separate-letter script.
+TTextGraphicsType builderScript(TTextGraphicsType script)
+{
+    return IsCjkTextGraphicsType(script) ? TTextGraphicsType::Latin : script;
+}
+
 class CShapesWriter {
 public:
     explicit CShapesWriter(std::ostream& output) : keys(shapeKeys()), set(keys), output(output) {}
@@ -124,7 +137,7 @@ public:
                         .Resolution = resolution,
                         .IsInverted = inverted,
                         .Orientation = orientation,
-                        .TextGraphicsType = page.Script};
+                        .TextGraphicsType = builderScript(page.Script)};
                     CWordFragmentsList words;
                     BuildWordFragmentsFromNodes(CWordsBuilder(params), components, words);
                     for (const CWordFragmentListNode& word : words) {
@@ -218,9 +231,57 @@ private:
             output << pageNumber << '\t' << (line.IsVertical() ? 1 : 0) << '\t' << (line.IsInverted() ? 1 : 0) << '\t'
                    << static_cast<int>(TStage::Line) << '\t' << rect.Left << '\t' << rect.Top << '\t' << rect.Right
                    << '\t' << rect.Bottom;
-            for (const double value : CLineFeaturesCalculator(candidates, line).FillFeaturesValues(set).Values())
+            const CObjectFeatures features = CLineFeaturesCalculator(candidates, line).FillFeaturesValues(set);
+            for (const double value : features.Values())
                 output << '\t' << static_cast<float>(value);
             output << '\n';
+        }
+    }
+};
+
+// The images of what could be single CJK symbols, as their classifier sees them.
+class CSymbolsWriter {
+public:
+    void WriteHeader() const { std::cout << "page\tvertical\tinverted\tstage\tleft\ttop\tright\tbottom\tpixels\n"; }
+
+    void WritePage(int pageNumber, const Image::IImage& image, const CPageEntry& page) const
+    {
+        const CRasterComponentsList components = CRasterComponentsExtractor(image).Extract();
+        std::vector<std::pair<TStage, CSRect>> candidates;
+        for (const CRasterComponentListNode& component : components)
+            candidates.emplace_back(TStage::Component, component->Rect());
+        for (const TOrientation orientation : BothOrientations) {
+            const CWordsBuilderingParams params{.BuildLetters = true,
+                .Resolution = page.Resolution,
+                .Orientation = orientation,
+                .TextGraphicsType = page.Script};
+            CWordFragmentsList words;
+            BuildWordFragmentsFromNodes(CWordsBuilder(params), components, words);
+            for (const CWordFragmentListNode& word : words) {
+                if (word->Components().size() > 1)
+                    candidates.emplace_back(TStage::WordOfLetters, word->Rect());
+            }
+        }
+        std::erase_if(candidates, [](const auto& candidate) {
+            const CSRect& rect = candidate.second;
+            return 2 * rect.LongerSide() > 3 * rect.ShorterSide();
+        });
+        std::vector<CSRect> rects;
+        for (const auto& candidate : candidates)
+            rects.push_back(candidate.second);
+        const std::vector<Korv::CPtr<CRLEImageData>> images = CRleImagesCutter(image, rects).Cut();
+        const CCjkSymbolsForWordFragmentsClassifierImagePreprocessor preprocessor;
+        std::vector<float> pixels;
+        for (size_t index = 0; index < rects.size(); ++index) {
+            const CRleImageWithPadding padded = preprocessor.PreprocessRle(*images[index], nullptr);
+            pixels.assign(padded.GetPaddedImageSize().Area(), 0);
+            padded.Render(pixels);
+            const CSRect& rect = rects[index];
+            std::cout << pageNumber << "\t0\t0\t" << static_cast<int>(candidates[index].first) << '\t' << rect.Left
+                      << '\t' << rect.Top << '\t' << rect.Right << '\t' << rect.Bottom << '\t';
+            for (const float pixel : pixels)
+                std::cout << (pixel > 0.5F ? '1' : '0');
+            std::cout << '\n';
         }
     }
 };
@@ -251,9 +312,13 @@ int main(int argumentCount, char** arguments)
     using namespace Pagora;
     try {
         const CModuleMemory memory;
-        if (argumentCount == 3 && std::string_view(arguments[1]) == "--lines") {
+        const std::string_view mode = argumentCount == 3 ? arguments[1] : "";
+        if (argumentCount == 3)
             CClassifiersManager::GetObject().SetModelsFolder(arguments[2]);
+        if (mode == "--lines") {
             writeAll(CLinesWriter(std::cout));
+        } else if (mode == "--symbols") {
+            writeAll(CSymbolsWriter());
         } else {
             writeAll(CShapesWriter(std::cout));
         }

@@ -1,0 +1,72 @@
+// The trained small classifiers as they are shipped: each loads, and the separate-letter pair tells print from the
+// rules, specks and stray strokes around it as the rest of the system counts on.
+#include "ObjectsExtraction/Src/Classifiers/ObjectClassifier.h"
+
+#include "Platform/Classification/ClassifiersManager.h"
+#include "Platform/Classification/ImageClassifier.h"
+#include "Tests/ObjectsExtraction/Classifiers/Fragments.h"
+#include "Tests/Support/CallFrameTest.h"
+#include "Tests/Support/ScriptedClassifiers.h"
+
+#include <gmock/gmock.h>
+
+namespace Pagora::Testing {
+namespace {
+
+using namespace ::testing;
+
+class TrainedClassifiers : public CCallFrameTest {};
+
+TEST_F(TrainedClassifiers, EveryModelLoadsWithItsTarget)
+{
+    using namespace Models;
+    for (const CModelName& model : {EuropeanText, EuropeanPunctuation, ArabicText, ArabicTextByImage, ArabicPunctuation,
+             ThaiText, ThaiPunctuation, BurmeseText, BurmesePunctuation, BanglaText, BanglaPunctuation, CjkHorzWords,
+             CjkHorzWordsLowRes, CjkVertWords, CjkVertWordsLowRes, CjkSeeds, CjkSeedsLowRes, CjkPunctuation, Lines,
+             CjkLines, CjkLinesWithXInfo}) {
+        SCOPED_TRACE(std::string(model.Group) + "." + std::string(model.Name));
+        EXPECT_NO_THROW(CTargetEstimator(model.Group, model.Name, model.Target));
+    }
+    const CImageClassifier& symbols =
+        CClassifiersManager::GetObject().GetRleImageClassifier(CjkSymbols.Group, CjkSymbols.Name);
+    EXPECT_FALSE(symbols.GetTargetAssociatedWith(CjkSymbols.Target).Identifiers.empty());
+}
+
+// Print at the sizes of body text and headings, in both orientations.
+TEST_F(TrainedClassifiers, EuropeanPairRatesPrintAsTextAndNotAsPunctuation)
+{
+    for (const int points : {9, 12, 18}) {
+        CTestPage page(2400, 400);
+        const std::vector<CSRect> words =
+            page.Text({100, 150}, "Send the signed forms back quickly", {.Points = points});
+        const CTracedPage traced(page);
+        CWordFragmentsList list = traced.Fragments(words);
+        CObjectClassifier(page.Resolution(), {}, TTextGraphicsType::Latin).Classify(list);
+        for (const CWordFragmentListNode& word : list) {
+            SCOPED_TRACE(::testing::PrintToString(word->Rect()) + " at " + std::to_string(points) + " points");
+            EXPECT_GE(word->TextQuality(), 971);
+            EXPECT_LT(word->PunctuationQuality(), 103);
+        }
+    }
+}
+
+// Rules and grids are classified with the text of the page still in it; taken for text they would punish themselves.
+TEST_F(TrainedClassifiers, EuropeanTextModelRejectsRulesBoxesAndSpecks)
+{
+    CTestPage page(2400, 2400);
+    const std::vector<CSRect> shapes{{100, 100, 2100, 104}, {100, 200, 1300, 210}, {2200, 100, 2206, 1900},
+        {300, 400, 1100, 1000}, {1500, 1500, 1504, 1504}};
+    page.Fill(shapes[0]).Fill(shapes[1]).Fill(shapes[2]).Frame(shapes[3], 4).Fill(shapes[4]);
+    const CTracedPage traced(page);
+    for (const TOrientation orientation : BothOrientations) {
+        CWordFragmentsList list = traced.Fragments(shapes, orientation);
+        CObjectClassifier(page.Resolution(), {}, TTextGraphicsType::Latin).Classify(list);
+        for (const CWordFragmentListNode& shape : list) {
+            SCOPED_TRACE(::testing::PrintToString(shape->Rect()));
+            EXPECT_LT(shape->TextQuality(), 902);
+        }
+    }
+}
+
+} // namespace
+} // namespace Pagora::Testing
