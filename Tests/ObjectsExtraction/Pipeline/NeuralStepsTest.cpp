@@ -240,16 +240,16 @@ TEST_F(ExtractAllTest, GettersAgreeWithExtractAll)
     EXPECT_NE(all->GetProbabilityImage(TProbabilityImageType::Kind9), nullptr);
 }
 
-// Each set of types is searched for once, by the module's network and, when asked, by the barcodes head.
-TEST_F(ExtractAllTest, BarcodesAreSearchedOnceForEachSetOfTypes)
+// With the networks asked for, the barcodes head joins the module's own network, and its heads serve the other kinds.
+TEST_F(ExtractAllTest, BarcodesOfTheHeadsShareTheirRun)
 {
     page.Text({100, 100}, "The quick brown fox jumps over the lazy dog", {.Points = 12});
     const auto result = Extract(page);
+    Korv::CheckCast<IExtractedObjectsMixinOption>(result)->SetOptions(IExtractedObjectsMixinOption::NeuralVariants);
     const CBarcodes* barcodes = result->GetBarcodes(AllBarcodeTypes);
     EXPECT_THAT(RectsIn(barcodes), IsEmpty());
-    Korv::CheckCast<IExtractedObjectsMixinOption>(result)->SetOptions(IExtractedObjectsMixinOption::NeuralVariants);
     EXPECT_EQ(result->GetBarcodes(AllBarcodeTypes), barcodes);
-    EXPECT_THAT(RectsIn(result->GetBarcodes(PrimaryBarcodeTypes)), IsEmpty());
+    EXPECT_THAT(RectsIn(result->GetHorzTextLineWordFragments()), Not(IsEmpty()));
 }
 
 // ID cards take their text lines from the seg-links network, and have no handwriting.
