@@ -2,7 +2,6 @@
 // the barcodes head when the host asks for the networks and the page has regions for them. They stay in page pixels.
 #include "ObjectsExtraction/Barcodes/BarcodeQuery.h"
 #include "ObjectsExtraction/Src/Model/CallFrame.h"
-#include "ObjectsExtraction/Src/Pipeline/NeuralSteps.h"
 #include "ObjectsExtraction/Src/Pipeline/ObjectsExtractor.h"
 
 namespace Pagora {
@@ -11,21 +10,25 @@ void CObjectsExtractor::ExtractBarcodes(const CBarcodeTypeSet& types, bool withN
 {
     const CStepFlag flag(*this, TExtractionStep::Barcodes);
     ensureResolution();
-    CBarcodePageData page{.ImageSet = &Korv::NotNull(data.Page->GetImageSet()), .PageCodeA = data.PageCodeA};
-    if (withNetwork) {
-        // The head is read through the context, which maps the working frame to the page.
-        page.Context = &EnsureObjectsDetectionContext();
-        page.PageRect = data.PageRect.ToRect();
-    }
+    CreateObjectsDetectionContext();
     if (data.FindBarcodes(types) != nullptr)
         return;
-    const CBarcodeHypotheses found = DetectPageBarcodes(
-        page, types, withNetwork, []() -> const CObjectDetectionHeadsResults& { return EnsureHeadsResults(); });
+    ensurePageRect();
+    const CBarcodePageData page{.ImageSet = data.Page->GetImageSet(),
+        .PageCodeA = data.PageCodeA,
+        .PageRect = data.PageRect.ToRect(),
+        .Context = data.DetectionContext.get(),
+        .HeadsResults = &data.HeadsResults};
+    const CBarcodeHypotheses found =
+        DetectPageBarcodes(page, types, withNetwork, [&]() -> const CObjectDetectionHeadsResults& {
+            EnsureHeadsResults();
+            return data.HeadsResults;
+        });
 
     const CResultHeapSwitcher resultHeap;
-    const Korv::CPtr<const CBarcodes> barcodes = CBarcodeDetector::CreateBarcodes(found, types);
-    Korv::Assert(barcodes != nullptr);
-    data.Barcodes.emplace_back(types, barcodes);
+    const Korv::CPtr<const CBarcodes> container = CBarcodeDetector::CreateBarcodes(found, types);
+    Korv::Assert(container != nullptr);
+    data.Barcodes.emplace_back(types, container);
 }
 
 } // namespace Pagora

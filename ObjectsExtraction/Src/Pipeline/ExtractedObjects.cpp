@@ -3,7 +3,6 @@
 #include "ObjectsExtraction/Src/BornDigital/XObjects.h"
 #include "ObjectsExtraction/Src/Model/CallFrame.h"
 #include "ObjectsExtraction/Src/Model/MixinOption.h"
-#include "ObjectsExtraction/Src/Pipeline/NeuralSteps.h"
 #include "ObjectsExtraction/Src/Pipeline/ObjectsExtractor.h"
 #include "ObjectsExtraction/Src/Pipeline/RegionWordFragmentsCache.h"
 
@@ -130,7 +129,7 @@ public:
     const CCheckmarks* GetCheckmarks() override
     {
         if (HasOption(NeuralVariants))
-            return DetectCheckmarksWithNetwork();
+            return filled(data.NeuralCheckmarks, [&] { extractor.ExtractCheckmarks(); });
         return filled(data.ClassicCheckmarks, [&] { extractor.ExtractClassicCheckmarks(); });
     }
     const CAnchors* GetAnchors() override
@@ -189,7 +188,7 @@ public:
     {
         const int index = static_cast<int>(kind);
         Korv::Assert(0 <= index && index < ProbabilityImageTypeCount);
-        return CalculateProbabilityImage(kind);
+        return filled(data.ProbabilityImages[index], [&] { extractor.ExtractProbabilityImage(kind); });
     }
 
     Korv::IObject* GetSharedObject() override { return sharedObject; }
@@ -202,9 +201,18 @@ public:
         }
     }
 
-    const CWordFragments* GetHorzTextLineWordFragments() override { return DetectTextLines(TOrientation::Horizontal); }
-    const CWordFragments* GetVertTextLineWordFragments() override { return DetectTextLines(TOrientation::Vertical); }
-    const CWordFragments* GetTextDetectionWordFragments() override { return DetectHandwritingAndSignatures(); }
+    const CWordFragments* GetHorzTextLineWordFragments() override
+    {
+        return textDetectionWordFragments(TOrientation::Horizontal, TTextDetectionResult::Detected);
+    }
+    const CWordFragments* GetVertTextLineWordFragments() override
+    {
+        return textDetectionWordFragments(TOrientation::Vertical, TTextDetectionResult::Detected);
+    }
+    const CWordFragments* GetTextDetectionWordFragments() override
+    {
+        return filled(data.TextDetectionWordFragments, [&] { extractor.ExtractTextDetectionWordFragments(); });
+    }
 
     const CFaces* GetFaces() override
     {
@@ -221,11 +229,14 @@ public:
     }
     void ExtractAll(const CExtractAllOptions& options, int threadCount) override
     {
-        Korv::Assert(threadCount >= 1);
-        ExtractAllWithNetworks(options, threadCount);
+        const CApiCallFrame frame;
+        extractor.ExtractAll(options, threadCount);
     }
 
 private:
+    // The two results of text detection in each orientation: what was found, and that merged with the classic words.
+    enum class TTextDetectionResult { Detected, Merged };
+
     CExtractionData data;
     CObjectsExtractor extractor{data, *this};
     CRegionWordFragmentsCache regionCache{data, *this};
@@ -246,8 +257,23 @@ private:
     const CWordFragments* wordFragments(TOrientation orientation)
     {
         if (HasOption(NeuralVariants))
-            return DetectTextWithNetwork(orientation);
+            return textDetectionWordFragments(orientation, TTextDetectionResult::Merged);
         return filled(data.WordFragments[orientation], [&] { extractor.ExtractWordFragments(orientation); });
+    }
+    // Seg-links text lines on the pages that take them, else the text detector.
+    const CWordFragments* textDetectionWordFragments(TOrientation orientation, TTextDetectionResult result)
+    {
+        if (data.DetectedWordFragments[orientation] == nullptr) {
+            const CApiCallFrame frame;
+            if (extractor.UsesSegLinks())
+                extractor.ExtractSegLinksTextLines();
+            else
+                extractor.ExtractTextDetectionResults();
+        }
+        Korv::Assert(
+            data.DetectedWordFragments[orientation] != nullptr && data.MergedWordFragments[orientation] != nullptr);
+        return result == TTextDetectionResult::Detected ? data.DetectedWordFragments[orientation].Get()
+                                                        : data.MergedWordFragments[orientation].Get();
     }
 };
 

@@ -5,6 +5,11 @@
 #include "ObjectsExtraction/Inc/ExtractedObjects.h"
 #include "ObjectsExtraction/Inc/ObjectsExtractionParams.h"
 #include "ObjectsExtraction/Inc/PageImage.h"
+#include "ObjectsExtraction/Src/Neural/ObjectDetectionHeads.h"
+#include "ObjectsExtraction/Src/Neural/ObjectsDetectionContext.h"
+
+#include <array>
+#include <memory>
 
 namespace Pagora {
 
@@ -72,6 +77,20 @@ struct CExtractionData {
     Korv::CPtr<const CXVectorSimpleObjects> XVectorSimpleObjects;
     Korv::CPtr<const CXVectorComplexObjects> XVectorComplexObjects;
     Korv::CPtr<const CXAnnotations> XAnnotations;
+    Korv::CPtr<const CCheckmarks> NeuralCheckmarks;
+    // What the text detection found, or the seg-links network on the pages that it serves, and the same merged with
+    // the classic fragments that it missed. The four are stored together.
+    CByOrientationPtr<const CWordFragments> DetectedWordFragments;
+    CByOrientationPtr<const CWordFragments> MergedWordFragments;
+    // Handwritten lines and signatures.
+    Korv::CPtr<const CWordFragments> TextDetectionWordFragments;
+
+    // Made once, when a step first needs to know where the networks look.
+    std::unique_ptr<const CObjectsDetectionContext> DetectionContext;
+    // Filled once, head by head, by the job that runs the networks.
+    CObjectDetectionHeadsResults HeadsResults;
+    std::array<Korv::CPtr<const CProbabilityImage>, ProbabilityImageTypeCount> ProbabilityImages;
+
     // One container for each set of types asked for, in the order asked.
     std::vector<std::pair<CBarcodeTypeSet, Korv::CPtr<const CBarcodes>>> Barcodes;
 
@@ -86,6 +105,9 @@ struct CExtractionData {
 
     bool IsOnlyXInfo() const { return Params->GetInfoProcessingMode() == TInfoProcessingMode::OnlyXInfo; }
     bool IsOnlyRasterInfo() const { return Params->GetInfoProcessingMode() == TInfoProcessingMode::OnlyRasterInfo; }
+    // A missing context is an internal error.
+    const CObjectsDetectionContext& GetObjectsDetectionContext() const { return Korv::NotNull(DetectionContext.get()); }
+
     bool IsCjk() const { return IsCjkTextGraphicsType(Params->GetTextGraphicsType()); }
 };
 

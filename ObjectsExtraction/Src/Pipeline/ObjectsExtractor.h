@@ -4,7 +4,8 @@
 // need its own result is caught as an internal error and not as an endless recursion.
 //
 // The steps are defined by stage: ObjectsExtractor.cpp (the frame and the born-digital sets), WorkingImageSteps.cpp,
-// WordFragmentSteps.cpp, RasterSteps.cpp, SeparatorSteps.cpp, MarkSteps.cpp and BarcodeStep.cpp.
+// WordFragmentSteps.cpp, RasterSteps.cpp, SeparatorSteps.cpp, MarkSteps.cpp, BarcodeStep.cpp, DetectionContextStep.cpp,
+// BackboneAndHeadsJob.cpp, ExtractAllStep.cpp, ProbabilityImageSteps.cpp and NeuralSteps.cpp.
 #pragma once
 
 #include "ObjectsExtraction/Src/Model/Lists.h"
@@ -100,6 +101,30 @@ public:
     // The barcodes of these types, in page pixels; with the network's besides the classic detector's.
     void ExtractBarcodes(const CBarcodeTypeSet& types, bool withNetwork);
 
+    // Every kind but the barcodes, with the networks running on workers while the classic steps run here.
+    void ExtractAll(const CExtractAllOptions& options, int threadCount);
+
+    // Where the networks look. Nothing happens once the context exists.
+    void CreateObjectsDetectionContext();
+    // Runs the networks here and now for the heads that the page still lacks, when the context lists a region.
+    void EnsureHeadsResults();
+    // Whether the page takes its text lines from the seg-links network instead of the detection heads.
+    bool UsesSegLinks() const;
+
+    // Fills the slot of the kind unless it is filled; a kind outside the enumeration is an internal error.
+    void ExtractProbabilityImage(TProbabilityImageType kind);
+
+    // The neural steps.
+    // The resolution that the page's words speak for, unless the image's own is near enough to it.
+    int EstimatePageResolution(const Image::IImage* image);
+    void ExtractCheckmarks();
+    void ExtractTextDetectionResults();
+    void ExtractTextDetectionWordFragments();
+    void ExtractSegLinksTextLines();
+    void ExtractGrayWorkingImage();
+
+    class CBackboneAndHeadsCalculationJob;
+
 private:
     using CStepFlags = Korv::CBitSet<static_cast<int>(TExtractionStep::Count), TExtractionStep>;
 
@@ -133,11 +158,34 @@ private:
     void ensureGradientSeparators();
     void ensureWorkingImageComponents();
 
+    // The classic steps that ExtractAll runs while the networks work, in an order that keeps them from waiting.
+    void runClassicSteps(const CExtractAllOptions& options);
+
+    // The accurate black separators where the context lists regions for the networks.
+    void detectBlackSeparatorsWithNetwork(CBlackSeparatorsList& horizontal, CBlackSeparatorsList& vertical);
+
+    // The producers of the probability images.
+    void extractPgNetProbabilities();
+    void extractBusinessObjectsProbabilities();
+    void extractBlackLinesProbabilities();
+    void extractSealsProbabilities();
+    Korv::CPtr<const Image::IImage> prepareSealsInputImage(Image::ICompoundCoordinatesConverter& converter);
+    // Kinds 7 to 11: one channel of a head output.
+    void createHeadChannelProbabilityImage(TProbabilityImageType kind, TObjectDetectionHeadType head, int channel);
+
+    void runTextDetector();
+    void runSegLinks(int resolution, const Image::IImage* image, CWordFragmentsList& horizontal,
+        CWordFragmentsList& vertical, bool flag) const;
+    void storeTextDetectionResults(
+        CByOrientation<CWordFragmentsList>& detected, CByOrientation<CWordFragmentsList>& merged);
+
     void makeXObjects(Korv::CPtr<CXObjects>& target, const Korv::CPtr<CXObjects>& other, bool isForXWords);
     void convertXVectorImages();
     Korv::CPtr<const Image::IImage> removeGradientBands(
         const Image::IImage& gradientImage, CByOrientation<CBlackSeparatorsList>& bands) const;
 
+    // Scales one of the page's images into the working frame and stores it in the member, which must be unset.
+    void storeWorkingImage(const Image::IImage& pageImage, Korv::CPtr<const Image::IImage>& member);
     // The image of the page as the steps work on it: white outside the region, in the working frame.
     Korv::CPtr<const Image::IImage> scalePageImage(const Image::IImage& image) const;
     // The first of the colour, gray and black-and-white working images that exists, or null.

@@ -3,7 +3,7 @@
 #include "ObjectsExtraction/Src/BornDigital/XObjects.h"
 #include "ObjectsExtraction/Src/BornDigital/XObjectsExpert.h"
 #include "ObjectsExtraction/Src/Model/CallFrame.h"
-#include "ObjectsExtraction/Src/Pipeline/NeuralSteps.h"
+#include "ObjectsExtraction/Src/Neural/SeparatorsDetector.h"
 #include "ObjectsExtraction/Src/Pipeline/ObjectsExtractor.h"
 #include "ObjectsExtraction/Src/Pipeline/XScaling.h"
 #include "ObjectsExtraction/Src/Separators/BlackSeparatorsExtractor.h"
@@ -122,9 +122,15 @@ void CObjectsExtractor::ExtractBlackSeparators(TBlackSeparatorsMode mode)
 
     auto& members = isAccurate ? data.AccurateBlackSeparators : data.FastBlackSeparators;
     CBlackSeparatorsLists found;
-    if (isAccurate && PageHasDetectionRegions()) {
+    if (isAccurate) {
+        CreateObjectsDetectionContext();
+    }
+    if (isAccurate && !data.GetObjectsDetectionContext().RegionRects.empty()) {
         ensurePageRect();
-        DetectBlackSeparatorsWithNetwork(found.Horizontal, found.Vertical);
+        EnsureHeadsResults();
+        const CSeparatorsDetector detector(
+            &data.HeadsResults, xSeparators, data.Resolution, data.GetObjectsDetectionContext());
+        detector.Detect(found.Horizontal, found.Vertical);
     } else if (isAccurate && data.FastBlackSeparators.Horizontal != nullptr
         && data.FastBlackSeparators.Vertical != nullptr) {
         // Without regions for the network the classic separators are the accurate ones.

@@ -163,13 +163,17 @@ void CObjectsExtractor::EnsureColorWorkingImage()
 void CObjectsExtractor::ExtractColorWorkingImage()
 {
     const CStepFlag flag(*this, TExtractionStep::ColorWorkingImage);
-    const Image::IImage& colorImage = Korv::NotNull(data.Page->GetColorImage());
+    storeWorkingImage(Korv::NotNull(data.Page->GetColorImage()), data.ColorWorkingImage);
+}
+
+void CObjectsExtractor::storeWorkingImage(const Image::IImage& pageImage, Korv::CPtr<const Image::IImage>& member)
+{
     ensureResolution();
-    const Korv::CPtr<const Image::IImage> scaled = scalePageImage(colorImage);
+    const Korv::CPtr<const Image::IImage> scaled = scalePageImage(pageImage);
 
     const CResultHeapSwitcher resultHeap;
-    Korv::Assert(data.ColorWorkingImage == nullptr);
-    data.ColorWorkingImage = CopyImage(*scaled);
+    Korv::Assert(member == nullptr);
+    member = CopyImage(*scaled);
 }
 
 } // namespace Pagora

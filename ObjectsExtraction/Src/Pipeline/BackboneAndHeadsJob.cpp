@@ -1,0 +1,69 @@
+#include "ObjectsExtraction/Src/Pipeline/BackboneAndHeadsJob.h"
+
+#include "ObjectsExtraction/Src/Model/CallFrame.h"
+
+namespace Pagora {
+
+void CObjectsExtractor::CBackboneAndHeadsCalculationJob::Prepare()
+{
+    extractor.CreateObjectsDetectionContext();
+    const CObjectsDetectionContext& context = data.GetObjectsDetectionContext();
+    hasWork = !context.RegionRects.empty();
+    if (!hasWork)
+        return;
+
+    extractor.ensureResolution();
+    settings.PageImage = context.PageImage;
+    settings.Resolution = extractor.EstimatePageResolution(context.PageImage);
+    settings.Processor = processor;
+    settings.IsLowMemory = context.IsLowMemory;
+    settings.PageRegions = context.RegionRects;
+
+    calculator = std::make_unique<CBackboneCalculator>(settings);
+    calculator->PreparePatches();
+    requestedHeads = data.HeadsResults.GetMissingHeadsMask();
+}
+
+void CObjectsExtractor::CBackboneAndHeadsCalculationJob::Run()
+{
+    if (!hasWork)
+        return;
+    Korv::Assert(calculator != nullptr);
+    results = calculator->CalculateHeads(requestedHeads);
+}
+
+void CObjectsExtractor::CBackboneAndHeadsCalculationJob::Finish()
+{
+    if (!hasWork)
+        return;
+    const CResultHeapSwitcher resultHeap;
+    if (requestedHeads.IsEmpty())
+        return;
+    Korv::Assert(results != nullptr);
+    for (const TObjectDetectionHeadType type : requestedHeads)
+        Korv::Assert(results->Find(type) != nullptr);
+    for (int index = 0; index < HeadTypeCount; ++index) {
+        const auto type = static_cast<TObjectDetectionHeadType>(index);
+        std::unique_ptr<CHeadOutput>& output = results->GetSlot(type);
+        if (output == nullptr)
+            continue;
+        std::unique_ptr<CHeadOutput>& pageOutput = data.HeadsResults.GetSlot(type);
+        Korv::Assert(pageOutput == nullptr);
+        pageOutput = std::move(output);
+    }
+    results.reset();
+}
+
+void CObjectsExtractor::EnsureHeadsResults()
+{
+    CreateObjectsDetectionContext();
+    if (data.GetObjectsDetectionContext().RegionRects.empty())
+        return;
+    if (!data.HeadsResults.HasAllHeads()) {
+        CBackboneAndHeadsCalculationJob job(*this, nullptr);
+        job.RunInline();
+    }
+    Korv::Assert(data.HeadsResults.HasAllHeads());
+}
+
+} // namespace Pagora

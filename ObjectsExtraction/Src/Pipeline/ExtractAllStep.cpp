@@ -1,0 +1,100 @@
+// Extract-everything: the networks run on workers while the classic steps run here, and the kinds that read the
+// networks' outputs follow once they have ended.
+#include "ObjectsExtraction/Src/Model/Settings/TaskOptions.h"
+#include "ObjectsExtraction/Src/Pipeline/BackboneAndHeadsJob.h"
+#include "ObjectsExtraction/Src/Pipeline/NeuralSteps.h"
+#include "Platform/Classification/ClassifiersManager.h"
+
+namespace Pagora {
+
+void CObjectsExtractor::ExtractAll(const CExtractAllOptions& options, int threadCount)
+{
+    Korv::Assert(threadCount >= 1);
+    Async::CAsyncProcessor& processor = CClassifiersManager::GetObject().GetAsyncProcessor(
+        std::min(threadCount, Async::CAsyncProcessor::MaxThreadCount), IsParallelExecutionAllowed());
+    const bool usesSegLinks = UsesSegLinks();
+    CreateObjectsDetectionContext();
+
+    Async::CFuture future;
+    if (!data.GetObjectsDetectionContext().RegionRects.empty() && !usesSegLinks && !data.HeadsResults.HasAllHeads()) {
+        // A worker may hold the job after this call has ended, so it is not made on the call's heap.
+        Korv::CPtr<Async::CJob> job;
+        {
+            const Korv::CMemoryManagerSwitcher sharedMemory(processor.MemoryManager());
+            job = Korv::MakeObject<CBackboneAndHeadsCalculationJob>(*this, &processor);
+        }
+        future = Async::RunJob(processor, std::move(job));
+    }
+
+    try {
+        (void)Korv::NotNull(data.Page->GetImageSet()).GetBWImage();
+        runClassicSteps(options);
+        for (int index = 0; index < ProbabilityImageTypeCount; ++index) {
+            const auto kind = static_cast<TProbabilityImageType>(index);
+            const bool isSkipped = index <= 2 ? options.Has(TExtractAllOption::SkipLayoutProbabilities)
+                                              : options.Has(TExtractAllOption::SkipArtifactProbabilities);
+            if (IsHeadDependentProbabilityImage(kind) || isSkipped)
+                continue;
+            ExtractProbabilityImage(kind);
+        }
+    } catch (...) {
+        // The job still reads the page; its outputs are dropped once it has let go.
+        future.Abandon();
+        throw;
+    }
+
+    if (future.IsValid()) {
+        future.Wait();
+        for (int index = 0; index < ProbabilityImageTypeCount; ++index) {
+            const auto kind = static_cast<TProbabilityImageType>(index);
+            if (IsHeadDependentProbabilityImage(kind))
+                ExtractProbabilityImage(kind);
+        }
+        ExtractCheckmarks();
+        ExtractTextDetectionResults();
+    }
+    if (usesSegLinks)
+        ExtractSegLinksTextLines();
+}
+
+void CObjectsExtractor::runClassicSteps(const CExtractAllOptions& options)
+{
+    using enum TOrientation;
+    ensureWorkingImage();
+    ensurePageRect();
+    if (data.RasterComponents == nullptr)
+        ExtractRasterObjects();
+    ensureWordFragments(Vertical);
+    ensureWordFragments(Horizontal);
+    ensureResolution();
+    if (data.RleImage == nullptr)
+        ExtractRasterObjects();
+    if (data.InvertedZonesRleImage == nullptr)
+        ExtractRasterObjects();
+    if (data.PreparedImage == nullptr)
+        ExtractPreparedImage();
+    ensureFastBlackSeparators();
+    ensureDottedSeparators();
+    ensureGradientSeparators();
+    if (data.ComponentsRleImage == nullptr)
+        ExtractRasterComponentsVariant();
+    ensureInvertedZones();
+    ensureXWordFragments();
+    ensureWorkingImageComponents();
+    if (data.ComponentsRasterComponents == nullptr)
+        ExtractRasterComponentsVariant();
+    ExtractClassicCheckmarks();
+    ExtractXVectorObjects();
+    if (data.TransposedImage == nullptr)
+        ExtractTransposedImage();
+    for (const TOrientation orientation : {Vertical, Horizontal}) {
+        if (data.WhiteSeparators[orientation] == nullptr)
+            ExtractWhiteSeparators(orientation);
+    }
+    if (data.Anchors == nullptr)
+        ExtractAnchors();
+    if (!options.Has(TExtractAllOption::SkipFaces) && data.Faces == nullptr)
+        ExtractFaces();
+}
+
+} // namespace Pagora

@@ -1,0 +1,301 @@
+#include "ObjectsExtraction/Src/Pipeline/NeuralSteps.h"
+#include "ObjectsExtraction/Src/Pipeline/ObjectsExtractionContextCreator.h"
+#include "Platform/Classification/ClassifiersManager.h"
+#include "Platform/Objects/InMemoryXContent.h"
+#include "Tests/ObjectsExtraction/Pipeline/PipelineTest.h"
+#include "Toolset/Images/Converters.h"
+#include "Toolset/Images/ImageFunctions.h"
+#include "Toolset/Images/ImageMargins.h"
+#include "Toolset/Images/Regions.h"
+
+namespace Pagora::Testing {
+namespace {
+
+using namespace ::testing;
+using enum TOrientation;
+
+TEST(EstimatedResolution, ImageResolutionStandsWhenNearTheEstimate)
+{
+    struct CCase {
+        int ImageResolution;
+        int Estimate;
+        int PageCodeB;
+        int Expected;
+    };
+    const CCase cases[] = {
+        {300, 280, 0, 300},
+        {300, 200, 0, 200},
+        {300, 400, 0, 300},
+        {300, 400, 3, 400},
+        {150, 200, 0, 200},
+        {300, -1, 0, 300},
+        {300, 300, 3, 300},
+    };
+    for (const CCase& c : cases) {
+        EXPECT_EQ(ChooseEstimatedResolution(c.ImageResolution, c.Estimate, c.PageCodeB), c.Expected)
+            << c.ImageResolution << " " << c.Estimate << " " << c.PageCodeB;
+    }
+}
+
+TEST(CheckboxShape, DependsOnTheCharacterSize)
+{
+    EXPECT_TRUE(IsCheckboxLike(20, {0, 0, 30, 30}));
+    EXPECT_TRUE(IsCheckboxLike(20, {0, 0, 20, 80}));
+    EXPECT_FALSE(IsCheckboxLike(20, {0, 0, 19, 30}));
+    EXPECT_FALSE(IsCheckboxLike(20, {0, 0, 90, 90}));
+    EXPECT_FALSE(IsCheckboxLike(20, {0, 0, 130, 25}));
+    EXPECT_THROW(IsCheckboxLike(-1, {0, 0, 30, 30}), Korv::CInternalError);
+}
+
+class DetectionContext : public CPipelineTest {
+protected:
+    // Born-digital when there is content.
+    CObjectsDetectionContext Create(int width, int height, int resolution, const Image::IRegion* region = nullptr,
+        const IXPageContent* content = nullptr)
+    {
+        CTestPage page(width, height, resolution);
+        page.Fill({300, 300, 2000, 2500});
+        images = Korv::MakeObject<CImageSet>(page.BWImage());
+        if (content != nullptr) {
+            images->CodeB = 3;
+            images->ContentConverter = CreateCoordinatesConverter({width, height});
+        }
+        const CObjectsExtractionContextCreator creator(*images, {0, 0, width, height}, params->GetInfoProcessingMode(),
+            content, params->GetTextGraphicsType(), region, false);
+        CObjectsDetectionContext context;
+        creator.CreateContext(context);
+        return context;
+    }
+};
+
+TEST_F(DetectionContext, ScannedPageIsLookedAtAroundItsInk)
+{
+    const CObjectsDetectionContext context = Create(2480, 3508, 300);
+    EXPECT_THAT(context.RegionRects, ElementsAre(Korv::CRect{250, 250, 2050, 2550}));
+    EXPECT_TRUE(context.IsScriptSupported);
+    EXPECT_FALSE(context.AreRegionsFromContent);
+    EXPECT_FALSE(IsContextEmpty(context));
+    EXPECT_FALSE(IsWholeImage(context));
+
+    const auto region = CreateRegionFromRect({0, 0, 1000, 3508});
+    EXPECT_THAT(Create(2480, 3508, 300, region).RegionRects, ElementsAre(Korv::CRect{250, 250, 1000, 2550}));
+
+    CObjectsDetectionContext copy;
+    context.CopyTo(copy);
+    EXPECT_EQ(copy.RegionRects, context.RegionRects);
+    EXPECT_NE(copy.Converter.Get(), context.Converter.Get());
+}
+
+TEST_F(DetectionContext, HugePagesAndOnlyXInfoAreNotLookedAt)
+{
+    // 50 x 40 inches.
+    const CObjectsDetectionContext huge = Create(5000, 4000, 100);
+    EXPECT_THAT(huge.RegionRects, IsEmpty());
+    EXPECT_TRUE(IsContextEmpty(huge));
+
+    params->SetInfoProcessingMode(TInfoProcessingMode::OnlyXInfo);
+    const CObjectsDetectionContext onlyX = Create(2480, 3508, 300);
+    EXPECT_THAT(onlyX.RegionRects, IsEmpty());
+    EXPECT_TRUE(onlyX.AreRegionsFromContent);
+    EXPECT_FALSE(IsContextEmpty(onlyX));
+}
+
+// Characters 20 pixels high; pictures are where the networks look, boxes that may be ticked included.
+TEST_F(DetectionContext, BornDigitalPagesAreLookedAtWhereTheirPicturesAre)
+{
+    constexpr Korv::CRect Box{500, 500, 530, 530};
+    const auto content = Korv::MakeObject<CInMemoryXPageContent>();
+    content->AddTextRun(u"Total", {100, 100, 200, 120});
+    const CObjectsDetectionContext withoutPictures = Create(2480, 3508, 300, nullptr, content);
+    EXPECT_THAT(withoutPictures.RegionRects, IsEmpty());
+    EXPECT_TRUE(withoutPictures.AreRegionsFromContent);
+    EXPECT_TRUE(withoutPictures.IsBornDigitalPage);
+    EXPECT_FALSE(withoutPictures.HasTextLikeRasterImages);
+
+    content->AddImage(Box).Flags = IXImageObject::CheckboxPieceFlag;
+    const CObjectsDetectionContext withBox = Create(2480, 3508, 300, nullptr, content);
+    EXPECT_THAT(withBox.RegionRects, ElementsAre(Box));
+    // No longer than two characters, the picture may be text.
+    EXPECT_TRUE(withBox.HasTextLikeRasterImages);
+
+    content->AddImage({0, 0, 2480, 3508});
+    EXPECT_THAT(Create(2480, 3508, 300, nullptr, content).RegionRects, ElementsAre(Korv::CRect{250, 250, 2050, 2550}));
+}
+
+// A box drawn as bars is a checkbox unless it frames a word.
+TEST_F(DetectionContext, BoxesOfBarsAreCandidatesUnlessTheyHoldText)
+{
+    const auto content = Korv::MakeObject<CInMemoryXPageContent>();
+    content->AddTextRun(u"Total", {100, 100, 200, 120});
+    for (const Korv::CRect& bar : {Korv::CRect{500, 500, 530, 504}, Korv::CRect{500, 500, 504, 530}})
+        content->AddImage(bar).Flags = IXImageObject::CheckboxPieceFlag;
+    EXPECT_THAT(Create(2480, 3508, 300, nullptr, content).RegionRects, ElementsAre(Korv::CRect{500, 500, 530, 530}));
+
+    content->AddTextRun(u"ab", {506, 506, 526, 526});
+    EXPECT_THAT(Create(2480, 3508, 300, nullptr, content).RegionRects, IsEmpty());
+}
+
+class ClassicWordsMerge : public CPipelineTest {
+protected:
+    // A detected word of 100 x 100 and a classic word of sure text away from it, of the given share of that area.
+    int MergedCount(int percentOfDetected, TTextGraphicsType script)
+    {
+        CWordFragmentsList detected;
+        detected.AddLast(CreateWordFragmentNodeFromRect({0, 0, 100, 100}, Horizontal, false));
+        CWordFragmentsList classicList;
+        auto classic = CreateWordFragmentNodeFromRect({500, 500, 500 + percentOfDetected, 600}, Horizontal, false);
+        classic->Object().SetTextQuality(CQuality(900));
+        classic->Object().SetPunctuationQuality(CQuality(0));
+        classicList.AddLast(std::move(classic));
+        const auto classicWords = CWordFragments::CreateFromList(classicList);
+        CWordFragmentsList merged;
+        MergeWithClassicWordFragments(script, 0, merged, detected, *classicWords, {0, 0, 1000, 1000});
+        return merged.Count();
+    }
+};
+
+TEST_F(ClassicWordsMerge, SureTextTheDetectionMissedIsKeptUnlessItIsMuch)
+{
+    EXPECT_EQ(MergedCount(10, TTextGraphicsType::Latin), 2);
+    EXPECT_EQ(MergedCount(20, TTextGraphicsType::Latin), 1);
+    EXPECT_EQ(MergedCount(20, TTextGraphicsType::Chinese), 2);
+}
+
+constexpr CExtractAllOptions AllSkipped{TExtractAllOption::SkipLayoutProbabilities,
+    TExtractAllOption::SkipArtifactProbabilities, TExtractAllOption::SkipFaces};
+
+class ExtractAllTest : public CPipelineTest {
+protected:
+    CTestPage page{1200, 900};
+};
+
+TEST_F(ExtractAllTest, ThreadCountBelowOneIsAnInternalError)
+{
+    page.Text({100, 100}, "Some words", {.Points = 12});
+    const auto result = Extract(page);
+    EXPECT_THROW(result->ExtractAll({}, 0), Korv::CInternalError);
+}
+
+// Without detection regions no network runs, and the head kinds are blank images of the page.
+TEST_F(ExtractAllTest, WithoutRegionsTheHeadKindsAreBlank)
+{
+    params->SetInfoProcessingMode(TInfoProcessingMode::OnlyXInfo);
+    const auto result = Extract(page);
+    const CSRect pageRect = result->GetPageRect();
+    for (int kind = 7; kind < ProbabilityImageTypeCount; ++kind) {
+        const CProbabilityImage& image =
+            Korv::NotNull(result->GetProbabilityImage(static_cast<TProbabilityImageType>(kind)));
+        EXPECT_EQ(Image::GetImageSize(*image.GetImage()), pageRect.ToRect().Size());
+        EXPECT_EQ(GetContentRectWithMargin(*image.GetImage()), Korv::CRect{});
+    }
+    EXPECT_THROW(result->GetProbabilityImage(TProbabilityImageType{12}), Korv::CInternalError);
+}
+
+// Each image comes with the way from the working frame to its pixels.
+TEST_F(ExtractAllTest, ProbabilityImagesMapTheWorkingFrameToTheirPixels)
+{
+    using enum TProbabilityImageType;
+    page.Text({100, 100}, "The quick brown fox jumps over the lazy dog", {.Points = 12});
+    const auto result = Extract(page);
+    const Korv::CSize pageSize = result->GetPageRect().ToRect().Size();
+    for (const TProbabilityImageType kind : {Kind0, Kind1, Kind2, Kind3, Kind4, Kind6, Kind7, Kind9}) {
+        const CProbabilityImage& image = Korv::NotNull(result->GetProbabilityImage(kind));
+        const Image::ICoordinatesConverter& converter = Korv::NotNull(image.GetCoordinatesConverter());
+        EXPECT_EQ(converter.GetSourceSize(), pageSize) << static_cast<int>(kind);
+        EXPECT_EQ(converter.GetTargetSize(), Image::GetImageSize(*image.GetImage())) << static_cast<int>(kind);
+    }
+    // Black lines are looked for only on the low-resolution gray image.
+    EXPECT_THROW(result->GetProbabilityImage(Kind5), Korv::CInternalError);
+}
+
+// The seals network sees the page at 100 dpi, in whole blocks of 32 pixels.
+TEST_F(ExtractAllTest, SealsAreSoughtOnWholeBlocks)
+{
+    CTestPage small(1000, 700);
+    small.Text({100, 100}, "Seal", {.Points = 12});
+    const auto result = Extract(small);
+    const CProbabilityImage& seals = Korv::NotNull(result->GetProbabilityImage(TProbabilityImageType::Kind6));
+    // 333 x 233 at 100 dpi, padded to 352 x 256, of which the network gives one pixel for eight.
+    constexpr int NetworkStride = 8;
+    EXPECT_EQ(Image::GetImageSize(*seals.GetImage()), (Korv::CSize{352 / NetworkStride, 256 / NetworkStride}));
+}
+
+// Every kind that the networks feed answers the same whether ExtractAll or a getter made it.
+TEST_F(ExtractAllTest, GettersAgreeWithExtractAll)
+{
+    page.Text({100, 100}, "The quick brown fox jumps over the lazy dog", {.Points = 12});
+    page.Frame({100, 400, 160, 460}, 3);
+    const auto all = Extract(page);
+    all->ExtractAll(AllSkipped, 1);
+    const auto lazy = Extract(page);
+
+    EXPECT_THAT(RectsIn(all->GetHorzTextLineWordFragments()), Not(IsEmpty()));
+    EXPECT_EQ(RectsIn(lazy->GetHorzTextLineWordFragments()), RectsIn(all->GetHorzTextLineWordFragments()));
+    EXPECT_EQ(RectsIn(lazy->GetTextDetectionWordFragments()), RectsIn(all->GetTextDetectionWordFragments()));
+    EXPECT_EQ(RectsIn(lazy->GetHorzWordFragments()), RectsIn(all->GetHorzWordFragments()));
+    for (const auto& result : {all, lazy})
+        Korv::CheckCast<IExtractedObjectsMixinOption>(result)->SetOptions(IExtractedObjectsMixinOption::NeuralVariants);
+    EXPECT_EQ(RectsIn(lazy->GetCheckmarks()), RectsIn(all->GetCheckmarks()));
+    EXPECT_EQ(RectsIn(lazy->GetVertWordFragments()), RectsIn(all->GetVertWordFragments()));
+    EXPECT_NE(all->GetProbabilityImage(TProbabilityImageType::Kind9), nullptr);
+}
+
+// With the networks asked for, the barcodes head joins the module's own network, and its heads serve the other kinds.
+TEST_F(ExtractAllTest, BarcodesOfTheHeadsShareTheirRun)
+{
+    page.Text({100, 100}, "The quick brown fox jumps over the lazy dog", {.Points = 12});
+    const auto result = Extract(page);
+    Korv::CheckCast<IExtractedObjectsMixinOption>(result)->SetOptions(IExtractedObjectsMixinOption::NeuralVariants);
+    const CBarcodes* barcodes = result->GetBarcodes(AllBarcodeTypes);
+    EXPECT_THAT(RectsIn(barcodes), IsEmpty());
+    EXPECT_EQ(result->GetBarcodes(AllBarcodeTypes), barcodes);
+    EXPECT_THAT(RectsIn(result->GetHorzTextLineWordFragments()), Not(IsEmpty()));
+}
+
+// ID cards take their text lines from the seg-links network, and have no handwriting.
+TEST_F(ExtractAllTest, SegLinksPagesTakeTheirLinesFromTheSegLinksNetwork)
+{
+    page.Text({100, 100}, "The quick brown fox jumps over the lazy dog", {.Points = 12});
+    const auto extracted = [&] {
+        images = Korv::MakeObject<CImageSet>(page.BWImage());
+        images->CodeA = 3;
+        return Extract();
+    };
+    const auto all = extracted();
+    all->ExtractAll(AllSkipped, 1);
+    const auto lazy = extracted();
+    EXPECT_THAT(RectsIn(lazy->GetTextDetectionWordFragments()), IsEmpty());
+    EXPECT_EQ(RectsIn(lazy->GetHorzTextLineWordFragments()), RectsIn(all->GetHorzTextLineWordFragments()));
+    EXPECT_EQ(RectsIn(lazy->GetVertTextLineWordFragments()), RectsIn(all->GetVertTextLineWordFragments()));
+    EXPECT_THAT(RectsIn(all->GetTextDetectionWordFragments()), IsEmpty());
+}
+
+// A network that cannot be read fails on a worker; the failure reaches the caller, and a later getter tries again.
+TEST_F(ExtractAllTest, FailureOfTheNetworksIsRaisedAndRetriedLater)
+{
+    page.Text({100, 100}, "The quick brown fox jumps over the lazy dog", {.Points = 12});
+    const auto result = Extract(page);
+    CClassifiersManager& manager = CClassifiersManager::GetObject();
+    manager.SetModelsFolder("/nonexistent");
+    const auto extractAll = [&] { result->ExtractAll(AllSkipped, 2); };
+    EXPECT_THAT(extractAll,
+        Throws<Korv::CCheckException>(Property(&Korv::CCheckException::Id, Eq("ERR_ZX_COROUTINE_EXCEPTION"))));
+    manager.SetModelsFolder("");
+    EXPECT_THAT(RectsIn(result->GetHorzTextLineWordFragments()), Not(IsEmpty()));
+}
+
+// A classic step that fails while the networks run leaves at once, once they have let go of the page; their outputs
+// are dropped and made again when asked for.
+TEST_F(ExtractAllTest, FailureOfAClassicStepWaitsForTheNetworks)
+{
+    page.Text({100, 100}, "The quick brown fox jumps over the lazy dog", {.Points = 12});
+    const auto result = Extract(page);
+    // Black lines are found only on the low-resolution gray image, which this page has not.
+    constexpr CExtractAllOptions OnlyArtifacts{
+        TExtractAllOption::SkipLayoutProbabilities, TExtractAllOption::SkipFaces};
+    EXPECT_THROW(result->ExtractAll(OnlyArtifacts, 3), Korv::CInternalError);
+    EXPECT_THAT(RectsIn(result->GetHorzTextLineWordFragments()), Not(IsEmpty()));
+}
+
+} // namespace
+} // namespace Pagora::Testing
