@@ -343,7 +343,7 @@ Korv::CPtr<IGarbageRegions> CImagePreprocessingObjectsExtractor::FindGarbageRegi
     return CreatePageRegions<IGarbageRegion>();
 }
 
-// Porous text is light on dark only where the page is inverted, which the texture and zone searches handle.
+// Porous text is looked for only as black print, so the inverted pass finds none.
 Korv::CPtr<IPorousTextRegions> CImagePreprocessingObjectsExtractor::FindPorousTextRegions(
     const Image::IImage* image, const Image::IRegion* region, bool isInverted) const
 {
