@@ -316,15 +316,15 @@ void CImagePreprocessingObjectsExtractor::extractRegions()
     owner.markStale(itemOf<Kind>());
 }
 
-bool CImagePreprocessingObjectsExtractor::isSearched(bool isSwitchedOn) const
+bool CImagePreprocessingObjectsExtractor::isSearched(bool isSwitchedOn, const Image::IImage* image) const
 {
-    return isSwitchedOn && owner.params->GetInfoProcessingMode() != TInfoProcessingMode::OnlyXInfo;
+    return isSwitchedOn && image != nullptr && owner.params->GetInfoProcessingMode() != TInfoProcessingMode::OnlyXInfo;
 }
 
 Korv::CPtr<ITextureRegions> CImagePreprocessingObjectsExtractor::FindTextureRegions(
     const Image::IImage* image, const Image::IRegion* region, bool isInverted) const
 {
-    if (!isSearched(owner.preprocessingParams->GetExtractTextureRegions()))
+    if (!isSearched(owner.preprocessingParams->GetExtractTextureRegions(), image))
         return CreatePageRegions<ITextureRegion>();
     const IObjectsExtractionParams& params = *owner.params;
     const Korv::CPtr<const Image::IImage> page = MakeExtractionImage(Korv::NotNull(image), region, isInverted);
@@ -343,11 +343,11 @@ Korv::CPtr<IGarbageRegions> CImagePreprocessingObjectsExtractor::FindGarbageRegi
     return CreatePageRegions<IGarbageRegion>();
 }
 
-// Porous text is light on dark only where the page is inverted, which the texture and zone searches handle.
+// Porous text is looked for only as black print, so the inverted pass finds none.
 Korv::CPtr<IPorousTextRegions> CImagePreprocessingObjectsExtractor::FindPorousTextRegions(
     const Image::IImage* image, const Image::IRegion* region, bool isInverted) const
 {
-    if (!isSearched(owner.preprocessingParams->GetExtractPorousTextRegions()) || isInverted)
+    if (!isSearched(owner.preprocessingParams->GetExtractPorousTextRegions(), image) || isInverted)
         return CreatePageRegions<IPorousTextRegion>();
     const IObjectsExtractionParams& params = *owner.params;
     const Korv::CPtr<const Image::IImage> page = MakeExtractionImage(Korv::NotNull(image), region, isInverted);
@@ -361,7 +361,7 @@ Korv::CPtr<IMatrixPrinterRegions> CImagePreprocessingObjectsExtractor::FindMatri
     const Image::IImage* image, const Image::IRegion* region, bool isInverted) const
 {
     // The expert finds nothing on the inverted pass, so its page is not even made.
-    if (!isSearched(owner.preprocessingParams->GetExtractMatrixPrinterRegions()) || isInverted)
+    if (!isSearched(owner.preprocessingParams->GetExtractMatrixPrinterRegions(), image) || isInverted)
         return CreatePageRegions<IMatrixPrinterRegion>();
     const IObjectsExtractionParams& params = *owner.params;
     const Korv::CPtr<const Image::IImage> page = MakeExtractionImage(Korv::NotNull(image), region, isInverted);

@@ -108,8 +108,9 @@ private:
     Korv::CPtr<IPageRegions<Kind>> findRegions(const Image::IImage* image, bool isInverted) const;
     template<class Kind>
     IPageRegions<Kind>& knownRegionsOf() const;
-    // Whether the kind is looked for at all: never in the born-digital-only mode.
-    bool isSearched(bool isSwitchedOn) const;
+    // Whether the kind is looked for at all: never in the born-digital-only mode, and never on a source that has no
+    // black-and-white page, where the known regions are all there is.
+    bool isSearched(bool isSwitchedOn, const Image::IImage* image) const;
     void ensureAllRegionsAndFinish();
     template<class Operation>
     void onDemand(bool isDone, Operation&& operation);

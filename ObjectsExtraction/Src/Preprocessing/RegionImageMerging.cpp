@@ -46,7 +46,7 @@ Korv::CPtr<const Image::IImage> MergeImagesByRect(
 
 Korv::CPtr<const Image::IImage> PaintWhiteOutsideRegion(const Image::IImage& image, const Image::IRegion& region)
 {
-    const auto outside = CreateRegionFromRect({0, 0, image.GetWidth(), image.GetHeight()});
+    const auto outside = CreateRegionFromRect(Image::GetImageRect(image));
     outside->Subtract(region);
     return PaintRegions(image, *outside, Image::WhiteColor);
 }

@@ -224,6 +224,22 @@ TEST_F(ImagePreprocessing, TheFastModeHasOnlyTheBlackWhitePage)
     EXPECT_EQ(result->GetFirstImage(), images->BWImage);
 }
 
+// Without a black-and-white page nothing can be searched for: the known regions are all there is, and the colour page
+// comes back as it is.
+TEST_F(ImagePreprocessing, ASourceWithoutABlackWhitePageHasOnlyTheKnownRegions)
+{
+    AppendRegion(*preprocessingParams->GetKnownTextureRegions(), textureRegion({100, 100, 400, 400}, 1));
+    images = Korv::MakeObject<CImageSet>();
+    images->ColorImage = page.ColorImage();
+    const auto result = MakeImagePreprocessingObjects(*images, nullptr, nullptr, *params, *preprocessingParams);
+
+    EXPECT_THAT(rectsOf(result->GetTextureRegions()), ElementsAre(CSRect{100, 100, 400, 400}));
+    EXPECT_EQ(result->GetPorousTextRegions()->GetCount(), 0);
+    EXPECT_EQ(result->GetMatrixPrinterRegions()->GetCount(), 0);
+    EXPECT_EQ(result->GetColorImage(), images->ColorImage);
+    EXPECT_EQ(result->GetBlackWhiteImage(), nullptr);
+}
+
 // Loading brings the regions without a search: the page it goes to is searched for nothing, and still loses its
 // texture and its specks.
 TEST_F(ImagePreprocessing, AFormStoredBeforeOrAfterTheGettersLoadsTheSameRegions)

@@ -3,6 +3,7 @@
 #include "ObjectsExtraction/Src/Classifiers/ObjectClassifier.h"
 #include "ObjectsExtraction/Src/Model/PageRegions.h"
 #include "ObjectsExtraction/Src/Preprocessing/MatrixPrinter/MatrixPrinterExtractor.h"
+#include "ObjectsExtraction/Src/Preprocessing/RegionImageMerging.h"
 #include "ObjectsExtraction/Src/Preprocessing/RegionsRework.h"
 #include "ObjectsExtraction/Src/Text/ExactRegionCalculator.h"
 #include "ObjectsExtraction/Src/Text/WordsBuilder.h"
@@ -17,13 +18,6 @@ namespace {
 
 // Dots lie about a point apart.
 constexpr CPoints ClosingLength{1};
-
-Korv::CPtr<Image::IRegion> outsideOf(const Image::IImage& image, const Image::IRegion& region)
-{
-    const Korv::CPtr<Image::IRegion> outside = CreateRegionFromRect(Image::GetImageRect(image));
-    outside->Subtract(region);
-    return outside;
-}
 
 } // namespace
 
@@ -117,7 +111,7 @@ bool CMatrixPrinterExpert::verifySmallZones(
     const CMatrixPrinterExtractor& extractor, const Image::IRegion& zones, int length) const
 {
     Korv::Assert(!zones.IsEmpty());
-    const Korv::CPtr<const Image::IImage> masked = PaintRegions(*image, *outsideOf(*image, zones), Image::WhiteColor);
+    const Korv::CPtr<const Image::IImage> masked = PaintWhiteOutsideRegion(*image, zones);
     const CMatrixPageWords before = ExtractComponentsAndWords(*masked, false);
     const CMatrixPageWords after = ExtractComponentsAndWords(*CloseImageInsideRegion(*masked, zones, length), true);
     return extractor.IsMatrixText(zones, TMatrixTextTest::LinesFound, after.Words, before.Words);
@@ -202,7 +196,7 @@ Korv::CPtr<const Image::IImage> CloseImageInsideRegion(
 {
     if (region.IsEmpty())
         return &image;
-    const Korv::CPtr<const Image::IImage> inside = PaintRegions(image, *outsideOf(image, region), Image::WhiteColor);
+    const Korv::CPtr<const Image::IImage> inside = PaintWhiteOutsideRegion(image, region);
     const Korv::CPtr<const Image::IImage> rows = ErodeHorizontally(*DilateHorizontally(*inside, length), length);
     const Korv::CPtr<const Image::IImage> closed = ErodeVertically(*DilateVertically(*rows, length), length);
     return UniteRleImages(image, *closed);
@@ -213,7 +207,7 @@ Korv::CPtr<const Image::IImage> MaskImageOutsideRegion(
 {
     if (region.IsEmpty())
         return &image;
-    return CloseImageInsideRegion(*PaintRegions(image, *outsideOf(image, region), Image::WhiteColor), region, length);
+    return CloseImageInsideRegion(*PaintWhiteOutsideRegion(image, region), region, length);
 }
 
 } // namespace Pagora

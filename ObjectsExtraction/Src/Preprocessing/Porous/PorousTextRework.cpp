@@ -1,5 +1,6 @@
 #include "ObjectsExtraction/Src/Preprocessing/Porous/PorousTextExpert.h"
 
+#include "ObjectsExtraction/Src/Preprocessing/RegionImageMerging.h"
 #include "ObjectsExtraction/Src/Preprocessing/RegionsRework.h"
 #include "ObjectsExtraction/Src/Raster/RasterComponentsExtractor.h"
 #include "ObjectsExtraction/Src/Separators/BlackSeparatorsRemover.h"
@@ -150,9 +151,7 @@ Korv::CPtr<const Image::IImage> CPorousTextExpert::reworkRegion(
     const Image::IImage& page, const Image::IRegion& region) const
 {
     Korv::Assert(!region.IsEmpty());
-    const Korv::CPtr<Image::IRegion> outside = CreateRegionFromRect(Image::GetImageRect(page));
-    outside->Subtract(region);
-    const Korv::CPtr<const Image::IImage> isolated = PaintRegions(page, *outside, Image::WhiteColor);
+    const Korv::CPtr<const Image::IImage> isolated = PaintWhiteOutsideRegion(page, region);
     return UniteRleImages(page, *ProcessPorousStrokes(*isolated, false));
 }
 
