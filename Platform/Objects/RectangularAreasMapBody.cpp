@@ -216,9 +216,9 @@ void CRectangularAreasMapBody::DeleteObject(const CRectangularArea* area)
 {
     if (slotsByArea == nullptr) {
         slotsByArea = std::make_unique<CSlotsByArea>();
-        for (int slot = 0; slot < Size(); ++slot) {
+        for (size_t slot = 0; slot < entries.size(); ++slot) {
             if (entries[slot].Area != nullptr)
-                slotsByArea->emplace(entries[slot].Area, slot);
+                slotsByArea->emplace(entries[slot].Area, static_cast<int>(slot));
         }
     }
     const auto [first, last] = slotsByArea->equal_range(area);

@@ -12,7 +12,7 @@ static std::vector<CUniqueIdGenerator*>& generators()
     return living;
 }
 
-CUniqueIdGenerator::CUniqueIdGenerator(int first) : next(first)
+CUniqueIdGenerator::CUniqueIdGenerator(int first) : first(first), next(first)
 {
     generators().push_back(this);
 }
@@ -30,7 +30,7 @@ int CUniqueIdGenerator::Next()
 void CUniqueIdGenerator::ResetAll()
 {
     for (CUniqueIdGenerator* generator : generators())
-        generator->next = 0;
+        generator->next = generator->first;
 }
 
 } // namespace Pagora

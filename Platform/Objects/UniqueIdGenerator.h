@@ -2,8 +2,8 @@
 
 namespace Pagora {
 
-// A counter that numbers objects from 0. All living generators are listed, so that numbering can start afresh
-// everywhere at once. For one thread at a time.
+// A counter that numbers objects, from 0 unless told otherwise. All living generators are listed, so that numbering can
+// start afresh everywhere at once. For one thread at a time.
 class CUniqueIdGenerator {
 public:
     explicit CUniqueIdGenerator(int first = 0);
@@ -14,9 +14,11 @@ public:
     // After the largest int it starts again at 0.
     int Next();
 
+    // Each generator starts again from its first number.
     static void ResetAll();
 
 private:
+    int first;
     int next;
 };
 

@@ -42,10 +42,12 @@ TEST(ModuleMemory, CachesAndCountersStartAfreshWithIt)
     };
     CModuleCache<CCached> cache;
     CUniqueIdGenerator ids;
+    CUniqueIdGenerator pages(1);
     for (int life = 0; life < 2; ++life) {
         const CModuleMemory memory;
         EXPECT_THROW(CModuleMemory(), Korv::CInternalError);
         EXPECT_EQ(ids.Next(), 0);
+        EXPECT_EQ(pages.Next(), 1);
         for (int call = 0; call < 2; ++call) {
             const CApiCallFrame frame;
             EXPECT_EQ(cache.Get().Uses++, call);

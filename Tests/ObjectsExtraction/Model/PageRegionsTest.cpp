@@ -102,6 +102,7 @@ TEST(PageRegions, KeepTheirEntriesOnABadIndexOrBadData)
 {
     const auto regions = CreatePageRegions<ITextureRegion>();
     CBytes hugeCount = store(*regions);
+    ASSERT_EQ(hugeCount, CBytes({0, 0, 0, 0, 0})) << "the version, then a 32-bit count";
     hugeCount.back() = 0x7F;
     const auto garbage = CreatePageRegions<IGarbageRegion>();
     AppendRegion(*garbage, validRegion<IGarbageRegion>());

@@ -116,6 +116,18 @@ TEST_P(PageObjects, DottedSeparatorIsMeasuredByItsDotsInAnyOrder)
     EXPECT_EQ(dotted.CalculateDotPeriod(), 11);
 }
 
+TEST(WordFragment, StartsUnratedUnlinkedAndWithoutLines)
+{
+    const CWordFragment word;
+    EXPECT_FALSE(word.TextQuality().IsDefined() || word.PunctuationQuality().IsDefined());
+    EXPECT_EQ(std::pair(word.BaseLine(), word.UpperLine()), std::pair(NoTextLine, NoTextLine));
+    EXPECT_EQ(word.GetKernelHeight(), -1);
+    EXPECT_TRUE(word.GetKernelRect().IsEmpty());
+    EXPECT_TRUE(word.OwnRegion() == nullptr && word.RasterInfo() == nullptr && word.XInfo() == nullptr);
+    EXPECT_FALSE(word.IsInverted() || word.IsVertical() || word.IsLocked() || word.IsSignature() || word.IsInLine);
+    EXPECT_EQ(word.TypeMask(), 0u);
+}
+
 TEST(WordFragment, RefusesQualitiesWhenLocked)
 {
     CWordFragment word;
