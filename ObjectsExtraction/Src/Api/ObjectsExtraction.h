@@ -31,9 +31,9 @@ public:
     Korv::CPtr<IObjectsExtractionParams> NormaliseParams(const IObjectsExtractionParams* params) override;
     Korv::CPtr<IImagePreprocessingObjectsExtractionParams> NormaliseImagePreprocessingParams(
         const IImagePreprocessingObjectsExtractionParams* params) override;
+    Korv::CPtr<Korv::IObject> RunInModuleScope(IObjectCreator& creator) override;
     Korv::CPtr<ISkewedWordsBuilderingParams> NormaliseSkewedWordsParams(
         const ISkewedWordsBuilderingParams* params) override;
-    Korv::CPtr<Korv::IObject> RunInModuleScope(IObjectCreator& creator) override;
 
 private:
     CModuleMemory memory;
