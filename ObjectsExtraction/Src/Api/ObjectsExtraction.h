@@ -36,9 +36,9 @@ public:
         const ISkewedWordsBuilderingParams* params) override;
 
 private:
-    CModuleMemory memory;
     // In order of creation, and without references.
     std::vector<CObjectsExtractionSession*> sessions;
+    CModuleMemory memory;
 };
 
 } // namespace Pagora
