@@ -60,12 +60,14 @@ public:
     virtual Korv::CPtr<IObjectsExtractionParams> NormaliseParams(const IObjectsExtractionParams* params) = 0;
     virtual Korv::CPtr<IImagePreprocessingObjectsExtractionParams> NormaliseImagePreprocessingParams(
         const IImagePreprocessingObjectsExtractionParams* params) = 0;
-    virtual Korv::CPtr<ISkewedWordsBuilderingParams> NormaliseSkewedWordsParams(
-        const ISkewedWordsBuilderingParams* params) = 0;
 
     // Returns what the creator makes. The calls into the module that it makes share one per-call heap, while what it
     // allocates itself stays the caller's.
     virtual Korv::CPtr<Korv::IObject> RunInModuleScope(IObjectCreator& creator) = 0;
+
+    // As NormaliseParams, for the mode of skewed words.
+    virtual Korv::CPtr<ISkewedWordsBuilderingParams> NormaliseSkewedWordsParams(
+        const ISkewedWordsBuilderingParams* params) = 0;
 };
 
 } // namespace Pagora

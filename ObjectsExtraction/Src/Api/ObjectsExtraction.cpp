@@ -140,17 +140,17 @@ Korv::CPtr<IImagePreprocessingObjectsExtractionParams> CObjectsExtraction::Norma
     return createEffective(params);
 }
 
-Korv::CPtr<ISkewedWordsBuilderingParams> CObjectsExtraction::NormaliseSkewedWordsParams(
-    const ISkewedWordsBuilderingParams* params)
-{
-    return createEffective(params);
-}
-
 Korv::CPtr<Korv::IObject> CObjectsExtraction::RunInModuleScope(IObjectCreator& creator)
 {
     const CApiCallFrame frame;
     const CCallerMemorySwitcher callerMemory;
     return creator.Create();
+}
+
+Korv::CPtr<ISkewedWordsBuilderingParams> CObjectsExtraction::NormaliseSkewedWordsParams(
+    const ISkewedWordsBuilderingParams* params)
+{
+    return createEffective(params);
 }
 
 } // namespace Pagora

@@ -31,14 +31,14 @@ public:
     Korv::CPtr<IObjectsExtractionParams> NormaliseParams(const IObjectsExtractionParams* params) override;
     Korv::CPtr<IImagePreprocessingObjectsExtractionParams> NormaliseImagePreprocessingParams(
         const IImagePreprocessingObjectsExtractionParams* params) override;
+    Korv::CPtr<Korv::IObject> RunInModuleScope(IObjectCreator& creator) override;
     Korv::CPtr<ISkewedWordsBuilderingParams> NormaliseSkewedWordsParams(
         const ISkewedWordsBuilderingParams* params) override;
-    Korv::CPtr<Korv::IObject> RunInModuleScope(IObjectCreator& creator) override;
 
 private:
-    CModuleMemory memory;
     // In order of creation, and without references.
     std::vector<CObjectsExtractionSession*> sessions;
+    CModuleMemory memory;
 };
 
 } // namespace Pagora

@@ -67,6 +67,8 @@ TEST_F(Arguments, SessionNamesTheFirstBadOneAndCarriesOn)
     for (const auto& [method, number, call] : cases)
         EXPECT_THAT(call, RaisesBadParam(method, number));
     EXPECT_THROW(s.CreateConvertedObjects(nullptr, TOrientationConversion::Transpose), Korv::CInternalError);
+    EXPECT_THROW(
+        s.CreateConvertedAuxObjects(nullptr, false, empty, TOrientationConversion::Transpose), Korv::CInternalError);
 
     EXPECT_EQ(&Korv::CurrentMemoryManager(), &Korv::DefaultMemoryManager());
     EXPECT_TRUE(s.ExtractRasterComponents(blackWhite, false)->IsEmpty());

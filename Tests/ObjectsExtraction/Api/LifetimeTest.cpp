@@ -15,7 +15,8 @@ TEST(Module, NamesExistOnlyWhileItIsLoaded)
 {
     const std::string names[] = {"ObjectsExtraction", "ObjectsExtractionValidationServices", "GradientImages",
         "LowResGrayImage", "TextureRegion", "TextureRegions", "PorousTextRegion", "PorousTextRegions", "GarbageRegion",
-        "GarbageRegions", "MatrixPrinterRegion", "MatrixPrinterRegions"};
+        "GarbageRegions", "MatrixPrinterRegion", "MatrixPrinterRegions",
+        "CjkSymbolsForWordFragmentsClassifierImagePreprocessor"};
     for (int round = 0; round < 2; ++round) {
         {
             const Korv::CLoadedModule module(ModuleName);
