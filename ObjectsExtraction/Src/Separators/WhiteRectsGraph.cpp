@@ -95,8 +95,12 @@ CWhiteRectsGraph::CPaths CWhiteRectsGraph::BuildPaths(int minWidth)
 CWhiteRectsGraph::CPaths CWhiteRectsGraph::startPaths(const CNode& node, int minWidth)
 {
     CPaths pathsBelow;
-    for (const auto* edge : node.OutgoingEdges())
-        pathsBelow.insert(pathsBelow.end(), edge->Target().Paths.begin(), edge->Target().Paths.end());
+    for (const auto* edge : node.OutgoingEdges()) {
+        // Every node that has had its turn begins at least one path.
+        const CPaths& targetPaths = edge->Target().Paths;
+        Korv::Assert(!targetPaths.empty());
+        pathsBelow.insert(pathsBelow.end(), targetPaths.begin(), targetPaths.end());
+    }
     // Those that reach farthest have the first claim to the node's columns.
     std::stable_sort(pathsBelow.begin(), pathsBelow.end(),
         [](const auto* a, const auto* b) { return a->Rect().Bottom > b->Rect().Bottom; });

@@ -52,7 +52,12 @@ std::vector<const Fragment*> SelectFragmentsByOrientation(
 std::vector<const CWordFragment*> SelectTextWordFragments(
     std::span<const CWordFragment* const> words, TOrientation orientation, TTextGraphicsType script)
 {
-    const CQuality minTextQuality{IsSeparateLettersScript(script) ? 339 : 256};
+    // Letters that stand apart are recognised more surely, so their words must score higher to count as text.
+    constexpr CQuality MinTextQualityOfLetters{339};
+    constexpr CQuality MinTextQualityOfOtherScripts{256};
+
+    const CQuality minTextQuality =
+        IsSeparateLettersScript(script) ? MinTextQualityOfLetters : MinTextQualityOfOtherScripts;
     std::vector<const CWordFragment*> selected = SelectFragmentsByOrientation(words, orientation);
     std::erase_if(selected, [=](const CWordFragment* word) { return word->TextQuality() < minTextQuality; });
     return selected;
@@ -73,7 +78,7 @@ std::vector<CSeparatedObject> toSeparatedObjects(std::span<const Fragment* const
 {
     std::vector<CSeparatedObject> objects;
     for (const Fragment* fragment : fragments) {
-        Korv::Assert(!fragment->Rect().IsEmpty());
+        Korv::Assert(!Korv::NotNull(fragment).Rect().IsEmpty());
         const CSRect kernel = useKernels ? fragment->CalculateRoughKernelRect() : CSRect();
         objects.emplace_back(kernel.IsEmpty() ? fragment->Rect() : kernel, *fragment);
     }

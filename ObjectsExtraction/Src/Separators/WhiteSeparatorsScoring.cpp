@@ -81,18 +81,26 @@ int CWhiteSeparatorsByWhiteRectsFinder::CalculateBorderingScore(const CSide& sid
     // An obstacle counts as far as it reaches away from the path, so a rule that runs along it adds nothing.
     constexpr int FullObstacleWidthInLineHeights = 10;
 
-    int score = 0;
-    for (const CSeparatedObject* object : side) {
-        if (object->Kind == TKind::Word) {
-            score += scoreOfText(object->Word->TextQuality());
-        } else if (object->Kind == TKind::Line) {
-            score += scoreOfText(object->Line->TextQuality());
-        } else {
+    const auto scoreOf = [&](const CSeparatedObject& object) -> int {
+        switch (object.Kind) {
+        case TKind::Word:
+            return scoreOfText(object.Word->TextQuality());
+        case TKind::Line:
+            return scoreOfText(object.Line->TextQuality());
+        case TKind::Obstacle: {
             const CQuality width =
-                RisingRamp(object->Rect().Width(), text.LineHeight, FullObstacleWidthInLineHeights * text.LineHeight);
-            score += RoundedDivide(FullScore * width, CQuality::Scale);
+                RisingRamp(object.Rect().Width(), text.LineHeight, FullObstacleWidthInLineHeights * text.LineHeight);
+            return RoundedDivide(FullScore * width, CQuality::Scale);
         }
-    }
+        case TKind::Border:
+            return 0;
+        }
+        Korv::GenerateInternalError();
+    };
+
+    int score = 0;
+    for (const CSeparatedObject* object : side)
+        score += scoreOf(*object);
     return score;
 }
 

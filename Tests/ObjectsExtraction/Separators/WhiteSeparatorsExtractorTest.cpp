@@ -123,6 +123,66 @@ TEST_F(WhiteSeparators, FollowTheCallersParameters)
     EXPECT_ANY_THROW(Find());
 }
 
+// The word spacing of these lines is not measured, so it is the line height, and five of those are the gutter's width.
+TEST_F(WhiteSeparators, AsNarrowAsTheLeastWidthHaveHalfTheQuality)
+{
+    AddTwoColumns(40);
+    CWhiteSeparatorsExtractionParams params;
+    params.SetSeparatorLengthRatio(1);
+    params.SetFinderRatio({2, 3});
+    params.SetWhiteRectLengthRatio(5);
+    extractor.SetParams(params);
+    const CWhiteSeparatorsList found = extractor.Extract(lines.GetObjects(), {});
+    ASSERT_THAT(RectsOf(found), ElementsAre(Gutter));
+    EXPECT_EQ(found.First()->Object().Quality(), HalfQuality);
+
+    params.SetWhiteRectLengthRatio({51, 10});
+    extractor.SetParams(params);
+    EXPECT_THAT(Find(), IsEmpty());
+}
+
+// A space of 18 pixels between two words runs down 40 lines 30 pixels high. It is narrower than two thirds of a line,
+// but wider than a half (CJK text searched for horizontal separators) and than a third (born-digital text).
+TEST_F(WhiteSeparators, WordSpacesNeedAShareOfTheLineHeightThatDependsOnTheText)
+{
+    constexpr CSRect River{400, 100, 418, 1885};
+    std::vector<Korv::CPtr<CWordFragment>> words;
+    for (int top = 100; top < River.Bottom; top += 45) {
+        words.push_back(MakeWord({100, top, River.Left, top + 30}));
+        words.push_back(MakeWord({River.Right, top, 700, top + 30}));
+    }
+    const CWhiteSeparatorLimits limits{
+        .MinWhiteRectWidth = 9, .MinSeparatorLength = 45, .SeparatorLengthRatio = {2, 3}};
+
+    using enum TTextGraphicsType;
+    const struct {
+        TTextGraphicsType Script;
+        bool IsOnlyXInfo;
+        TOrientation Orientation;
+        bool IsFound;
+    } cases[] = {{Latin, false, Vertical, false}, {Latin, true, Vertical, true}, {Chinese, false, Horizontal, true},
+        {Chinese, false, Vertical, false}};
+    for (const auto& test : cases) {
+        const auto turned = [&](const CSRect& rect) { return test.Orientation == Vertical ? rect : rect.Transposed(); };
+        std::vector<CSeparatedObject> objects;
+        CTextProperties text{.LineHeight = 30};
+        for (const auto& word : words) {
+            objects.emplace_back(turned(word->Rect()), *word);
+            text.TextRect |= turned(word->Rect());
+        }
+        const CWhiteSeparatorsByWhiteRectsFinder finder(
+            {300, test.Script, false, test.IsOnlyXInfo}, test.Orientation, text, limits, objects);
+        const CWhiteSeparatorsList found = finder.Find();
+        if (!test.IsFound) {
+            EXPECT_THAT(RectsOf(found), IsEmpty()) << static_cast<int>(test.Script);
+            continue;
+        }
+        ASSERT_THAT(RectsOf(found), ElementsAre(turned(River)));
+        // Twice the least width is two thirds of the way up the ramp of the width.
+        EXPECT_EQ(found.First()->Object().Quality(), CQuality(682));
+    }
+}
+
 TEST_F(WhiteSeparators, LimitsDependOnTheScriptAndOnWhatCouldBeMeasured)
 {
     using enum TTextGraphicsType;
