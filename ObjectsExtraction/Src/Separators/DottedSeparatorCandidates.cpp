@@ -184,7 +184,9 @@ void AnalyzeCandidate(CDottedSeparatorCandidate& candidate, TOrientation orienta
     // What binarisation alone may add to a dot or take from it.
     constexpr CPoints ThicknessNoise{1, 2};
 
-    Korv::Assert(!candidate.Lengths.empty());
+    Korv::Assert(!candidate.Lengths.empty() && !candidate.Thicknesses.IsEmpty());
+    Korv::Assert(std::none_of(
+        candidate.Lengths.begin(), candidate.Lengths.end(), [](CInterval lengths) { return lengths.IsEmpty(); }));
     const CInterval mainLengths = candidate.Lengths.front();
     candidate.Rect = candidate.Rect.Inflated(
         orientation, ReachInDotLengths * mainLengths.End, rational(candidate.Thicknesses.End, 2).Ceil());

@@ -104,6 +104,7 @@ void CDottedSeparatorsExtractor::PenalizeCrowdedSeparators(TOrientation orientat
     SortListByPosition(separators, StartEdge(Across(orientation)));
     const CDottedSeparatorsMap map(separators);
     for (CDottedSeparatorListNode& separator : separators) {
+        Korv::Assert(separator->Orientation() == orientation);
         const CSRect around =
             separator.Rect().Inflated(orientation, 0, ReachInDots * separator->CalculateMaxDotWidth());
         const int64_t neighbours = std::ssize(map.GetNearbyRectObjects(around)) - 1;

@@ -48,6 +48,7 @@ CLetterBox calculateLetterBox(const CWordFragment& word)
 // A stray dash of the separator itself, which has been taken for a word.
 bool IsThinDashInsideSeparator(const CWordFragment& word, const CDottedSeparator& separator)
 {
+    Korv::Assert(word.Orientation() != separator.Orientation() && word.Rect().Intersects(separator.Rect()));
     return 2 * word.Length() < separator.Thickness() && 2 * word.Length() < word.Thickness();
 }
 
@@ -186,6 +187,8 @@ CQuality CSurroundingText::CheckAgainstParallelWords(const CDottedSeparator& sep
     constexpr int MaxDotsForFullMargin = 12;
 
     const int dotCount = GetDottedSeparatorDots(separator).Size();
+    if (dotCount == 0)
+        return BestQuality;
     const rational marginInDots = std::clamp<rational>({MaxDotsForFullMargin, dotCount}, {1, 2}, 1);
     const CSRect surroundings =
         separator.Rect().Inflated(separator.Orientation(), 0, (separator.CalculateMaxDotWidth() * marginInDots).Ceil());
@@ -227,6 +230,8 @@ CQuality CSurroundingText::CheckAgainstCrossingWords(const CDottedSeparator& sep
     constexpr int ReachInThicknesses = 6;
     constexpr int TooManyWordsInside = 8;
 
+    if (GetDottedSeparatorDots(separator).IsEmpty())
+        return BestQuality;
     const int reach = ReachInThicknesses * separator.Thickness();
     int crossing = 0;
     int inside = 0;

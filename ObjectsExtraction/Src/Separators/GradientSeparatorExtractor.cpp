@@ -24,6 +24,7 @@ constexpr CQuality MinCoveringBlackQuality{341};
 constexpr Korv::rational SureBlackCoverage{4, 5};
 constexpr Korv::rational MinBlackCoverage{3, 4};
 constexpr CPoints LongUncoveredEnd{30};
+static_assert(MinBlackCoverage < SureBlackCoverage);
 
 constexpr Korv::rational MaxDottedCoverage{3, 4};
 

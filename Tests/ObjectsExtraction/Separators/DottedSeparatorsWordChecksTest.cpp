@@ -104,5 +104,13 @@ TEST_F(DottedSeparatorsWordChecks, WordsAcrossTheSeparatorOrAlignedWithItsDotsCo
         EXPECT_EQ(textOf(test.Words).CheckAgainstCrossingWords(*column(60)), test.Quality) << test.Name;
 }
 
+TEST_F(DottedSeparatorsWordChecks, ASeparatorWithoutDotsHasNothingToBeTakenForLetters)
+{
+    const auto dotless = Korv::MakeObject<CDottedSeparator>(CSRect(100, 100, 500, 106), Horizontal);
+    dotless->SetDots(Korv::MakeObject<CRasterComponents>());
+    EXPECT_EQ(textOf({{100, 80, 200, 106}}).CheckAgainstParallelWords(*dotless), BestQuality);
+    EXPECT_EQ(textOf({{150, 50, 180, 150}}, Vertical).CheckAgainstCrossingWords(*dotless), BestQuality);
+}
+
 } // namespace
 } // namespace Pagora::Testing
