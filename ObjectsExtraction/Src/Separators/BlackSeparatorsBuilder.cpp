@@ -75,6 +75,7 @@ void CBlackSeparatorsBuilder::Build(CBlackSeparatorsList& pieces) const
             built.Append(ofOneKind);
         }
     }
+    Korv::Assert(pieces.IsEmpty());
     pieces.Append(built);
 }
 

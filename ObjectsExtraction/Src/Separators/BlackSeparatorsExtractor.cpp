@@ -46,9 +46,10 @@ Korv::CPtr<Image::IRegion> createZonesRegion(const CInvertedZones& zones)
     return CreateRegionFromRects(rects);
 }
 
-void penalizeByInvertedZones(const CInvertedZones& zones, CBlackSeparatorsList& separators)
+void penalizeByInvertedZones(const CInvertedZones& zones, TOrientation orientation, CBlackSeparatorsList& separators)
 {
     for (CBlackSeparatorListNode& separator : separators) {
+        Korv::Assert(separator->Orientation() == orientation);
         const CSRect& rect = separator.Rect();
         int64_t areaInZones = 0;
         for (const CInvertedZone* zone : zones.GetNearbyRectObjects(rect))
@@ -90,13 +91,14 @@ CBlackSeparatorsExtractor::CBlackSeparatorsExtractor(
 
 CBlackSeparatorsLists CBlackSeparatorsExtractor::Extract(const CInvertedZones& zones) const
 {
+    Korv::Assert(transposedImage != nullptr);
     CBlackSeparatorsLists separators = extractRaw(zones);
     for (const TOrientation orientation : BothOrientations) {
         if (params.XSeparators != nullptr) {
             Korv::Assert(Image::GetImageResolution(*transposedImage) == Resolution());
             AttachXObjectInfos(Resolution(), *params.XSeparators, separators[orientation]);
         }
-        penalizeByInvertedZones(zones, separators[orientation]);
+        penalizeByInvertedZones(zones, orientation, separators[orientation]);
         DropLowQualitySeparators(separators[orientation]);
     }
     ReestimateQualities(separators);

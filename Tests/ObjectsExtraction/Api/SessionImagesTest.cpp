@@ -37,6 +37,11 @@ TEST_F(SessionImages, ComponentsAreAppendedToTheHostsContainerWithTheirImage)
     ASSERT_EQ(components->Size(), 1026);
     const CRasterComponent* added = components->GetAt(1025);
     EXPECT_EQ(ToArt(*rleImage->CreateImage(added->Rect(), {added})), hook);
+
+    EXPECT_THROW(session->ExtractRasterComponents(ImageFromArt(hook), false, nullptr, rleImage), Korv::CInternalError);
+    EXPECT_THROW(
+        session->ExtractRasterComponents(ImageFromArt(hook), false, components, nullptr), Korv::CInternalError);
+    EXPECT_EQ(components->Size(), 1026);
 }
 
 TEST_F(SessionImages, GradientImagesNeedAGrayPageOfSevenPixels)

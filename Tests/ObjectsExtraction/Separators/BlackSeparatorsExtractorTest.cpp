@@ -88,6 +88,12 @@ TEST_F(BlackSeparatorsExtractor, FindsWhatItsModeAdmitsInEitherOrientation)
     EXPECT_EQ(extract(pageOf({dash}), Fast).Horizontal.First()->Object().Quality(), 716);
 }
 
+TEST_F(BlackSeparatorsExtractor, ExtractionNeedsTheTransposedImage)
+{
+    const auto image = pageOf({{200, 300, 800, 303}}).BWImage();
+    EXPECT_THROW(CBlackSeparatorsExtractor(*image, nullptr, Normal).Extract(CInvertedZones()), Korv::CInternalError);
+}
+
 TEST_F(BlackSeparatorsExtractor, ATableGivesEachOfItsRulesWhole)
 {
     CRects rows;
