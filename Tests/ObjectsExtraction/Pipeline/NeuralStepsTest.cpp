@@ -161,6 +161,22 @@ TEST_F(ClassicWordsMerge, SureTextTheDetectionMissedIsKeptUnlessItIsMuch)
     EXPECT_EQ(MergedCount(20, TTextGraphicsType::Chinese), 2);
 }
 
+// A component belongs to a detected fragment when more than half of it lies inside, however little more.
+TEST_F(ClassicWordsMerge, ComponentsMoreThanHalfInsideAreAttached)
+{
+    const auto justOverHalf = Korv::MakeObject<CRasterComponent>(CSRect{0, 0, 1025, 5});
+    const auto exactlyHalf = Korv::MakeObject<CRasterComponent>(CSRect{0, 5, 1026, 10});
+    CRasterComponents components;
+    for (const auto& component : {justOverHalf, exactlyHalf})
+        components.Add(component);
+    CWordFragmentsList fragments;
+    fragments.AddLast(CreateWordFragmentNodeFromRect({0, 0, 513, 10}, Horizontal, false));
+    AttachRasterComponents(fragments, components);
+    const auto attached = fragments.First()->Object().Components();
+    ASSERT_EQ(attached.size(), 1u);
+    EXPECT_EQ(attached[0].Get(), justOverHalf.Get());
+}
+
 constexpr CExtractAllOptions AllSkipped{TExtractAllOption::SkipLayoutProbabilities,
     TExtractAllOption::SkipArtifactProbabilities, TExtractAllOption::SkipFaces};
 
