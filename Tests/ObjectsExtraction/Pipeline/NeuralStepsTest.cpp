@@ -224,6 +224,21 @@ TEST_F(ExtractAllTest, ProbabilityImagesMapTheWorkingFrameToTheirPixels)
     EXPECT_THROW(result->GetProbabilityImage(Kind5), Korv::CInternalError);
 }
 
+// The layout network gives its three kinds in one run, which the three share.
+TEST_F(ExtractAllTest, OneRunOfTheLayoutNetworkFillsItsThreeKinds)
+{
+    using enum TProbabilityImageType;
+    page.Text({100, 100}, "The quick brown fox jumps over the lazy dog", {.Points = 12});
+    const auto result = Extract(page);
+    const CProbabilityImage* middle = result->GetProbabilityImage(Kind1);
+    const auto converterOf = [](const CProbabilityImage* image) {
+        return &Korv::NotNull(Korv::NotNull(image).GetCoordinatesConverter());
+    };
+    for (const TProbabilityImageType kind : {Kind0, Kind2})
+        EXPECT_EQ(converterOf(result->GetProbabilityImage(kind)), converterOf(middle)) << static_cast<int>(kind);
+    EXPECT_EQ(result->GetProbabilityImage(Kind1), middle);
+}
+
 // The seals network sees the page at 100 dpi, in whole blocks of 32 pixels.
 TEST_F(ExtractAllTest, SealsAreSoughtOnWholeBlocks)
 {
