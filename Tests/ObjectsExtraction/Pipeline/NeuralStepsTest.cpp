@@ -251,24 +251,38 @@ TEST_F(ExtractAllTest, SealsAreSoughtOnWholeBlocks)
     EXPECT_EQ(Image::GetImageSize(*seals.GetImage()), (Korv::CSize{352 / NetworkStride, 256 / NetworkStride}));
 }
 
-// Every kind that the networks feed answers the same whether ExtractAll or a getter made it.
+// Every kind answers the same whether ExtractAll or a getter made it, on the whole page and within a region.
 TEST_F(ExtractAllTest, GettersAgreeWithExtractAll)
 {
     page.Text({100, 100}, "The quick brown fox jumps over the lazy dog", {.Points = 12});
+    page.Text({100, 600}, "Total amount", {.Points = 12});
     page.Frame({100, 400, 160, 460}, 3);
-    const auto all = Extract(page);
-    all->ExtractAll(AllSkipped, 1);
-    const auto lazy = Extract(page);
+    page.Fill({100, 800, 1100, 804});
+    const Korv::CPtr<const Image::IRegion> upperPart = CreateRegionFromRect({0, 0, 1200, 500});
+    const Image::IRegion* const regions[] = {nullptr, upperPart.Get()};
+    for (const Image::IRegion* region : regions) {
+        SCOPED_TRACE(region == nullptr ? "whole page" : "region");
+        const auto all = Extract(page, region);
+        all->ExtractAll(AllSkipped, 1);
+        const auto lazy = Extract(page, region);
 
-    EXPECT_THAT(RectsIn(all->GetHorzTextLineWordFragments()), Not(IsEmpty()));
-    EXPECT_EQ(RectsIn(lazy->GetHorzTextLineWordFragments()), RectsIn(all->GetHorzTextLineWordFragments()));
-    EXPECT_EQ(RectsIn(lazy->GetTextDetectionWordFragments()), RectsIn(all->GetTextDetectionWordFragments()));
-    EXPECT_EQ(RectsIn(lazy->GetHorzWordFragments()), RectsIn(all->GetHorzWordFragments()));
-    for (const auto& result : {all, lazy})
-        Korv::CheckCast<IExtractedObjectsMixinOption>(result)->SetOptions(IExtractedObjectsMixinOption::NeuralVariants);
-    EXPECT_EQ(RectsIn(lazy->GetCheckmarks()), RectsIn(all->GetCheckmarks()));
-    EXPECT_EQ(RectsIn(lazy->GetVertWordFragments()), RectsIn(all->GetVertWordFragments()));
-    EXPECT_NE(all->GetProbabilityImage(TProbabilityImageType::Kind9), nullptr);
+        EXPECT_THAT(RectsIn(all->GetHorzTextLineWordFragments()), Not(IsEmpty()));
+        EXPECT_EQ(RectsIn(lazy->GetHorzTextLineWordFragments()), RectsIn(all->GetHorzTextLineWordFragments()));
+        EXPECT_EQ(RectsIn(lazy->GetTextDetectionWordFragments()), RectsIn(all->GetTextDetectionWordFragments()));
+        EXPECT_EQ(RectsIn(lazy->GetHorzWordFragments()), RectsIn(all->GetHorzWordFragments()));
+        EXPECT_EQ(RectsIn(lazy->GetHorzBlackSeparators()), RectsIn(all->GetHorzBlackSeparators()));
+        EXPECT_EQ(RectsIn(lazy->GetVertWhiteSeparators()), RectsIn(all->GetVertWhiteSeparators()));
+        EXPECT_EQ(RectsIn(lazy->GetInvertedZones()), RectsIn(all->GetInvertedZones()));
+        EXPECT_EQ(RectsIn(lazy->GetAnchors()), RectsIn(all->GetAnchors()));
+        EXPECT_EQ(RectsIn(lazy->GetRasterComponents()), RectsIn(all->GetRasterComponents()));
+        for (const auto& result : {all, lazy}) {
+            Korv::CheckCast<IExtractedObjectsMixinOption>(result)->SetOptions(
+                IExtractedObjectsMixinOption::NeuralVariants);
+        }
+        EXPECT_EQ(RectsIn(lazy->GetCheckmarks()), RectsIn(all->GetCheckmarks()));
+        EXPECT_EQ(RectsIn(lazy->GetVertWordFragments()), RectsIn(all->GetVertWordFragments()));
+        EXPECT_NE(all->GetProbabilityImage(TProbabilityImageType::Kind9), nullptr);
+    }
 }
 
 // With the networks asked for, the barcodes head joins the module's own network, and its heads serve the other kinds.
