@@ -315,6 +315,27 @@ TEST_F(ExtractAllTest, SegLinksPagesTakeTheirLinesFromTheSegLinksNetwork)
     EXPECT_THAT(RectsIn(all->GetTextDetectionWordFragments()), IsEmpty());
 }
 
+// A page too large for the networks keeps its classic words and checkmarks, the same objects, in the neural kinds.
+TEST_F(ExtractAllTest, WhereTheNetworksCannotLookTheClassicObjectsStand)
+{
+    // 50 x 40 inches.
+    CTestPage huge(5000, 4000, 100);
+    huge.Text({200, 200}, "The quick brown fox jumps over the lazy dog", {.Points = 24});
+    huge.Frame({200, 600, 240, 640}, 3);
+    const auto result = Extract(huge);
+    const CWordFragments& horizontal = Korv::NotNull(result->GetHorzWordFragments());
+    const CWordFragments& vertical = Korv::NotNull(result->GetVertWordFragments());
+    const CCheckmarks& checkmarks = Korv::NotNull(result->GetCheckmarks());
+    EXPECT_THAT(RectsOf(horizontal), Not(IsEmpty()));
+    EXPECT_THAT(RectsOf(checkmarks), Not(IsEmpty()));
+    EXPECT_TRUE(Korv::NotNull(result->GetHorzTextLineWordFragments()).IsEqual(horizontal));
+    EXPECT_TRUE(Korv::NotNull(result->GetVertTextLineWordFragments()).IsEqual(vertical));
+    Korv::CheckCast<IExtractedObjectsMixinOption>(result)->SetOptions(IExtractedObjectsMixinOption::NeuralVariants);
+    EXPECT_TRUE(Korv::NotNull(result->GetHorzWordFragments()).IsEqual(horizontal));
+    EXPECT_TRUE(Korv::NotNull(result->GetVertWordFragments()).IsEqual(vertical));
+    EXPECT_TRUE(Korv::NotNull(result->GetCheckmarks()).IsEqual(checkmarks));
+}
+
 // A network that cannot be read fails on a worker; the failure reaches the caller, and a later getter tries again.
 TEST_F(ExtractAllTest, FailureOfTheNetworksIsRaisedAndRetriedLater)
 {
