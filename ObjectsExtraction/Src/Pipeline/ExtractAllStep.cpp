@@ -29,13 +29,15 @@ void CObjectsExtractor::ExtractAll(const CExtractAllOptions& options, int thread
     try {
         (void)Korv::NotNull(data.Page->GetImageSet()).GetBWImage();
         runClassicSteps(options);
-        for (int index = 0; index < ProbabilityImageTypeCount; ++index) {
+        // The kinds before the first head kind are those that the page alone feeds.
+        for (int index = 0; index < static_cast<int>(TProbabilityImageType::Kind7); ++index) {
             const auto kind = static_cast<TProbabilityImageType>(index);
-            const bool isSkipped = index <= 2 ? options.Has(TExtractAllOption::SkipLayoutProbabilities)
-                                              : options.Has(TExtractAllOption::SkipArtifactProbabilities);
-            if (IsHeadDependentProbabilityImage(kind) || isSkipped)
-                continue;
-            ExtractProbabilityImage(kind);
+            Korv::Assert(!IsHeadDependentProbabilityImage(kind));
+            const bool isSkipped = kind <= TProbabilityImageType::Kind2
+                ? options.Has(TExtractAllOption::SkipLayoutProbabilities)
+                : options.Has(TExtractAllOption::SkipArtifactProbabilities);
+            if (!isSkipped)
+                ExtractProbabilityImage(kind);
         }
     } catch (...) {
         // The job still reads the page; its outputs are dropped once it has let go.

@@ -74,7 +74,8 @@ void AttachRasterComponents(CWordFragmentsList& fragments, const CRasterComponen
             const int64_t area = component->Rect().Area();
             const int64_t inside = (component->Rect() & rect).Area();
             Korv::Assert(0 <= inside && inside <= area);
-            if (area > 0 && inside * 1024 / area > MinComponentShareInside)
+            // The share is compared whole: a component just over half inside belongs to the fragment.
+            if (area > 0 && inside * 1024 > MinComponentShareInside * area)
                 AddRasterComponentInfo(node, *component);
         }
     }

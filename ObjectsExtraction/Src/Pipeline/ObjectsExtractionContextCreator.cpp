@@ -3,6 +3,7 @@
 #include "ObjectsExtraction/Src/BornDigital/XRasterImagesExtractor.h"
 #include "ObjectsExtraction/Src/BornDigital/XTextRuns.h"
 #include "Platform/Korv/Unicode.h"
+#include "Platform/Objects/RectangularAreasMap.h"
 #include "Toolset/Images/Converters.h"
 #include "Toolset/Images/ImageFunctions.h"
 #include "Toolset/Images/ImageMargins.h"
@@ -242,12 +243,17 @@ std::vector<Korv::CRect> CObjectsExtractionContextCreator::checkboxCandidateRect
     if (candidates.empty())
         return candidates;
 
-    // A box around text is a frame of that text, not a box to tick.
-    std::vector<Korv::CRect> textRects = collectTextRects();
-    std::erase_if(textRects, [](const Korv::CRect& rect) { return rect.Left < 0 || rect.Top < 0; });
+    // A box around text is a frame of that text, not a box to tick. A page of forms has many of both.
+    std::vector<CRectangularArea> textAreas;
+    for (const Korv::CRect& rect : collectTextRects()) {
+        if (rect.Left >= 0 && rect.Top >= 0)
+            textAreas.emplace_back(CSRect(rect));
+    }
+    const CRectangularAreasMap<const CRectangularArea> textMap(textAreas);
     for (auto candidate = candidates.size(); candidate-- > 0;) {
-        const Korv::CRect grown = candidates[candidate].Inflated(1, 1);
-        if (std::ranges::any_of(textRects, [&](const Korv::CRect& text) { return grown.Contains(text); }))
+        const CSRect grown(candidates[candidate].Inflated(1, 1));
+        const auto framesText = [&](const CRectangularArea* text) { return grown.Contains(text->Rect()); };
+        if (std::ranges::any_of(textMap.GetNearbyRectObjects(grown), framesText))
             candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(candidate));
     }
     return candidates;

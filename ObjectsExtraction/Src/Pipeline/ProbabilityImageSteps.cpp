@@ -73,6 +73,17 @@ void appendLowResConverters(
     converter.Append(*toLowRes);
 }
 
+// Stores every classified image in the slot of its target's kind.
+void storeClassifiedImages(CExtractionData& data, const CClassifiedImages& classified,
+    const Korv::CPtr<Image::ICompoundCoordinatesConverter>& converter)
+{
+    Korv::Assert(classified.Images.size() == classified.Targets.size());
+    for (size_t i = 0; i < classified.Images.size(); ++i) {
+        const int slot = static_cast<int>(kindOfTarget(classified.Targets[i]));
+        data.ProbabilityImages[slot] = Korv::MakeObject<CProbabilityImage>(classified.Images[i], converter);
+    }
+}
+
 } // namespace
 
 void CObjectsExtractor::ExtractProbabilityImage(TProbabilityImageType kind)
@@ -109,17 +120,6 @@ void CObjectsExtractor::ExtractProbabilityImage(TProbabilityImageType kind)
 bool IsHeadDependentProbabilityImage(TProbabilityImageType kind)
 {
     return HeadDependentKinds.Has(kind);
-}
-
-// Classifies the image and stores every output in the slot of its target's kind.
-static void storeClassifiedImages(CExtractionData& data, const CClassifiedImages& classified,
-    const Korv::CPtr<Image::ICompoundCoordinatesConverter>& converter)
-{
-    Korv::Assert(classified.Images.size() == classified.Targets.size());
-    for (size_t i = 0; i < classified.Images.size(); ++i) {
-        const int slot = static_cast<int>(kindOfTarget(classified.Targets[i]));
-        data.ProbabilityImages[slot] = Korv::MakeObject<CProbabilityImage>(classified.Images[i], converter);
-    }
 }
 
 void CObjectsExtractor::extractPgNetProbabilities()

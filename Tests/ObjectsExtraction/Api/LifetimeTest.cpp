@@ -1,6 +1,9 @@
+#include "ObjectsExtraction/Inc/PlainPageImage.h"
 #include "Platform/Korv/MessageSink.h"
 #include "Tests/Support/ModuleTest.h"
+#include "Tests/Support/TestPage.h"
 
+#include <filesystem>
 #include <thread>
 
 namespace Pagora::Testing {
@@ -50,6 +53,31 @@ TEST(Module, EntryObjectMayBeCreatedWhileItsLastReferenceGoes)
                 ASSERT_NO_THROW(createEntry());
         });
     }
+}
+
+// The workers that extract-everything starts run the module's code, so they end before it is unloaded.
+TEST(Module, NoWorkerOutlivesIt)
+{
+    const auto threadCount = [] {
+        const std::filesystem::directory_iterator threads("/proc/self/task");
+        return std::distance(begin(threads), end(threads));
+    };
+    const auto before = threadCount();
+    {
+        const Korv::CLoadedModule module(ModuleName);
+        const auto extraction = createEntry();
+        const auto session = extraction->CreateObjectsExtractionSession(
+            extraction->CreateObjectsExtractionParams(TTextGraphicsType::Latin));
+        CTestPage page(1200, 900);
+        page.Text({100, 100}, "The quick brown fox jumps over the lazy dog", {.Points = 12});
+        const auto images = Korv::MakeObject<CImageSet>(page.BWImage());
+        const Korv::CPtr<IExtractedObjects> result =
+            session->ExtractObjects(Korv::MakeObject<CPlainPageImage>(images), nullptr, nullptr, 0);
+        // The page has no low-resolution gray image, on which alone black lines are looked for.
+        result->ExtractAll(CExtractAllOptions{TExtractAllOption::SkipArtifactProbabilities}, 3);
+        EXPECT_GT(threadCount(), before);
+    }
+    EXPECT_EQ(threadCount(), before);
 }
 
 using Lifetime = CModuleTest;

@@ -161,6 +161,22 @@ TEST_F(ClassicWordsMerge, SureTextTheDetectionMissedIsKeptUnlessItIsMuch)
     EXPECT_EQ(MergedCount(20, TTextGraphicsType::Chinese), 2);
 }
 
+// A component belongs to a detected fragment when more than half of it lies inside, however little more.
+TEST_F(ClassicWordsMerge, ComponentsMoreThanHalfInsideAreAttached)
+{
+    const auto justOverHalf = Korv::MakeObject<CRasterComponent>(CSRect{0, 0, 1025, 5});
+    const auto exactlyHalf = Korv::MakeObject<CRasterComponent>(CSRect{0, 5, 1026, 10});
+    CRasterComponents components;
+    for (const auto& component : {justOverHalf, exactlyHalf})
+        components.Add(component);
+    CWordFragmentsList fragments;
+    fragments.AddLast(CreateWordFragmentNodeFromRect({0, 0, 513, 10}, Horizontal, false));
+    AttachRasterComponents(fragments, components);
+    const auto attached = fragments.First()->Object().Components();
+    ASSERT_EQ(attached.size(), 1u);
+    EXPECT_EQ(attached[0].Get(), justOverHalf.Get());
+}
+
 constexpr CExtractAllOptions AllSkipped{TExtractAllOption::SkipLayoutProbabilities,
     TExtractAllOption::SkipArtifactProbabilities, TExtractAllOption::SkipFaces};
 
@@ -208,6 +224,21 @@ TEST_F(ExtractAllTest, ProbabilityImagesMapTheWorkingFrameToTheirPixels)
     EXPECT_THROW(result->GetProbabilityImage(Kind5), Korv::CInternalError);
 }
 
+// The layout network gives its three kinds in one run, which the three share.
+TEST_F(ExtractAllTest, OneRunOfTheLayoutNetworkFillsItsThreeKinds)
+{
+    using enum TProbabilityImageType;
+    page.Text({100, 100}, "The quick brown fox jumps over the lazy dog", {.Points = 12});
+    const auto result = Extract(page);
+    const CProbabilityImage* middle = result->GetProbabilityImage(Kind1);
+    const auto converterOf = [](const CProbabilityImage* image) {
+        return &Korv::NotNull(Korv::NotNull(image).GetCoordinatesConverter());
+    };
+    for (const TProbabilityImageType kind : {Kind0, Kind2})
+        EXPECT_EQ(converterOf(result->GetProbabilityImage(kind)), converterOf(middle)) << static_cast<int>(kind);
+    EXPECT_EQ(result->GetProbabilityImage(Kind1), middle);
+}
+
 // The seals network sees the page at 100 dpi, in whole blocks of 32 pixels.
 TEST_F(ExtractAllTest, SealsAreSoughtOnWholeBlocks)
 {
@@ -220,24 +251,38 @@ TEST_F(ExtractAllTest, SealsAreSoughtOnWholeBlocks)
     EXPECT_EQ(Image::GetImageSize(*seals.GetImage()), (Korv::CSize{352 / NetworkStride, 256 / NetworkStride}));
 }
 
-// Every kind that the networks feed answers the same whether ExtractAll or a getter made it.
+// Every kind answers the same whether ExtractAll or a getter made it, on the whole page and within a region.
 TEST_F(ExtractAllTest, GettersAgreeWithExtractAll)
 {
     page.Text({100, 100}, "The quick brown fox jumps over the lazy dog", {.Points = 12});
+    page.Text({100, 600}, "Total amount", {.Points = 12});
     page.Frame({100, 400, 160, 460}, 3);
-    const auto all = Extract(page);
-    all->ExtractAll(AllSkipped, 1);
-    const auto lazy = Extract(page);
+    page.Fill({100, 800, 1100, 804});
+    const Korv::CPtr<const Image::IRegion> upperPart = CreateRegionFromRect({0, 0, 1200, 500});
+    const Image::IRegion* const regions[] = {nullptr, upperPart.Get()};
+    for (const Image::IRegion* region : regions) {
+        SCOPED_TRACE(region == nullptr ? "whole page" : "region");
+        const auto all = Extract(page, region);
+        all->ExtractAll(AllSkipped, 1);
+        const auto lazy = Extract(page, region);
 
-    EXPECT_THAT(RectsIn(all->GetHorzTextLineWordFragments()), Not(IsEmpty()));
-    EXPECT_EQ(RectsIn(lazy->GetHorzTextLineWordFragments()), RectsIn(all->GetHorzTextLineWordFragments()));
-    EXPECT_EQ(RectsIn(lazy->GetTextDetectionWordFragments()), RectsIn(all->GetTextDetectionWordFragments()));
-    EXPECT_EQ(RectsIn(lazy->GetHorzWordFragments()), RectsIn(all->GetHorzWordFragments()));
-    for (const auto& result : {all, lazy})
-        Korv::CheckCast<IExtractedObjectsMixinOption>(result)->SetOptions(IExtractedObjectsMixinOption::NeuralVariants);
-    EXPECT_EQ(RectsIn(lazy->GetCheckmarks()), RectsIn(all->GetCheckmarks()));
-    EXPECT_EQ(RectsIn(lazy->GetVertWordFragments()), RectsIn(all->GetVertWordFragments()));
-    EXPECT_NE(all->GetProbabilityImage(TProbabilityImageType::Kind9), nullptr);
+        EXPECT_THAT(RectsIn(all->GetHorzTextLineWordFragments()), Not(IsEmpty()));
+        EXPECT_EQ(RectsIn(lazy->GetHorzTextLineWordFragments()), RectsIn(all->GetHorzTextLineWordFragments()));
+        EXPECT_EQ(RectsIn(lazy->GetTextDetectionWordFragments()), RectsIn(all->GetTextDetectionWordFragments()));
+        EXPECT_EQ(RectsIn(lazy->GetHorzWordFragments()), RectsIn(all->GetHorzWordFragments()));
+        EXPECT_EQ(RectsIn(lazy->GetHorzBlackSeparators()), RectsIn(all->GetHorzBlackSeparators()));
+        EXPECT_EQ(RectsIn(lazy->GetVertWhiteSeparators()), RectsIn(all->GetVertWhiteSeparators()));
+        EXPECT_EQ(RectsIn(lazy->GetInvertedZones()), RectsIn(all->GetInvertedZones()));
+        EXPECT_EQ(RectsIn(lazy->GetAnchors()), RectsIn(all->GetAnchors()));
+        EXPECT_EQ(RectsIn(lazy->GetRasterComponents()), RectsIn(all->GetRasterComponents()));
+        for (const auto& result : {all, lazy}) {
+            Korv::CheckCast<IExtractedObjectsMixinOption>(result)->SetOptions(
+                IExtractedObjectsMixinOption::NeuralVariants);
+        }
+        EXPECT_EQ(RectsIn(lazy->GetCheckmarks()), RectsIn(all->GetCheckmarks()));
+        EXPECT_EQ(RectsIn(lazy->GetVertWordFragments()), RectsIn(all->GetVertWordFragments()));
+        EXPECT_NE(all->GetProbabilityImage(TProbabilityImageType::Kind9), nullptr);
+    }
 }
 
 // With the networks asked for, the barcodes head joins the module's own network, and its heads serve the other kinds.
@@ -268,6 +313,27 @@ TEST_F(ExtractAllTest, SegLinksPagesTakeTheirLinesFromTheSegLinksNetwork)
     EXPECT_EQ(RectsIn(lazy->GetHorzTextLineWordFragments()), RectsIn(all->GetHorzTextLineWordFragments()));
     EXPECT_EQ(RectsIn(lazy->GetVertTextLineWordFragments()), RectsIn(all->GetVertTextLineWordFragments()));
     EXPECT_THAT(RectsIn(all->GetTextDetectionWordFragments()), IsEmpty());
+}
+
+// A page too large for the networks keeps its classic words and checkmarks, the same objects, in the neural kinds.
+TEST_F(ExtractAllTest, WhereTheNetworksCannotLookTheClassicObjectsStand)
+{
+    // 50 x 40 inches.
+    CTestPage huge(5000, 4000, 100);
+    huge.Text({200, 200}, "The quick brown fox jumps over the lazy dog", {.Points = 24});
+    huge.Frame({200, 600, 240, 640}, 3);
+    const auto result = Extract(huge);
+    const CWordFragments& horizontal = Korv::NotNull(result->GetHorzWordFragments());
+    const CWordFragments& vertical = Korv::NotNull(result->GetVertWordFragments());
+    const CCheckmarks& checkmarks = Korv::NotNull(result->GetCheckmarks());
+    EXPECT_THAT(RectsOf(horizontal), Not(IsEmpty()));
+    EXPECT_THAT(RectsOf(checkmarks), Not(IsEmpty()));
+    EXPECT_TRUE(Korv::NotNull(result->GetHorzTextLineWordFragments()).IsEqual(horizontal));
+    EXPECT_TRUE(Korv::NotNull(result->GetVertTextLineWordFragments()).IsEqual(vertical));
+    Korv::CheckCast<IExtractedObjectsMixinOption>(result)->SetOptions(IExtractedObjectsMixinOption::NeuralVariants);
+    EXPECT_TRUE(Korv::NotNull(result->GetHorzWordFragments()).IsEqual(horizontal));
+    EXPECT_TRUE(Korv::NotNull(result->GetVertWordFragments()).IsEqual(vertical));
+    EXPECT_TRUE(Korv::NotNull(result->GetCheckmarks()).IsEqual(checkmarks));
 }
 
 // A network that cannot be read fails on a worker; the failure reaches the caller, and a later getter tries again.
