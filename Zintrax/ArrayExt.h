@@ -2,7 +2,9 @@
 
 #include "Platform/Korv/Errors.h"
 
+#include <algorithm>
 #include <numeric>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,27 @@ std::basic_string<Char> JoinStrings(const std::vector<std::basic_string<Char>>& 
         joined += string;
     }
     return joined;
+}
+
+// Reverses the elements [from, to), which must lie inside the array.
+template<class T>
+void ReverseRange(std::span<T> array, int from, int to)
+{
+    Korv::Assert(0 <= from && from <= to && to <= std::ssize(array));
+    std::reverse(array.begin() + from, array.begin() + to);
+}
+
+// Moves the element at `steps`, taken modulo the size, to the front, the elements keeping their cyclic order. The array
+// must not be empty.
+template<class T>
+void RotateLeft(std::span<T> array, int steps)
+{
+    Korv::Assert(steps >= 0 && !array.empty());
+    const int size = static_cast<int>(array.size());
+    steps %= size;
+    ReverseRange(array, 0, steps);
+    ReverseRange(array, steps, size);
+    ReverseRange(array, 0, size);
 }
 
 } // namespace Zintrax

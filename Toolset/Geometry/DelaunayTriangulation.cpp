@@ -122,10 +122,11 @@ int CDelaunayTriangulationFace::GetIndex(const CDelaunayTriangulationVertex& ver
 
 CDelaunayTriangulation::CDelaunayTriangulation()
 {
-    CVertex& minusX = createVertex(CDelaunayTriangulationPoint(TInfinity::MinusX));
-    CVertex& plusY = createVertex(CDelaunayTriangulationPoint(TInfinity::PlusY));
-    CVertex& plusX = createVertex(CDelaunayTriangulationPoint(TInfinity::PlusX));
-    CVertex& minusY = createVertex(CDelaunayTriangulationPoint(TInfinity::MinusY));
+    const auto [minusXPoint, plusYPoint, plusXPoint, minusYPoint] = InfinitePoints;
+    CVertex& minusX = createVertex(minusXPoint);
+    CVertex& plusY = createVertex(plusYPoint);
+    CVertex& plusX = createVertex(plusXPoint);
+    CVertex& minusY = createVertex(minusYPoint);
     CFace& leftHalf = createFace(plusY, minusX, minusY);
     link(leftHalf, leftHalf.GetIndex(minusX), &createFace(plusY, minusY, plusX));
 }

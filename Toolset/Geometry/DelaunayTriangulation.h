@@ -10,6 +10,7 @@
 #include "Platform/Korv/List.h"
 #include "Platform/Korv/Memory.h"
 #include "Toolset/Geometry/DelaunayTriangulationPoint.h"
+#include "Toolset/Structures/ContainerIterator.h"
 
 #include <array>
 #include <span>
@@ -74,6 +75,27 @@ public:
 
     // The finite vertices, in the order in which they were made.
     std::vector<CVertex*> GetVertices() const;
+
+    // Walks the finite vertices in the order in which they were made; the points at infinity are skipped.
+    class CVerticesConstIterator final : public IIteratorBase<const CVertex> {
+    public:
+        explicit CVerticesConstIterator(const CDelaunayTriangulation& triangulation) :
+            vertex(skipInfinite(triangulation.vertices.First()))
+        {}
+
+        void Next() override { vertex = skipInfinite(GetChecked().Next()); }
+        const CVertex* Get() const override { return vertex; }
+
+    private:
+        const CVertex* vertex;
+
+        static const CVertex* skipInfinite(const CVertex* from)
+        {
+            while (from != nullptr && !from->Point.IsFinite())
+                from = from->Next();
+            return from;
+        }
+    };
     const Korv::CList<CFace>& GetFaces() const { return faces; }
 
 private:

@@ -42,6 +42,12 @@ private:
     TInfinity infinity = TInfinity::None;
 };
 
+// The points that close the plane, in the order of their directions. They are built at compile time, so no
+// triangulation made during static initialisation can see them unset.
+inline constexpr std::array<CDelaunayTriangulationPoint, 4> InfinitePoints{
+    CDelaunayTriangulationPoint(TInfinity::MinusX), CDelaunayTriangulationPoint(TInfinity::PlusY),
+    CDelaunayTriangulationPoint(TInfinity::PlusX), CDelaunayTriangulationPoint(TInfinity::MinusY)};
+
 // Three corners in counterclockwise order.
 using CDelaunayTriangle = std::array<CDelaunayTriangulationPoint, 3>;
 

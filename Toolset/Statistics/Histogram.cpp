@@ -52,9 +52,10 @@ int findRiseAfter(CHistogramView cells, int position, int to)
     return std::min(i, to);
 }
 
+// The mass and the first moment are exact; the second moment is only needed as a double.
 struct CMoments {
-    double Mass = 0;
-    double First = 0;
+    int64_t Mass = 0;
+    int64_t First = 0;
     double Second = 0;
 };
 
@@ -63,10 +64,10 @@ CMoments calculateMoments(CHistogramView cells)
     Assert(IsValidHistogram(cells));
     CMoments moments;
     for (int i = 0; i < CountOf(cells); ++i) {
-        const double mass = cells[i];
+        const int64_t mass = cells[i];
         moments.Mass += mass;
         moments.First += mass * i;
-        moments.Second += mass * i * i;
+        moments.Second += static_cast<double>(mass) * i * i;
     }
     return moments;
 }
@@ -154,13 +155,18 @@ int FindCumulativeLimitIndex(CHistogramView cells, int64_t limit)
 double GetMeanPosition(CHistogramView cells)
 {
     const CMoments moments = calculateMoments(cells);
-    return moments.Mass > 0 ? moments.First / moments.Mass : CountOf(cells) * 0.5;
+    return moments.Mass > 0 ? static_cast<double>(moments.First) / static_cast<double>(moments.Mass)
+                            : CountOf(cells) * 0.5;
 }
 
 double GetPositionVariance(CHistogramView cells)
 {
-    const auto [mass, first, second] = calculateMoments(cells);
-    return mass > 0 ? second / mass - first * first / (mass * mass) : 0;
+    const CMoments moments = calculateMoments(cells);
+    if (moments.Mass == 0)
+        return 0;
+    const auto mass = static_cast<double>(moments.Mass);
+    const auto first = static_cast<double>(moments.First);
+    return moments.Second / mass - first * first / (mass * mass);
 }
 
 int FindFirstAbove(CHistogramView cells, int from, int to, int threshold)
@@ -298,7 +304,11 @@ int FindMainPeakEnd(CHistogramView cells, CMainPeakOptions options)
     int rise = findRiseAfter(cells, peak, end);
     while (rise < end) {
         const int fall = firstAtMost(cells, rise, end, cells[rise] / 2 - 1);
-        if (fall == end || (cells[peak] >= MinMainToSideRatio * cells[rise] && fall - rise >= minSideWidth))
+        if (fall == end)
+            break;
+        // The level where the rise has fallen to half is below the rise itself, so only the width decides in practice.
+        const bool isSidePeak = fall - rise >= minSideWidth || cells[fall] >= MinMainToSideRatio * cells[rise];
+        if (cells[peak] >= MinMainToSideRatio * cells[rise] && isSidePeak)
             break;
         rise = findRiseAfter(cells, fall, end);
     }

@@ -1,5 +1,6 @@
 #include "Zintrax/Geometry/Polygon.h"
 
+#include "Zintrax/ArrayExt.h"
 #include "Zintrax/Geometry/HullOrder.h"
 
 #include <algorithm>
@@ -96,7 +97,7 @@ void CSPolygon::NegateForMinkowski()
     std::vector<CSPoint>& points = GetWritableVertices();
     for (CSPoint& vertex : points)
         vertex = CSPoint(-vertex.X, -vertex.Y);
-    std::rotate(points.begin(), std::min_element(points.begin(), points.end()), points.end());
+    RotateLeft(std::span(points), static_cast<int>(std::min_element(points.begin(), points.end()) - points.begin()));
 }
 
 } // namespace Zintrax::Geometry

@@ -134,6 +134,23 @@ TEST(DelaunayTriangulation, ListsNeighboursCounterclockwise)
     EXPECT_EQ(neighbours, ring);
 }
 
+TEST(DelaunayTriangulation, IteratesOverTheFiniteVerticesInTheOrderOfInsertion)
+{
+    CDelaunayTriangulation triangulation;
+    EXPECT_EQ(CDelaunayTriangulation::CVerticesConstIterator(triangulation).Get(), nullptr);
+
+    const std::vector<CSPoint> points = {{5, 9}, {1, 1}, {7, 2}};
+    for (const CSPoint point : points)
+        triangulation.AddPoint(point);
+    triangulation.AddPoint(points[1]);
+    std::vector<CSPoint> visited;
+    CDelaunayTriangulation::CVerticesConstIterator vertex(triangulation);
+    for (; vertex.Get() != nullptr; vertex.Next())
+        visited.push_back(vertex.Get()->Point.GetPosition());
+    EXPECT_EQ(visited, points);
+    EXPECT_THROW(vertex.Next(), Korv::CInternalError);
+}
+
 TEST(DelaunayTriangulation, RefusesPointsOutsideTheValidArea)
 {
     CDelaunayTriangulation triangulation;
