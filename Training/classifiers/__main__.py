@@ -117,16 +117,15 @@ def _scripts(group, seed, count):
     return [names[i] for i in generator.choice(len(names), count, p=odds / odds.sum())]
 
 
-def _collect(group, program, seed, unseen):
-    path = WORK / f"{group.name}.{'unseen' if unseen else 'train'}.npz"
+def _collect(group, program, seed, work, unseen):
+    path = work / f"{group.name}.{'unseen' if unseen else 'train'}.npz"
     if path.exists():
         return samples.load(path)
     count = group.unseen_pages if unseen else group.pages
     first = seed * 100000 + (50000 if unseen else 0)
     seeds = list(range(first, first + count))
-    data = samples.collect(program, WORK / "pages", seeds, _scripts(group, first, count), unseen_fonts=unseen,
+    data = samples.collect(program, work / "pages", seeds, _scripts(group, first, count), unseen_fonts=unseen,
                            per_page=_PER_PAGE)
-    WORK.mkdir(parents=True, exist_ok=True)
     samples.save(data, path)
     return data
 
@@ -157,9 +156,9 @@ def _measure(model, keys, data, positive):
     return report
 
 
-def make_group(group, program, seed):
-    train = _collect(group, program, seed, unseen=False)
-    unseen = _collect(group, program, seed, unseen=True)
+def make_group(group, program, seed, work, models):
+    train = _collect(group, program, seed, work, unseen=False)
+    unseen = _collect(group, program, seed, work, unseen=True)
     measures = {}
     for index, spec in enumerate(group.models):
         chosen = _chosen(spec, train)
@@ -169,13 +168,13 @@ def make_group(group, program, seed):
         weights[truth == 1] = ((truth == 0).sum() / max(1, (truth == 1).sum())) ** spec.balance
         model = perceptron.train(train.keys, values, truth, weights, target_name=spec.target, scale=spec.scale,
                                  seed=seed + index, hidden=spec.hidden)
-        (MODELS / f"{group.name}.{spec.name}.cls").write_bytes(model.bytes())
+        (models / f"{group.name}.{spec.name}.cls").write_bytes(model.bytes())
         test = _chosen(spec, unseen)
         shown = dataclasses.replace(unseen, places=unseen.places[test], features=getattr(unseen, spec.features)[test],
                                     labels=unseen.labels[test], kinds=unseen.kinds[test])
         measures[spec.name] = {"examples": len(truth), **_measure(model, train.keys, shown, spec.positive)}
         print(group.name, spec.name, json.dumps(measures[spec.name]), flush=True)
-    (WORK / f"{group.name}.measures.json").write_text(json.dumps(measures, indent=1))
+    (work / f"{group.name}.measures.json").write_text(json.dumps(measures, indent=1))
 
 
 def main():
@@ -186,16 +185,20 @@ def main():
                         help="'all', or group names such as Pagora.Thai, Pagora.CjkWordFragments.Symbols")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--program", type=pathlib.Path, default=ROOT / "build" / "release" / "bin" / "pagora-shapes")
+    parser.add_argument("--work", type=pathlib.Path, default=WORK, help="where the candidates are kept between runs")
+    parser.add_argument("--models", type=pathlib.Path, default=MODELS, help="where the files go")
     options = parser.parse_args()
+    options.work.mkdir(parents=True, exist_ok=True)
+    (options.models / "Reference").mkdir(parents=True, exist_ok=True)
     wanted = lambda name: "all" in options.groups or name in options.groups
     for group in GROUPS:
         if wanted(group.name):
-            make_group(group, options.program, options.seed)
+            make_group(group, options.program, options.seed, options.work, options.models)
     # The symbols' candidates are put together with the help of the CJK models, and the lines' of all the others.
     if wanted("Pagora.CjkWordFragments") or wanted("Pagora.CjkWordFragments.Symbols"):
-        symbols.make(options.program, options.seed, WORK, MODELS)
+        symbols.make(options.program, options.seed, options.work, options.models)
     if wanted("Pagora.LineQualities"):
-        lines.make(options.program, options.seed, WORK, MODELS)
+        lines.make(options.program, options.seed, options.work, options.models)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,6 @@
 """The classifiers of lines, trained on the lines that the module's lines builder makes of its own classified words."""
 
 import json
-import multiprocessing
 
 import numpy as np
 
@@ -15,9 +14,10 @@ CJK_SCRIPTS = {"Chinese": 1, "Japanese": 1, "Korean": 1}
 _IN_ONE_LINE, _OUTSIDE = 0.7, 0.2
 _IGNORED = (Kind.HANDWRITTEN_WORD, Kind.HANDWRITTEN_LINE, Kind.SIGNATURE, Kind.SEAL)
 GOOD, BAD = 1, 0
-# Most candidates are specks and scraps that the lines builder keeps as lines of their own; the lines of text weigh as
-# much as all of them, so that a line of text is rated by its looks rather than by its rarity.
-_GOOD_BALANCE = 1.0
+# Most candidates are specks and scraps that the lines builder keeps as lines of their own, so the lines of text weigh
+# their rarity to this power. Beside the other scripts' lines, a line of no text would pass the filter at full weight;
+# CJK lines of text are rated low below it.
+_NON_CJK_BALANCE, _CJK_BALANCE = 0.5, 1.0
 
 
 def label_lines(places, page_labels):
@@ -52,8 +52,7 @@ def label_lines(places, page_labels):
     return labels
 
 
-def _chunk(task):
-    program, models, folder, seeds, scripts, unseen_fonts = task
+def _chunk(folder, seeds, scripts, unseen_fonts, program, models):
     lines, page_labels, _ = samples.write_pages(folder, seeds, scripts, unseen_fonts)
     header, table = samples.run_shapes([program, "--lines", str(models)], lines)
     for line in lines:
@@ -68,12 +67,8 @@ def _chunk(task):
     return header, parts
 
 
-def collect(program, models, folder, seeds, scripts, unseen_fonts, workers=4, chunk=8):
-    folder.mkdir(parents=True, exist_ok=True)
-    tasks = [(program, models, folder, seeds[i : i + chunk], scripts[i : i + chunk], unseen_fonts)
-             for i in range(0, len(seeds), chunk)]
-    with multiprocessing.get_context("spawn").Pool(workers) as pool:
-        results = pool.map(_chunk, tasks)
+def collect(program, models, folder, seeds, scripts, unseen_fonts):
+    results = samples.in_chunks(_chunk, folder, seeds, scripts, unseen_fonts, program, models)
     header = results[0][0]
     rows = np.concatenate([part[0] for _, parts in results for part in parts])
     labels = np.concatenate([part[1] for _, parts in results for part in parts])
@@ -113,14 +108,17 @@ def _measure(model, keys, values, labels):
 def make(program, seed, work, models_folder):
     measures = {}
     # No page here has born-digital text, so the model for pages with it learns from the same lines as that without.
-    for names, odds, first in ((("NonCJK",), NON_CJK_SCRIPTS, 7000), (("CJK", "CJK.XInfo"), CJK_SCRIPTS, 8000)):
+    for names, odds, first, balance in (
+        (("NonCJK",), NON_CJK_SCRIPTS, 7000, _NON_CJK_BALANCE),
+        (("CJK", "CJK.XInfo"), CJK_SCRIPTS, 8000, _CJK_BALANCE),
+    ):
         train = _data(program, models_folder, work, names[0], odds, seed * 100000 + first, 200, False)
         unseen = _data(program, models_folder, work, names[0], odds, seed * 100000 + first + 50000, 30, True)
         keys, values, labels = train
         for index, name in enumerate(names):
             truth = (labels == GOOD).astype(np.float32)
             weights = np.ones(len(labels), np.float32)
-            weights[truth == 1] = ((truth == 0).sum() / max(1, (truth == 1).sum())) ** _GOOD_BALANCE
+            weights[truth == 1] = ((truth == 0).sum() / max(1, (truth == 1).sum())) ** balance
             model = perceptron.train(keys, values, truth, weights, target_name="Good", scale=(0.0, 1.0, 1.0),
                                      seed=seed + index)
             (models_folder / f"Pagora.LineQualities.{name}.cls").write_bytes(model.bytes())

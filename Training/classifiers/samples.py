@@ -139,8 +139,20 @@ def label_page(places, page_labels):
     return labels
 
 
-def _collect_chunk(task):
-    program, folder, seeds, scripts, unseen_fonts, per_page = task
+def _run(task):
+    return task[0](*task[1:])
+
+
+def in_chunks(work, folder, seeds, scripts, unseen_fonts, *more, workers=4, chunk=8):
+    """`work(folder, seeds, scripts, unseen_fonts, *more)` for a few pages at a time, in parallel, in the seeds' order."""
+    folder.mkdir(parents=True, exist_ok=True)
+    tasks = [(work, folder, seeds[i : i + chunk], scripts[i : i + chunk], unseen_fonts, *more)
+             for i in range(0, len(seeds), chunk)]
+    with multiprocessing.get_context("spawn").Pool(workers) as pool:
+        return pool.map(_run, tasks)
+
+
+def _collect_chunk(folder, seeds, scripts, unseen_fonts, program, per_page):
     lines, page_labels, _ = write_pages(folder, seeds, scripts, unseen_fonts)
     header, table = run_shapes(program, lines)
     for line in lines:
@@ -157,13 +169,9 @@ def _collect_chunk(task):
     return header, parts
 
 
-def collect(program, folder, seeds, scripts, unseen_fonts=False, per_page=3000, workers=4, chunk=8):
+def collect(program, folder, seeds, scripts, unseen_fonts=False, per_page=3000):
     """The labelled candidates of the pages, at most so many of each, in the order of the seeds."""
-    folder.mkdir(parents=True, exist_ok=True)
-    tasks = [(program, folder, seeds[i : i + chunk], scripts[i : i + chunk], unseen_fonts, per_page)
-             for i in range(0, len(seeds), chunk)]
-    with multiprocessing.get_context("spawn").Pool(workers) as pool:
-        results = pool.map(_collect_chunk, tasks)
+    results = in_chunks(_collect_chunk, folder, seeds, scripts, unseen_fonts, program, per_page)
     header = results[0][0]
     rows = np.concatenate([part[0] for _, parts in results for part in parts])
     labels = np.concatenate([part[1] for _, parts in results for part in parts])

@@ -1,12 +1,12 @@
 """The network that tells whether a 20 x 20 image, as the module's symbols preprocessor makes it, is one CJK symbol."""
 
 import json
-import multiprocessing
-import struct
+import subprocess
 
 import numpy as np
 import torch
 
+from networks import export
 from pages import Kind
 
 from . import samples
@@ -51,11 +51,8 @@ def label_symbols(rects, page_labels):
     return labels
 
 
-def _chunk(task):
-    program, models, folder, seeds, scripts, unseen_fonts = task
+def _chunk(folder, seeds, scripts, unseen_fonts, program, models):
     lines, page_labels, _ = samples.write_pages(folder, seeds, scripts, unseen_fonts)
-    import subprocess
-
     output = subprocess.run([str(program), "--symbols", str(models)], input="\n".join(lines) + "\n",
                             capture_output=True, text=True, check=True).stdout.splitlines()[1:]
     for line in lines:
@@ -75,60 +72,24 @@ def _chunk(task):
     return np.concatenate(kept_images), np.concatenate(kept_labels)
 
 
-def collect(program, models, folder, seeds, scripts, unseen_fonts, workers=4, chunk=8):
-    folder.mkdir(parents=True, exist_ok=True)
-    tasks = [(program, models, folder, seeds[i : i + chunk], scripts[i : i + chunk], unseen_fonts)
-             for i in range(0, len(seeds), chunk)]
-    with multiprocessing.get_context("spawn").Pool(workers) as pool:
-        results = pool.map(_chunk, tasks)
+def collect(program, models, folder, seeds, scripts, unseen_fonts):
+    results = samples.in_chunks(_chunk, folder, seeds, scripts, unseen_fonts, program, models)
     return np.concatenate([r[0] for r in results]), np.concatenate([r[1] for r in results])
 
 
 def _network():
+    """Fully convolutional, so that the last layers see the whole 5 x 5 that the two poolings leave."""
     return torch.nn.Sequential(
         torch.nn.Conv2d(1, 16, 3, padding=1), torch.nn.ReLU(), torch.nn.MaxPool2d(2),
         torch.nn.Conv2d(16, 32, 3, padding=1), torch.nn.ReLU(), torch.nn.MaxPool2d(2),
-        torch.nn.Flatten(), torch.nn.Linear(32 * 5 * 5, 64), torch.nn.ReLU(), torch.nn.Linear(64, 1))
+        torch.nn.Conv2d(32, 64, SIDE // 4), torch.nn.ReLU(), torch.nn.Conv2d(64, 1, 1))
 
 
-def _export(network, path):
-    def int32(*values):
-        return struct.pack(f"<{len(values)}i", *values)
-
-    def string(text):
-        return int32(len(text)) + text.encode("ascii")
-
-    def floats(tensor):
-        return tensor.detach().contiguous().numpy().astype("<f4").tobytes()
-
-    def layer(kind, name, inputs, parameters=b""):
-        return string(kind) + string(name) + int32(len(inputs)) + b"".join(map(string, inputs)) + parameters
-
-    first, second, hidden, last = network[0], network[3], network[7], network[9]
-    # The network flattens rows, columns, channels; PyTorch flattens channels first.
-    hidden_weights = hidden.weight.reshape(64, 32, 5, 5).permute(0, 2, 3, 1).reshape(64, -1)
-    layers = [
-        layer("Source", "symbols", []),
-        layer("Convolution", "conv1", ["symbols"], int32(1, 16, 1, 3, 3, 1, 1, 1, 1, 1, 1)
-              + floats(first.weight.permute(0, 2, 3, 1)) + floats(first.bias)),
-        layer("Activation", "relu1", ["conv1"], int32(0) + struct.pack("<f", 0)),
-        layer("Pooling", "pool1", ["relu1"], int32(0, 2, 2, 2, 2)),
-        layer("Convolution", "conv2", ["pool1"], int32(16, 32, 1, 3, 3, 1, 1, 1, 1, 1, 1)
-              + floats(second.weight.permute(0, 2, 3, 1)) + floats(second.bias)),
-        layer("Activation", "relu2", ["conv2"], int32(0) + struct.pack("<f", 0)),
-        layer("Pooling", "pool2", ["relu2"], int32(0, 2, 2, 2, 2)),
-        layer("FullyConnected", "hidden", ["pool2"], int32(800, 64) + floats(hidden_weights) + floats(hidden.bias)),
-        layer("Activation", "relu3", ["hidden"], int32(0) + struct.pack("<f", 0)),
-        layer("FullyConnected", "logit", ["relu3"], int32(64, 1) + floats(last.weight) + floats(last.bias)),
-        layer("Sink", "isSymbol", ["logit"]),
-    ]
-    path.write_bytes(b"MDNN" + int32(1, len(layers)) + b"".join(layers))
-    # What PyTorch makes of the fixed input of the test that runs the exported file: value i is (i * i mod 251) / 250.
-    source = (torch.arange(SIDE * SIDE) ** 2 % 251 / 250).view(1, 1, SIDE, SIDE)
-    with torch.no_grad():
-        logit = network.eval()(source)[0, 0].item()
-    reference = path.parent / "Reference" / (path.name + ".txt")
-    reference.write_text(f"symbols 1 {SIDE} {SIDE} channel-last\nisSymbol 1 1 1 channel-last {logit:.5f}\n")
+def _export(network, models_folder):
+    file = export.ModelFile("Pagora.CjkWordFragments.Symbols.dnn", network, channels=1, source="symbols",
+                            sinks=("isSymbol",))
+    (models_folder / file.name).write_bytes(export.serialise(file))
+    (models_folder / "Reference" / f"{file.name}.txt").write_text(export.reference_output(file))
 
 
 def _data(program, models, work, first, count, unseen):
@@ -155,14 +116,14 @@ def make(program, seed, work, models_folder, epochs=6):
         order = torch.tensor(generator.permutation(len(x)))
         for start in range(0, len(x), 256):
             batch = order[start : start + 256]
-            loss = torch.nn.functional.binary_cross_entropy_with_logits(network(x[batch])[:, 0], y[batch])
+            loss = torch.nn.functional.binary_cross_entropy_with_logits(network(x[batch])[:, 0, 0, 0], y[batch])
             optimiser.zero_grad()
             loss.backward()
             optimiser.step()
     network.eval()
-    _export(network, models_folder / "Pagora.CjkWordFragments.Symbols.dnn")
+    _export(network, models_folder)
     with torch.no_grad():
-        logits = network(torch.tensor(test_images.reshape(-1, 1, SIDE, SIDE), dtype=torch.float32))[:, 0].numpy()
+        logits = network(torch.tensor(test_images.reshape(-1, 1, SIDE, SIDE), dtype=torch.float32))[:, 0, 0, 0].numpy()
     guess = logits > 0
     truth = test_labels == SYMBOL
     measures = {"examples": int(len(labels)), "unseen": int(len(test_labels)),

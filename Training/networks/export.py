@@ -13,6 +13,7 @@ from .layers import ChannelRange, DepthToSpace, Rescale, SpaceToDepth
 
 _VERSION = 1
 _RELU = 0
+_MAXIMUM = 0
 _REFERENCE_VALUES = 29
 _UPSAMPLING_KINDS = {"nearest": 0, "bilinear": 1}
 
@@ -69,6 +70,8 @@ def _describe(module):
             return "BatchNormalization", _ints(module.channels) + _floats(terms)
         case nn.ReLU():
             return "Activation", _ints(_RELU) + _floats(torch.zeros(1))
+        case nn.MaxPool2d(kernel_size=int(size), stride=int(stride), padding=0):
+            return "Pooling", _ints(_MAXIMUM, size, size, stride, stride)
         case nn.Upsample():
             return "Upsampling", _ints(_UPSAMPLING_KINDS[module.mode], int(module.scale_factor))
         case SpaceToDepth() | DepthToSpace():

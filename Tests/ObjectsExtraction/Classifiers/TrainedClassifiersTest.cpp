@@ -1,5 +1,5 @@
-// The trained small classifiers as they are shipped: each loads, and the separate-letter pair tells print from the
-// rules, specks and stray strokes around it as the rest of the system counts on.
+// The trained small classifiers of fragments as they are shipped: each loads, and the separate-letter pair tells print
+// from the rules, specks and stray strokes around it as the rest of the system counts on.
 #include "ObjectsExtraction/Src/Classifiers/ObjectClassifier.h"
 
 #include "Platform/Classification/ClassifiersManager.h"
@@ -22,8 +22,7 @@ TEST_F(TrainedClassifiers, EveryModelLoadsWithItsTarget)
     using namespace Models;
     for (const CModelName& model : {EuropeanText, EuropeanPunctuation, ArabicText, ArabicTextByImage, ArabicPunctuation,
              ThaiText, ThaiPunctuation, BurmeseText, BurmesePunctuation, BanglaText, BanglaPunctuation, CjkHorzWords,
-             CjkHorzWordsLowRes, CjkVertWords, CjkVertWordsLowRes, CjkSeeds, CjkSeedsLowRes, CjkPunctuation, Lines,
-             CjkLines, CjkLinesWithXInfo}) {
+             CjkHorzWordsLowRes, CjkVertWords, CjkVertWordsLowRes, CjkSeeds, CjkSeedsLowRes, CjkPunctuation}) {
         SCOPED_TRACE(std::string(model.Group) + "." + std::string(model.Name));
         EXPECT_NO_THROW(CTargetEstimator(model.Group, model.Name, model.Target));
     }
