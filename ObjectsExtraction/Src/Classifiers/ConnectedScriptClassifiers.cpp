@@ -85,6 +85,8 @@ CObjectClassificationResult CBanglaObjectClassifier::Classify(const CWordFragmen
     if (fragment.RasterInfo() == nullptr)
         return NoRasterResult;
     const CObjectClassificationResult asEuropean = european.Classify(fragment);
+    Korv::Assert(asEuropean.TextQuality.IsDefined());
+    Korv::Assert(asEuropean.PunctuationQuality.IsDefined());
 
     CExtendedRasterProperties shape(fragment);
     // The head line of a vertical word is a vertical stroke, and components do not know the length of those.

@@ -139,9 +139,10 @@ public:
     {
         using namespace TypeMask;
         const int64_t area = outer.Rect().Area();
-        // The outer fragment with its holes filled.
+        // The outer fragment with its holes filled. Its runs are those of its rows in either orientation, which is
+        // what the limits below were fitted to.
         const int64_t filledInk = outer.Properties().BlackPixelCount + ink;
-        const int64_t filledRuns = outer.Properties().StrokeCount(outer.Orientation()) - runs;
+        const int64_t filledRuns = outer.Properties().HorizontalStrokeCount - runs;
         const Korv::rational letterCount =
             std::max(Korv::rational(outer.Length(), outer.Thickness()), Korv::rational(2, 3));
         // Bounds both the mean run, in thicknesses, and the holes of a letter.

@@ -211,5 +211,19 @@ TEST_F(LegacyListRules, CrossingFragmentsMustLookLikeCounters)
     }
 }
 
+// A vertical letter is measured by its row runs, less the column runs of the counters inside it.
+TEST_F(LegacyListRules, VerticalLetterIsMeasuredByItsRowRuns)
+{
+    for (const auto& [counterColumnRuns, expected] : {std::pair{300, LetterMask}, {320, DoubtedMask}}) {
+        list.DeleteAll();
+        others.DeleteAll();
+        CWordFragment& letter = AddFragment(list, {0, 0, 220, 200}, {20000, 1, 340, 380, 120}, TOrientation::Vertical);
+        SetTypeMask(letter, LetterMask);
+        AddFragment(others, {5, 20, 25, 40}, {100, 0, 20, counterColumnRuns, 5}, TOrientation::Vertical);
+        CEuropeanObjectClassifierLegacy({}, 300).PostprocessList(list, &others);
+        EXPECT_EQ(letter.TypeMask(), expected) << counterColumnRuns;
+    }
+}
+
 } // namespace
 } // namespace Pagora::Testing
