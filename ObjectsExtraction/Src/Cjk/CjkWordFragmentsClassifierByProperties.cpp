@@ -80,12 +80,8 @@ CCjkWordFragmentsClassifierByProperties::CVerdict CCjkWordFragmentsClassifierByP
     const CWordFragment& fragment, const Image::IImage* fragmentImage) const
 {
     CCjkWordFragmentQualities record{fragment};
-    if (PreClassify(record))
-        return record.Verdict();
-    if (fragmentImage != nullptr && canSplit(fragment))
-        ClassifyBySymbols(record, *fragmentImage);
-    else
-        record.Word = CalculateShapeQuality(fragment);
+    if (!PreClassify(record))
+        CalculateTextQuality(record, fragmentImage);
     return record.Verdict();
 }
 
@@ -113,11 +109,8 @@ CCjkWordFragmentsClassifierByProperties::ClassifyWordFragments(
     }
 
     ClassifySymbolImages(splits);
-    for (size_t index = 0; index < splits.size(); ++index) {
-        CCjkWordFragmentQualities& record = records[recordOfSplit[index]];
-        if (rateArrangement(record, splits[index]))
-            record.MultiplyWordQuality(CalculateSymbolsQuality(splits[index]));
-    }
+    for (size_t index = 0; index < splits.size(); ++index)
+        CalculateSplitQuality(records[recordOfSplit[index]], splits[index]);
 
     std::vector<CVerdict> verdicts;
     verdicts.reserve(records.size());
@@ -164,6 +157,16 @@ bool CCjkWordFragmentsClassifierByProperties::PreClassify(CCjkWordFragmentQualit
     return record.Legacy == BestQuality;
 }
 
+// The verdict of the models, once the cheap part has left it open.
+void CCjkWordFragmentsClassifierByProperties::CalculateTextQuality(
+    CCjkWordFragmentQualities& record, const Image::IImage* fragmentImage) const
+{
+    if (fragmentImage != nullptr && canSplit(record.Fragment))
+        ClassifyBySymbols(record, *fragmentImage);
+    else
+        record.Word = CalculateShapeQuality(record.Fragment);
+}
+
 void CCjkWordFragmentsClassifierByProperties::ClassifyBySymbols(
     CCjkWordFragmentQualities& record, const Image::IImage& fragmentImage) const
 {
@@ -173,6 +176,14 @@ void CCjkWordFragmentsClassifierByProperties::ClassifyBySymbols(
         return;
     ClassifySymbolImages({&symbols, 1});
     record.MultiplyWordQuality(CalculateSymbolsQuality(symbols));
+}
+
+// The symbols' images must have been classified.
+void CCjkWordFragmentsClassifierByProperties::CalculateSplitQuality(
+    CCjkWordFragmentQualities& record, const CCjkWordFragmentSymbols& symbols) const
+{
+    if (rateArrangement(record, symbols))
+        record.MultiplyWordQuality(CalculateSymbolsQuality(symbols));
 }
 
 // Sets the word quality by the symbols' boxes alone, and tells whether their images can still make a difference.

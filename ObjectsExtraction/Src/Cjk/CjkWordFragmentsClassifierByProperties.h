@@ -55,7 +55,9 @@ private:
     bool canSplit(const CWordFragment& fragment) const;
 
     bool PreClassify(CCjkWordFragmentQualities& record) const;
+    void CalculateTextQuality(CCjkWordFragmentQualities& record, const Image::IImage* fragmentImage) const;
     void ClassifyBySymbols(CCjkWordFragmentQualities& record, const Image::IImage& fragmentImage) const;
+    void CalculateSplitQuality(CCjkWordFragmentQualities& record, const CCjkWordFragmentSymbols& symbols) const;
     bool rateArrangement(CCjkWordFragmentQualities& record, const CCjkWordFragmentSymbols& symbols) const;
 
     CQuality CalculatePunctuationQuality(const CWordFragment& fragment) const;

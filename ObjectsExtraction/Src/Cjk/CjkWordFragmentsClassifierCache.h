@@ -37,7 +37,10 @@ private:
         size_t operator()(const CCjkSymbolKey& key) const noexcept;
     };
 
-    std::unordered_map<CCjkSymbolKey, CQuality, CKeyHash> qualities;
+    // It starts small, and grows with the pages.
+    static constexpr size_t InitialBucketCount = 31;
+
+    std::unordered_map<CCjkSymbolKey, CQuality, CKeyHash> qualities{InitialBucketCount};
 };
 
 } // namespace Pagora

@@ -20,8 +20,12 @@ public:
     }
 
     bool HasInk() const { return ink > 0; }
-    // The mean length of a run, truncated; 0 without any.
-    int MeanStroke(TOrientation direction) const { return HasInk() ? ink / strokeCounts[direction] : 0; }
+    // The mean length of a run, truncated; 0 without any. Runs without ink, or ink without runs, mean a damaged image.
+    int MeanStroke(TOrientation direction) const
+    {
+        Korv::Assert(HasInk() == (strokeCounts[direction] > 0));
+        return HasInk() ? ink / strokeCounts[direction] : 0;
+    }
 
 private:
     CRleLine previous = EmptyRleLine;

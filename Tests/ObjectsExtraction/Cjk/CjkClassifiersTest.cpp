@@ -166,23 +166,28 @@ TEST_F(CjkClassifiersTest, AFragmentWithConfidentTextInsideIsNoText)
         CSRect Outer;
         int Quality;
         int InnerQuality;
+        int InnerCount;
         bool IsDemoted;
     } cases[] = {
-        {{0, 0, 10, 10}, 368, 1024, true},
-        {{0, 0, 10, 10}, 369, 1024, false},
-        {{0, 0, 10, 9}, 300, 1024, false},
-        {{0, 0, 10, 10}, 1, 512, false},
-        {{2, 0, 20, 20}, 300, 1024, false},
+        {{0, 0, 10, 10}, 368, 1024, 2, true},
+        {{0, 0, 10, 10}, 369, 1024, 2, false},
+        {{0, 0, 10, 9}, 300, 1024, 2, false},
+        {{0, 0, 10, 10}, 1, 512, 2, false},
+        {{2, 0, 20, 20}, 300, 1024, 2, false},
+        // Three inner fragments give 499; the fragment itself, above 512, adds its own share.
+        {{0, 0, 10, 10}, 540, 1024, 3, true},
     };
+    const CRects innerRects{{1, 1, 4, 4}, {5, 5, 8, 8}, {1, 5, 4, 8}};
     for (const auto& test : cases) {
         const auto outer = MakeWord(test.Outer, CQuality(test.Quality));
-        const CQuality inner(test.InnerQuality);
-        CWordFragmentsList words =
-            CreateSharingList(std::vector{outer, MakeWord({1, 1, 4, 4}, inner), MakeWord({5, 5, 8, 8}, inner)});
-        CCjkObjectClassifier({}, 300).PostprocessList(words, nullptr);
+        std::vector words{outer};
+        for (int index = 0; index < test.InnerCount; ++index)
+            words.push_back(MakeWord(innerRects[index], CQuality(test.InnerQuality)));
+        CWordFragmentsList list = CreateSharingList(words);
+        CCjkObjectClassifier({}, 300).PostprocessList(list, nullptr);
         EXPECT_EQ(outer->TextQuality(), test.IsDemoted ? 0 : test.Quality) << test.Quality;
         EXPECT_EQ(outer->TypeMask() == TypeMask::Other, test.IsDemoted);
-        EXPECT_EQ(&words.Last()->Object(), outer.Get());
+        EXPECT_EQ(&list.Last()->Object(), outer.Get());
     }
 }
 
