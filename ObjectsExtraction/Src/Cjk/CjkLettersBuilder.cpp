@@ -41,10 +41,11 @@ void CCjkLettersBuilder::Run(CWordFragmentsList& fragments) const
 
 void CCjkLettersBuilder::BuildLetters(CWordFragmentsList& candidates) const
 {
+    Korv::Assert(options.Merge || options.PostMerge);
     CMergeables parts;
     while (!candidates.IsEmpty())
         parts.push_back(Korv::MakeObject<CMergeableWordFragment>(candidates.First()->Detach()));
-    CMergedMergeableWordFragmentCreator creator;
+    CMergedMergeableWordFragmentCreator creator(TMergedTextQuality::BetterOfBoth);
     CMergeablesContainer container(parts, creator);
 
     if (options.Merge) {

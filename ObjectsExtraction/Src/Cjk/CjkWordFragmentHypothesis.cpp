@@ -148,11 +148,17 @@ CQuality CCjkWordFragmentHypothesis::GetSizeQuality(const CPart& part) const
 
 CQuality CCjkWordFragmentHypothesis::getGapQuality(const CPart& part) const
 {
+    return CalculateFallingQuality(getGapTo(part), GetGapRange());
+}
+
+// Up to the start of the range a gap is as usual; from its end on it is one between words.
+CRationalRange CCjkWordFragmentHypothesis::GetGapRange() const
+{
     // In thicknesses of the word. Korean is set more loosely.
     const bool isKorean = context.Params.TextGraphicsType == TTextGraphicsType::Korean;
     const Korv::rational usualGap = isKorean ? Korv::rational(3, 8) : Korv::rational(1, 5);
     const Korv::rational freeGap = std::max<Korv::rational>(getTypicalGap(), usualGap * thickness());
-    return FallingRamp(getGapTo(part), freeGap, 2 * freeGap);
+    return {freeGap, 2 * freeGap};
 }
 
 CQuality CCjkWordFragmentHypothesis::getAlignmentQuality(const CPart& part) const

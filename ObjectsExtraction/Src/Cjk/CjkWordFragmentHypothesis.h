@@ -65,6 +65,7 @@ private:
     CQuality getCountQuality(const CPart& part) const;
     CQuality GetSizeQuality(const CPart& part) const;
     CQuality getGapQuality(const CPart& part) const;
+    CRationalRange GetGapRange() const;
     CQuality getAlignmentQuality(const CPart& part) const;
     CQuality GetSeparatorsQuality(const CPart& part) const;
     CQuality GetInnerGapQuality(const CPart& part) const;

@@ -116,7 +116,7 @@ void CIsolatedHieroglyphsBuilder::Build(CWordFragmentsList& fragments) const
             parts.push_back(Korv::MakeObject<CMergeableWordFragment>(node->Detach(), quality));
     }
 
-    CMergedMergeableWordFragmentCreator creator;
+    CMergedMergeableWordFragmentCreator creator(TMergedTextQuality::BestOfEither);
     CMergeablesContainer container(parts, creator);
     CMergeQualityCalculator calculator(*this);
     CConnectedComponentsBasedBuilder(calculator).Build(container);

@@ -28,20 +28,35 @@ private:
 using CMergeables = std::vector<Korv::CPtr<CMergeableWordFragment>>;
 using CMergeablesContainer = CDelaunayTriangulationMergeableObjectsContainer<CMergeableWordFragment>;
 
-// The merged fragment is not classified. Its text quality is the better one when both parts have one.
+// How the text quality of a merged fragment comes from those of its parts.
+enum class TMergedTextQuality {
+    // The better one when both parts have one, else none.
+    BetterOfBoth,
+    // The best that either part has, and the worst when neither has one.
+    BestOfEither
+};
+
+// The merged fragment is not classified.
 class CMergedMergeableWordFragmentCreator : public IMergedObjectCreator<CMergeableWordFragment> {
 public:
+    explicit CMergedMergeableWordFragmentCreator(TMergedTextQuality textQuality) : textQuality(textQuality) {}
+
     Korv::CPtr<CMergeableWordFragment> CreateMergedObject(
         const CMergeableWordFragment& first, const CMergeableWordFragment& second) override
     {
         const CWordFragment& model = first.Fragment();
         CWordFragmentListNode::CPtr node = CreateWordFragmentNode(model.IsInverted(), model.Orientation());
-        if (model.TextQuality().IsDefined() && second.Fragment().TextQuality().IsDefined())
+        // A merge keeps the better of two defined qualities, so the worst as a start lets every defined one through.
+        if (textQuality == TMergedTextQuality::BestOfEither
+            || (model.TextQuality().IsDefined() && second.Fragment().TextQuality().IsDefined()))
             node->Object().SetTextQuality(WorstQuality);
         MergeWordFragments(*node, first.Node());
         MergeWordFragments(*node, second.Node());
         return Korv::MakeObject<CMergeableWordFragment>(std::move(node));
     }
+
+private:
+    TMergedTextQuality textQuality;
 };
 
 } // namespace Pagora::CjkMerging

@@ -91,6 +91,19 @@ TEST_F(CjkLettersBuilderTest, PostMergeJoinsRingsBarsAndHalves)
     EXPECT_EQ(countLetters(drawHalves(9), PostMergeOnly), 2);
 }
 
+TEST_F(CjkLettersBuilderTest, ALetterIsTextOnlyWhenAllItsPartsAreJudged)
+{
+    for (const auto& [second, expected] :
+        {std::pair{CQuality(200), CQuality(200)}, {UndefinedQuality, UndefinedQuality}}) {
+        CWordFragmentsList fragments = CTracedPage(drawHalves(3)).Fragments();
+        fragments.First()->Object().SetTextQuality(CQuality(100));
+        fragments.Last()->Object().SetTextQuality(second);
+        CCjkLettersBuilder(300, MergeOnly).Run(fragments);
+        ASSERT_EQ(fragments.Count(), 1);
+        EXPECT_EQ(fragments.First()->Object().TextQuality(), expected);
+    }
+}
+
 TEST_F(CjkLettersBuilderTest, LettersGoBehindTheOtherFragments)
 {
     CWordFragmentsList fragments = CTracedPage(drawHalves(3).Fill({300, 300, 340, 340})).Fragments();
