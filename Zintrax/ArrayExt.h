@@ -23,7 +23,12 @@ inline std::vector<int> FillWithSequence(int count)
 template<class Char>
 std::basic_string<Char> JoinStrings(const std::vector<std::basic_string<Char>>& strings)
 {
+    constexpr size_t SeparatorLength = 2;
+    size_t length = 0;
+    for (const auto& string : strings)
+        length += string.size() + SeparatorLength;
     std::basic_string<Char> joined;
+    joined.reserve(length);
     for (const auto& string : strings) {
         if (&string != &strings.front())
             joined += {Char{';'}, Char{' '}};

@@ -8,6 +8,7 @@ namespace {
 TEST(ArrayExt, JoinsAndCounts)
 {
     EXPECT_EQ(JoinStrings<char16_t>({u"", u"y", u"z"}), u"; y; z");
+    EXPECT_EQ(JoinStrings<char>({"x"}), "x");
     EXPECT_EQ(JoinStrings<char>({}), "");
     EXPECT_EQ(FillWithSequence(3), (std::vector{0, 1, 2}));
     EXPECT_THROW(FillWithSequence(-1), Korv::CInternalError);

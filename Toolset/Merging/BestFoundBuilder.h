@@ -116,9 +116,10 @@ private:
             mergedAway.insert({request->First, request->Second});
 
             T& merged = container.MergeObjects(*request->First, *request->Second);
+            const std::vector<Korv::CPtr<T>> neighbours = container.GetNeighbours(merged);
             calculator.OnObjectMerged(*request->First);
             calculator.OnObjectMerged(*request->Second);
-            for (const Korv::CPtr<T>& neighbour : container.GetNeighbours(merged))
+            for (const Korv::CPtr<T>& neighbour : neighbours)
                 addMergeRequest(merged, *neighbour, queue);
         }
     }

@@ -113,8 +113,10 @@ private:
 
     void removeNode(CNode& node)
     {
-        for (CNode* neighbour : node.Neighbours)
+        for (CNode* neighbour : node.Neighbours) {
+            Korv::Assert(neighbour != &node);
             std::erase(neighbour->Neighbours, &node);
+        }
         index.DeleteObject(node.Object);
         this->DeleteNode(node);
     }

@@ -46,6 +46,7 @@ public:
     void ProcessNextNode()
     {
         CNodeInfo& record = *finished.emplace_back(queue.Pop());
+        Korv::Assert(!record.IsFinished);
         record.IsFinished = true;
         for (const Edge* edge : record.Subject->OutgoingEdges())
             relax(record, *edge);
@@ -64,7 +65,8 @@ public:
         const CNodeInfo* record = &Korv::NotNull(findRecord(target));
         CPath path{.Edges = {}, .Length = record->Distance};
         while (const Edge* edge = record->Predecessor) {
-            const CNodeInfo* previous = findRecord(edge->Source());
+            Korv::Assert(&edge->Target() == record->Subject);
+            const CNodeInfo* previous = &Korv::NotNull(findRecord(edge->Source()));
             Korv::Assert(previous->IsFinished && LengthInfo::GetLength(*edge) == record->Distance - previous->Distance);
             path.Edges.push_back(edge);
             record = previous;
@@ -106,6 +108,7 @@ private:
 
     void relax(const CNodeInfo& source, const Edge& edge)
     {
+        Korv::Assert(&edge.Source() == source.Subject);
         const int length = LengthInfo::GetLength(edge);
         if (length == ImpassableEdgeLength)
             return;
