@@ -112,13 +112,11 @@ void CLinesFilter::Filter(
     SelectAmongCrossingLines(
         rows, columns, {.IsOnlyXInfo = setup.IsOnlyXInfo, .HieroglyphFilterRules = followsHieroglyphRules()});
 
+    for (CRatedLines* lines : {&rows, &columns})
+        RemoveByProportionQuality(*lines);
     const CLineMarginsChecker margins(*page, *transposedPage, Resolution());
-    for (CRatedLines* lines : {&rows, &columns}) {
-        if (followsHieroglyphRules() && !keepsLowQualityLines())
-            lines->DropIf(isTooStubbyForItsQuality);
-        if (!keepsLinesWithoutMargins())
-            lines->DropIf([&](const CLineFragment& line) { return margins.HasNoWhiteMargin(line); });
-    }
+    for (CRatedLines* lines : {&rows, &columns})
+        RemoveLinesWithoutMargins(*lines, margins);
 }
 
 // What is implausible goes before the rest is rated, since the features of a line depend on the lines around it.
@@ -134,12 +132,29 @@ CRatedLines CLinesFilter::filterOneOrientation(
 
     const CLineModelChoice kindOfPage{.IsOnlyXInfo = setup.IsOnlyXInfo, .IsCjk = setup.IsCjk};
     CRatedLines rated(lines, CLineFeaturesCalculator::CalculateLineQualities(kindOfPage, lines));
-    if (!keepsLowQualityLines()) {
-        const CQuality minQuality = setup.IsOnlyXInfo ? MinXLineQuality : MinLineQuality;
-        rated.DropIf([&](const CLineFragment& line) { return rated.QualityOf(line) < minQuality; });
-    }
+    RemoveLowQualityLines(rated);
     RemoveSameDirectionConflicts(rated, kindOfPage);
     return rated;
+}
+
+void CLinesFilter::RemoveLowQualityLines(CRatedLines& lines) const
+{
+    if (keepsLowQualityLines())
+        return;
+    const CQuality minQuality = setup.IsOnlyXInfo ? MinXLineQuality : MinLineQuality;
+    lines.DropIf([&](const CLineFragment& line) { return lines.QualityOf(line) < minQuality; });
+}
+
+void CLinesFilter::RemoveByProportionQuality(CRatedLines& lines) const
+{
+    if (followsHieroglyphRules() && !keepsLowQualityLines())
+        lines.DropIf(isTooStubbyForItsQuality);
+}
+
+void CLinesFilter::RemoveLinesWithoutMargins(CRatedLines& lines, const CLineMarginsChecker& margins) const
+{
+    if (!keepsLinesWithoutMargins())
+        lines.DropIf([&](const CLineFragment& line) { return margins.HasNoWhiteMargin(line); });
 }
 
 bool CLinesFilter::IsRejectedLine(const CLineFragment& line, TOrientation orientation) const

@@ -8,6 +8,7 @@
 
 namespace Pagora {
 
+class CLineMarginsChecker;
 class CRatedLines;
 
 struct CLinesFilterSetup {
@@ -52,6 +53,9 @@ private:
     bool IsRejectedLine(const CLineFragment& line, TOrientation orientation) const;
     bool isTooShort(const CLineFragment& line, TOrientation orientation) const;
     bool IsTooShortForThickness(int length, int thickness) const;
+    void RemoveLowQualityLines(CRatedLines& lines) const;
+    void RemoveByProportionQuality(CRatedLines& lines) const;
+    void RemoveLinesWithoutMargins(CRatedLines& lines, const CLineMarginsChecker& margins) const;
 };
 
 } // namespace Pagora

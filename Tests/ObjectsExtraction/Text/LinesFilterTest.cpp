@@ -196,6 +196,14 @@ TEST_F(LinesFilter, KeepsOneOfTwoCrossingLines)
     EXPECT_THAT(survivors(shorter, 1000, longer, 700), ElementsAre(longer.Transposed())) << "more ink of its own";
     EXPECT_THAT(survivors(longer, 700, {300, 200, 340, 216}, 1000), ElementsAre(longer)) << "inside a word";
     EXPECT_EQ(survivors(shorter, 500, {400, 100, 600, 140}, 1000).size(), 2u) << "apart";
+
+    // The same ink read both ways, with nothing of its own and equal qualities: the row stays.
+    const CSRect square(100, 100, 300, 300);
+    add(square, 800);
+    add(square, 800, Vertical);
+    createFilter({KeepShort}).Filter(nullptr, lines.Horizontal, lines.Vertical);
+    EXPECT_THAT(RectsOf(std::exchange(lines.Horizontal, {})), ElementsAre(square));
+    EXPECT_THAT(RectsOf(std::exchange(lines.Vertical, {})), ElementsAre());
 }
 
 TEST_F(LinesFilter, ReadsAGridOfCharactersAlongItsNarrowerGaps)

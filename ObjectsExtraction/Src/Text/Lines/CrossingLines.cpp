@@ -116,10 +116,10 @@ std::optional<CLineGapStatistics> CalculateGapStatistics(const CRatedLines& rate
     if (weights == 0)
         return std::nullopt;
     const double meanGap = gaps / weights;
-    return CLineGapStatistics{.MeanGap = meanGap,
-        .Variance = squaredGaps / weights - meanGap * meanGap + VarianceFloor,
-        .MeanThickness = thicknesses / weights,
-        .PairCount = pairCount};
+    const double variance = squaredGaps / weights - meanGap * meanGap + VarianceFloor;
+    Korv::Assert(variance >= 0);
+    return CLineGapStatistics{
+        .MeanGap = meanGap, .Variance = variance, .MeanThickness = thicknesses / weights, .PairCount = pairCount};
 }
 
 // What speaks for one orientation of a cluster.

@@ -23,7 +23,9 @@ int ScaleHeightDeficit(int deficit, int shorterLength, int longerLength, int hei
 {
     Korv::Assert(deficit >= 0 && shorterLength <= longerLength && longerLength > 0);
     const int64_t length = std::min(shorterLength + std::max(0, shorterLength - 3 * height) / 2, longerLength);
-    return RoundedDivide(deficit * length * length, int64_t{longerLength} * longerLength);
+    const int scaled = RoundedDivide(deficit * length * length, int64_t{longerLength} * longerLength);
+    Korv::Assert(scaled <= deficit);
+    return scaled;
 }
 
 } // namespace

@@ -34,7 +34,8 @@ CQuality CalculateUnderscoreNeighboursQuality(const CWordFragment& underscore, c
     for (const CWordFragment* word : line.Words()) {
         const CInterval along = word->Rect().Along(underscore.Orientation());
         covered += Overlap(along, blank);
-        int& gap = along.Center() < blank.Center() ? gapBefore : gapAfter;
+        // Centres are compared exactly, as sums of the ends: a truncated centre could put a word on the wrong side.
+        int& gap = along.Begin + along.End < blank.Begin + blank.End ? gapBefore : gapAfter;
         gap = std::min(gap, Gap(along, blank));
     }
     const int height = line.Rect().Thickness(underscore.Orientation());
