@@ -35,8 +35,12 @@ found=
 for layer in "${layers[@]}"; do
     allowed+=${allowed:+|}${layer// /|}
     found+=$(strays "$allowed" $layer)
-    # The host sees the platform and the public interfaces, and nothing of the module's inside.
-    [[ $layer != ObjectsExtraction/Inc ]] || found+=$(strays "$allowed|Host" Host)
+    # The hosts see the platform and the public interfaces, and nothing of the module's inside; the sample host
+    # builds against the installed headers, which are no more than that.
+    if [[ $layer == ObjectsExtraction/Inc ]]; then
+        found+=$(strays "$allowed|Host" Host)
+        found+=$(strays "$allowed" Samples)
+    fi
 done
 
 [[ -z $found ]] || { printf 'These includes break the layers:\n%s\n' "$found" >&2; exit 1; }

@@ -1,5 +1,9 @@
 # One folder is one target, made of all the sources below it.
 
+include(GNUInstallDirs)
+# Installed headers keep the paths they are included by, under a folder of their own.
+set(PAGORA_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/Pagora)
+
 function(pagora_sources result folder)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
     if(NOT sources)
@@ -14,7 +18,8 @@ function(pagora_library name type)
     cmake_parse_arguments(arg "" "" "USES;PRIVATE" ${ARGN})
     pagora_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
     add_library(${name} ${type} ${sources})
-    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+    target_include_directories(
+        ${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<INSTALL_INTERFACE:${PAGORA_INSTALL_INCLUDEDIR}>)
     target_link_libraries(${name} PUBLIC ${arg_USES} PRIVATE ${arg_PRIVATE})
 endfunction()
 
@@ -27,7 +32,8 @@ endfunction()
 # A shared library of the platform, which the host and the module both link.
 function(pagora_platform_library name)
     pagora_library(${name} SHARED ${ARGN})
-    set_target_properties(${name} PROPERTIES OUTPUT_NAME Pagora.${name})
+    # Installed, the libraries find each other, and the module them, in their own folder.
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME Pagora.${name} INSTALL_RPATH $ORIGIN)
     pagora_link_strictly(${name})
     set_property(GLOBAL APPEND PROPERTY PAGORA_PLATFORM_LIBRARIES ${name})
 endfunction()
