@@ -45,9 +45,10 @@ public:
     int64_t Count() const { return std::ssize(values); }
     int64_t TooCloseCount() const { return tooCloseCount; }
 
-    // Tells whether the distance is within the bounds.
+    // Tells whether the distance is within the bounds. The scans never measure beyond the upper one.
     bool Add(int distance)
     {
+        Korv::Assert(0 <= distance && distance <= maxDistance);
         tooCloseCount += distance <= minDistance;
         if (distance <= minDistance || distance >= maxDistance)
             return false;

@@ -37,6 +37,29 @@ TEST_F(CFragmentImagesTest, EachImageShowsOnlyItsOwnComponentsAndComesWhenComple
             CArt{"##", "##"}, CArt{"#....", "#....", "#....", "#####"}, CArt{"#..##", "#..##", "#....", "#####"}));
 }
 
+TEST_F(CFragmentImagesTest, AFragmentThatEndsWhereAnotherBeginsIsDeliveredFirst)
+{
+    const CPageComponents page(CTestPage::FromArt(
+        {
+            "##...",
+            "##...",
+            "...##",
+            "...#.",
+        },
+        72));
+    CWordFragmentsList fragments = page.Fragments();
+    SortByPosition(fragments, TSortEdge::Top);
+    ASSERT_EQ(fragments.Count(), 2);
+    ASSERT_EQ(fragments.First()->Rect().Bottom, fragments.Last()->Rect().Top);
+
+    std::vector<CArt> images;
+    const auto collect = [&](CWordFragment&, auto image) { images.push_back(ToArt(*image)); };
+    CWordFragmentImagesCreator(page.Raster(), {}).CreateImages(collect);
+    EXPECT_TRUE(images.empty());
+    CWordFragmentImagesCreator(page.Raster(), ObjectsOf(fragments)).CreateImages(collect);
+    EXPECT_THAT(images, ::testing::ElementsAre(CArt{"##", "##"}, CArt{"##", "#."}));
+}
+
 TEST_F(CFragmentImagesTest, OnlyLargeOpenComponentsGetAnExactRegion)
 {
     const std::vector<CSRect> ell = {{10, 10, 20, 210}, {10, 200, 90, 210}};

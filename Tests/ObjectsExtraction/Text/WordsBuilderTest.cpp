@@ -215,15 +215,18 @@ TEST_F(CWordsBuilderTest, AFragmentOverTwoBornDigitalLinesIsNoText)
 
 TEST_F(CWordsBuilderTest, PiecesOfALetterJoinWhileItStaysSmall)
 {
-    const auto lettersOf = [](const std::vector<CSRect>& pieces) {
+    const auto lettersOf = [](const std::vector<CSRect>& pieces, int resolution = 300) {
         CWordFragmentsList list = CreateSharingList(*MakeWords(pieces));
-        CLettersBuilder(300).Build(list);
+        CLettersBuilder(resolution).Build(list);
         return RectsOf(list);
     };
     EXPECT_THAT(lettersOf({{0, 0, 10, 10}, {12, 12, 20, 20}}), ElementsAre(CSRect(0, 0, 20, 20)));
     EXPECT_EQ(lettersOf({{0, 0, 10, 10}, {13, 0, 20, 10}}).size(), 2u);
     EXPECT_EQ(lettersOf({{0, 0, 20, 10}, {21, 0, 40, 10}}).size(), 1u);
     EXPECT_EQ(lettersOf({{0, 0, 20, 10}, {21, 0, 41, 10}}).size(), 2u);
+    // At 72 dpi the gap limit would be nothing but for its floor of one pixel: touching pieces still join.
+    EXPECT_EQ(lettersOf({{0, 0, 4, 4}, {4, 0, 8, 4}}, 72).size(), 1u);
+    EXPECT_EQ(lettersOf({{0, 0, 4, 4}, {5, 0, 9, 4}}, 72).size(), 2u);
     // The first piece is reached only by the union of the last two, in a backward scan, and that takes its place.
     EXPECT_THAT(lettersOf({{0, 0, 5, 10}, {100, 2, 110, 9}, {15, 5, 20, 25}, {0, 22, 14, 27}}),
         ElementsAre(CSRect(0, 0, 20, 27), CSRect(100, 2, 110, 9)));
