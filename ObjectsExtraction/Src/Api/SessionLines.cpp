@@ -40,13 +40,14 @@ private:
     CByOrientation<std::array<CLineFragmentsList, 2>> lists;
 };
 
+// The lines of the words of the given orientations, the ordinary ones before the inverted ones of each.
 CLinesByKind buildLines(const IObjectsExtractionParams& page, int resolution,
     const ILineFragmentsBuilderingParams& params, CBorrowed<CWordFragment> words,
-    CBorrowed<CRectangularObject> barriers)
+    CBorrowed<CRectangularObject> barriers, std::span<const TOrientation> orientations = BothOrientations)
 {
     const CRectangularAreasMap<const CRectangularObject> barriersMap(barriers);
     CLinesByKind lines;
-    for (const TOrientation orientation : BothOrientations) {
+    for (const TOrientation orientation : orientations) {
         for (const bool isInverted : {false, true}) {
             CLinesBuilder builder({.Resolution = resolution,
                 .Script = page.GetTextGraphicsType(),
@@ -137,7 +138,8 @@ Korv::CPtr<CLineFragments> CObjectsExtractionSession::BuildOneDirectionLineFragm
         call.Require(Korv::NotNull(word).Orientation() == words.front()->Orientation(), 0);
     if (words.empty())
         return CLinesByKind().HandOver();
-    return buildLines(*sessionParams, resolution, *params, words, barriers).HandOver();
+    const TOrientation orientation[] = {words.front()->Orientation()};
+    return buildLines(*sessionParams, resolution, *params, words, barriers, orientation).HandOver();
 }
 
 int CObjectsExtractionSession::EstimateLineHeight(CBorrowed<CLineFragment> lines, bool useKernelRects, int resolution)

@@ -1,3 +1,4 @@
+#include "ObjectsExtraction/Inc/PlainPageImage.h"
 #include "Tests/Support/ModuleTest.h"
 #include "Tests/Support/ScriptedClassifiers.h"
 #include "Tests/Support/TestPage.h"
@@ -131,6 +132,32 @@ TEST_F(SessionText, SixPrintedRowsGiveSixLinesAndTheirSizes)
     EXPECT_NEAR(session->EstimateWordSpacing(words->GetObjects(), {}, 300, wordHeight), 14, 3);
 
     EXPECT_TRUE(session->BuildOneDirectionLineFragments({}, {}, 300, building)->IsEmpty());
+}
+
+TEST_F(SessionText, LinesOfAPageAreBuiltAndFilteredWithItsImages)
+{
+    CTestPage page = sixRows();
+    // A solid bar above the text is no line of text.
+    page.Fill({600, 20, 900, 40});
+    const auto words = wordsOf(*page.BWImage());
+    const auto extracted = session->ExtractObjects(
+        Korv::MakeObject<CPlainPageImage>(Korv::MakeObject<CImageSet>(page.BWImage())), nullptr, nullptr, 0);
+    ASSERT_EQ(extracted->GetResolution(), 300);
+    const auto building = extraction->CreateLineFragmentsBuilderingParams(TTextGraphicsType::Latin);
+    const auto filtering = extraction->CreateLineFragmentsFilteringParams();
+
+    const auto built = session->BuildLineFragments(words->GetObjects(), {}, extracted, building, nullptr);
+    const auto filtered = session->BuildLineFragments(words->GetObjects(), {}, extracted, building, filtering);
+    std::vector<CSRect> rows =
+        rectsOf(*session->BuildOneDirectionLineFragments(words->GetObjects(), {}, 300, building));
+    ASSERT_EQ(rows.size(), 7);
+    rows.erase(rows.begin());
+    EXPECT_EQ(built->Size(), 7);
+    EXPECT_EQ(rectsOf(*filtered), rows);
+
+    const auto refiltered = session->FilterLineFragments(built, extracted, filtering);
+    EXPECT_EQ(rectsOf(*refiltered), rows);
+    EXPECT_EQ(built->Size(), 7);
 }
 
 TEST_F(SessionText, BuildsHieroglyphsFromComponentsAndFromAWord)
