@@ -124,6 +124,24 @@ TEST_F(LinesBuilder, JoinsWordsThatContinueEachOther)
     });
 }
 
+// A box drawn around a line is one component with one hole; letters that touch have more.
+TEST_F(LinesBuilder, KeepsALineOutOfABoxButNotOutOfLettersAroundIt)
+{
+    for (const int holes : {1, 2}) {
+        const CSRect boxRect(80, 0, 320, 240);
+        const auto box = MakePooled<CWordFragment>(boxRect, TOrientation::Horizontal);
+        EnsureRasterInfo(*box).AddComponent(*MakePooled<CRasterComponent>(
+            boxRect, CRasterProperties{.BlackPixelCount = 4000, .LoopCount = holes, .HorizontalStrokeCount = 480}));
+        box->SetTextQuality(BestQuality);
+        const auto text = MakeLetters(word.Rect);
+        const CWordFragment* const words[] = {box, text};
+
+        CLineFragmentsList lines;
+        CLinesBuilder({.Resolution = 300, .Script = Latin}).BuildLineFragmentsFromSingleWords(words, nullptr, lines);
+        EXPECT_EQ(lines.Count(), holes == 1 ? 2u : 1u) << holes << " holes";
+    }
+}
+
 TEST_F(LinesBuilder, FollowsASlantedRowWithoutTakingTheNextOne)
 {
     CScene scene;
