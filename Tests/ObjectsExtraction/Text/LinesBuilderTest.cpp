@@ -142,6 +142,21 @@ TEST_F(LinesBuilder, KeepsALineOutOfABoxButNotOutOfLettersAroundIt)
     }
 }
 
+// The end of a line is shown by its last word of text, not by a mark that sticks out beyond it.
+TEST_F(LinesBuilder, FacesANeighbourWithTheOutermostWordOfText)
+{
+    CLineFragmentsList lines;
+    CLineFragment& line = AddLine(lines, word.Rect);
+    const auto quote = MakeWord({80, 130, 90, 140}, WorstQuality);
+    quote->SetPunctuationQuality(BestQuality);
+    line.AddWord(*quote);
+
+    const auto before = MakeLetters({0, 100, 60, 140});
+    const CWordFragment* const words[] = {before};
+    CLinesBuilder({.Resolution = 300, .Script = Latin}).BuildLineFragmentsFromSingleWords(words, nullptr, lines);
+    EXPECT_THAT(RectsOf(lines), ElementsAre(CSRect(0, 100, 300, 140)));
+}
+
 TEST_F(LinesBuilder, FollowsASlantedRowWithoutTakingTheNextOne)
 {
     CScene scene;
