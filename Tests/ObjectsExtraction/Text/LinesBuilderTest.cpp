@@ -124,6 +124,39 @@ TEST_F(LinesBuilder, JoinsWordsThatContinueEachOther)
     });
 }
 
+// A box drawn around a line is one component with one hole; letters that touch have more.
+TEST_F(LinesBuilder, KeepsALineOutOfABoxButNotOutOfLettersAroundIt)
+{
+    for (const int holes : {1, 2}) {
+        const CSRect boxRect(80, 0, 320, 240);
+        const auto box = MakePooled<CWordFragment>(boxRect, TOrientation::Horizontal);
+        EnsureRasterInfo(*box).AddComponent(*MakePooled<CRasterComponent>(
+            boxRect, CRasterProperties{.BlackPixelCount = 4000, .LoopCount = holes, .HorizontalStrokeCount = 480}));
+        box->SetTextQuality(BestQuality);
+        const auto text = MakeLetters(word.Rect);
+        const CWordFragment* const words[] = {box, text};
+
+        CLineFragmentsList lines;
+        CLinesBuilder({.Resolution = 300, .Script = Latin}).BuildLineFragmentsFromSingleWords(words, nullptr, lines);
+        EXPECT_EQ(lines.Count(), holes == 1 ? 2u : 1u) << holes << " holes";
+    }
+}
+
+// The end of a line is shown by its last word of text, not by a mark that sticks out beyond it.
+TEST_F(LinesBuilder, FacesANeighbourWithTheOutermostWordOfText)
+{
+    CLineFragmentsList lines;
+    CLineFragment& line = AddLine(lines, word.Rect);
+    const auto quote = MakeWord({80, 130, 90, 140}, WorstQuality);
+    quote->SetPunctuationQuality(BestQuality);
+    line.AddWord(*quote);
+
+    const auto before = MakeLetters({0, 100, 60, 140});
+    const CWordFragment* const words[] = {before};
+    CLinesBuilder({.Resolution = 300, .Script = Latin}).BuildLineFragmentsFromSingleWords(words, nullptr, lines);
+    EXPECT_THAT(RectsOf(lines), ElementsAre(CSRect(0, 100, 300, 140)));
+}
+
 TEST_F(LinesBuilder, FollowsASlantedRowWithoutTakingTheNextOne)
 {
     CScene scene;

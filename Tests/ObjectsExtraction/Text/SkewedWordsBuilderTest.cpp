@@ -1,6 +1,7 @@
 #include "ObjectsExtraction/Src/Text/SkewedWordsBuilder.h"
 
 #include "ObjectsExtraction/Src/Model/Params/SkewedWordsBuilderingParams.h"
+#include "ObjectsExtraction/Src/Text/SkewedWordsMergeQualities.h"
 #include "Tests/Support/CallFrameTest.h"
 #include "Tests/Support/PageComponents.h"
 #include "Tests/Support/TestObjects.h"
@@ -64,6 +65,32 @@ TEST_F(CSkewedWordsBuilderTest, OnlyAShortRowOfSpacedDigitsOnAReceiptIsANumber)
     EXPECT_EQ(build(digits(3, TOrientation::Horizontal, 85), Receipt).size(), 3u);
     EXPECT_EQ(build(digits(9, TOrientation::Horizontal, 50), Receipt).size(), 9u);
     EXPECT_EQ(build(digits(3, TOrientation::Vertical, 32), Receipt).size(), 3u);
+}
+
+TEST_F(CSkewedWordsBuilderTest, SteepNeighboursJoinOnlyNearTheSidesOfThePage)
+{
+    // Two bars 40 px high, 5 px apart, the second 22 px lower: a slope of 22 / 15 between their centres, within
+    // tan 60 degrees but beyond tan 50.
+    const auto rate = [](int left, int secondLeft, int secondTop) {
+        const CSRect first(left, 100, left + 10, 140);
+        const CSRect second(secondLeft, secondTop, secondLeft + 10, secondTop + 40);
+        const CPageComponents page(CTestPage(1000, 300).Fill(first).Fill(second));
+        const std::vector<const CRasterComponent*> components = page.All();
+        const auto find = [&](const CSRect& rect) {
+            const auto found = std::ranges::find_if(
+                components, [&](const CRasterComponent* component) { return component->Rect() == rect; });
+            return Korv::MakeObject<SkewedWordsBuilderPrivate::CMergeableWordFragment>(
+                Korv::NotNull(found == components.end() ? nullptr : *found), page.Raster());
+        };
+        SkewedWordsBuilderPrivate::CMergeQualityCalculator calculator(40, {0, 0, 1000, 300}, Book);
+        return calculator.CalculateQuality(*find(first), *find(second), WorstQuality).Value();
+    };
+    // Only the distance of 5 between the hulls, against a thickness of 40, costs anything.
+    EXPECT_EQ(rate(10, 25, 122), 1024 * 35 / 40);
+    EXPECT_EQ(rate(975, 990, 122), 1024 * 35 / 40);
+    EXPECT_EQ(rate(490, 505, 122), 0);
+    // One right below the other.
+    EXPECT_EQ(rate(490, 490, 150), 0);
 }
 
 } // namespace
