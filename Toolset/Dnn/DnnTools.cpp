@@ -80,9 +80,9 @@ std::vector<Morlen::CSinkLayer*> GetSinkLayers(Morlen::CDnn& dnn)
 
 void ResetSourceBlobs(CDnnWrapper& wrapper)
 {
+    // Sources are left empty, not given a blank blob: a blob made here would be released by the network's own
+    // thread-bound copy, which may outlive the module that holds this code.
     wrapper.Dnn.CleanUp(true);
-    for (Morlen::CSourceLayer* source : GetSourceLayers(wrapper.Dnn))
-        source->SetBlob(std::make_shared<Morlen::CDnnBlob>(wrapper.MathEngine));
     wrapper.Dnn.RequestReshape(true);
 }
 
