@@ -1,6 +1,7 @@
 #include "Host/Binarisation.h"
 
 #include "Inc/Points.h"
+#include "Platform/Image/GrayHistogram.h"
 #include "Platform/Image/ImageLines.h"
 
 #include <array>
@@ -11,7 +12,7 @@ namespace Host {
 namespace {
 
 constexpr int White = 255;
-using CHistogram = std::array<int64_t, White + 1>;
+using CHistogram = Image::CGrayHistogram;
 
 // How bright the bare paper is, or would be, at each place of the page.
 class CPaperMap {
@@ -148,29 +149,8 @@ int chooseThreshold(const CHistogram& lights)
     constexpr int MinThreshold = White / 2;
     constexpr int MaxThreshold = White * 3 / 4;
 
-    double count = 0;
-    double sum = 0;
-    for (int light = 0; light <= White; ++light) {
-        count += static_cast<double>(lights[light]);
-        sum += static_cast<double>(lights[light] * light);
-    }
-    int best = 0;
-    double bestSeparation = 0;
-    double darkCount = 0;
-    double darkSum = 0;
-    for (int light = 0; light < White; ++light) {
-        darkCount += static_cast<double>(lights[light]);
-        darkSum += static_cast<double>(lights[light] * light);
-        if (darkCount == 0 || darkCount == count)
-            continue;
-        const double distance = (sum - darkSum) / (count - darkCount) - darkSum / darkCount;
-        if (const double separation = darkCount * (count - darkCount) * distance * distance;
-            separation > bestSeparation) {
-            bestSeparation = separation;
-            best = light + 1;
-        }
-    }
-    return std::clamp(best, MinThreshold, MaxThreshold);
+    const std::optional<int> lastInk = Image::FindOtsuLevel(lights);
+    return std::clamp(lastInk ? *lastInk + 1 : 0, MinThreshold, MaxThreshold);
 }
 
 } // namespace

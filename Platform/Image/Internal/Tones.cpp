@@ -1,5 +1,7 @@
 #include "Platform/Image/Internal/Operations.h"
 
+#include "Platform/Image/GrayHistogram.h"
+
 #include <cstring>
 
 namespace Image {
@@ -14,39 +16,15 @@ constexpr uint8_t inkOf(int blue, int green, int red)
     return BlackGray - ((9798 * red + 19235 * green + 3735 * blue + 16384) >> 15);
 }
 
-// The level that splits the values into the two classes that lie furthest apart (Otsu's method).
+// The level that splits the values into the two classes that lie furthest apart; the middle gray when none does.
 int findOtsuLevel(const CBytePixels& gray)
 {
-    std::array<int64_t, 256> counts{};
+    CGrayHistogram counts{};
     for (int y = 0; y < gray.Height(); ++y) {
         for (const uint8_t value : gray.Line(y))
             ++counts[value];
     }
-    double totalCount = 0;
-    double totalSum = 0;
-    for (int value = 0; value <= BlackGray; ++value) {
-        totalCount += static_cast<double>(counts[value]);
-        totalSum += static_cast<double>(counts[value] * value);
-    }
-
-    int bestLevel = BlackGray / 2;
-    double bestVariance = 0;
-    double lightCount = 0;
-    double lightSum = 0;
-    for (int level = 0; level < BlackGray; ++level) {
-        lightCount += static_cast<double>(counts[level]);
-        lightSum += static_cast<double>(counts[level] * level);
-        const double darkCount = totalCount - lightCount;
-        if (lightCount == 0 || darkCount == 0)
-            continue;
-        const double distance = (totalSum - lightSum) / darkCount - lightSum / lightCount;
-        const double variance = lightCount * darkCount * distance * distance;
-        if (variance > bestVariance) {
-            bestVariance = variance;
-            bestLevel = level;
-        }
-    }
-    return bestLevel;
+    return FindOtsuLevel(counts).value_or(BlackGray / 2);
 }
 
 // Each pixel becomes the pick of its column's values from so many rows above to so many below.
