@@ -47,6 +47,13 @@ TEST_F(ZoneQualityTest, AZoneWithoutAWholeWordIsTheWorst)
     EXPECT_EQ(rate({regionWithout(Zone, {{30, 10, 31, 11}})}), 0);
 }
 
+TEST_F(ZoneQualityTest, APixelOfAZoneIsRatedAndIsTheWorst)
+{
+    // Its ramps for white rules and for ink have equal ends.
+    constexpr CSRect pixel{10, 10, 11, 11};
+    EXPECT_EQ(rate({MakeRegion({pixel})}, pixel), 0);
+}
+
 TEST_F(ZoneQualityTest, OneLongStrongWordSavesAnyZone)
 {
     const CZoneRecord worthless{.Region = MakeRegion({Zone}), .WhiteLinesOverlap = Zone.Area()};
