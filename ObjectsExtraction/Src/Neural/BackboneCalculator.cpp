@@ -180,6 +180,7 @@ void CBackboneCalculator::mergeHeadOutputs(const CHeadTypeSet& types, CObjectDet
 void CBackboneCalculator::mergeHeadOverPatches(TObjectDetectionHeadType type, CHeadOutput& output)
 {
     const CHeadDescription& description = GetHeadDescription(type);
+    Korv::Assert(!patchTensors.empty() && patchTensors.front()[GetHeadIndex(type)].ElementCount() != 0);
     CBlobsMergerSettings mergerSettings{.MergeMode = description.MergeMode,
         .PageSize = layout->Converter->GetTargetSize(),
         .Margin = PatchOverlap,

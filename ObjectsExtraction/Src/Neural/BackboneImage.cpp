@@ -12,8 +12,10 @@ namespace {
 
 using CImagePtr = Korv::CPtr<const Image::IImage>;
 
-// The longest side that can still be padded to whole patch units.
-constexpr int MaxBackboneImageSide = MaxImageSide / PatchSideUnit * PatchSideUnit;
+// The longest side of an image that the backbone takes, one patch unit short of the longest that run-length strokes
+// can hold in whole patch units.
+constexpr int MaxBackboneImageSide = (MaxImageSide / PatchSideUnit - 1) * PatchSideUnit;
+static_assert(MaxBackboneImageSide == 32512);
 constexpr int MaxEnlargedSquareInches = 1600;
 
 bool canBePadded(Korv::CSize size)

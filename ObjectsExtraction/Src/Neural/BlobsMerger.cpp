@@ -60,7 +60,10 @@ class CBlobsMerger::CLinearCombinationMerge final : public CMergeStrategy {
 public:
     CLinearCombinationMerge(int margin, Korv::CSize outputSize, Korv::CSize pageSize, const Image::IRegion* region) :
         margin(margin), outputSize(outputSize), pageSize(pageSize), weightSums(outputSize.Area()), region(region)
-    {}
+    {
+        Korv::Assert(margin >= 0);
+        Korv::Assert(std::min({outputSize.Width, outputSize.Height, pageSize.Width, pageSize.Height}) >= 1);
+    }
 
     void Merge(const CVolumeView<float>& output, const CVolumeView<const float>& patch, const Korv::CRect& destination,
         Korv::CPoint source) override
@@ -201,7 +204,7 @@ Korv::CPtr<const Image::IRegion> CBlobsMerger::getOutputRegion() const
     if (settings.Region == nullptr || settings.MergeRect.IsEmpty())
         return settings.Region;
     const Korv::CRect bounds = toOutputScale(settings.MergeRect);
-    Korv::Assert(settings.Region->Intersects(bounds));
+    Korv::Assert(bounds.Size() == output.Size() && settings.Region->Intersects(bounds));
     const Korv::CPtr<Image::IRegion> part = settings.Region->Clone();
     part->Intersect(bounds);
     part->Offset(-bounds.Left, -bounds.Top);

@@ -155,7 +155,9 @@ CPatchSize ComputePatchSize(Korv::CSize workingSize, TPatchShape shape, int thre
     Korv::Assert(maxHeight >= minHeight);
     const int heightPerThread =
         roundDown((workingSize.Height + PatchOverlap * threadCount) / threadCount, PatchSideUnit);
-    return {width, std::clamp(heightPerThread, minHeight, maxHeight), maxArea};
+    const int height = std::clamp(heightPerThread, minHeight, maxHeight);
+    Korv::Assert(int64_t{width} * height <= maxArea);
+    return {width, height, maxArea};
 }
 
 CRects LayOutPatchGrid(const Korv::CRect& rect, const CPatchSize& patchSize, int threadCount)

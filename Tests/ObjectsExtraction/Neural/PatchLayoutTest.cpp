@@ -51,6 +51,8 @@ TEST(PatchLayoutTest, A4PageInEachMode)
     EXPECT_THAT(layOut(A4, LowMemory, 1),
         ElementsAre(CRect(0, 0, 896, 1280), CRect(768, 0, 1280, 1280), CRect(0, 1152, 1280, 1792)));
     EXPECT_EQ(layOut(A4, LowMemory, 4).size(), 4u);
+    // A rest no higher than the overlap lies inside the patch above it.
+    EXPECT_THAT(layOut({1536, 768}, Stripes, 2), ElementsAre(CRect(0, 0, 1536, 768)));
     EXPECT_THAT(layOut({1664, 1408}, Stripes, 1),
         ElementsAre(CRect(0, 0, 1536, 768), CRect(1408, 0, 1664, 1408), CRect(0, 640, 1536, 1408)));
 }
