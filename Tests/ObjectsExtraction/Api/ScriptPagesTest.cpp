@@ -33,7 +33,8 @@ const CScriptPage Samples[] = {
     {Burmese, "Mingalaba lay\nYangon myo"},
     {Chinese, "中国人 大学生\n明日 読書"},
     {Japanese, "東京の大学 日本語\nこの本 話"},
-    {Korean, "한글 국어\n국어 한글"},
+    // Rows of two two-letter words would read as columns just as well, and the filter keeps the columns then.
+    {Korean, "한글 국어 한글 국어\n국어 한글 국어 한글"},
 };
 
 // Whether the two rectangles share half their union.
