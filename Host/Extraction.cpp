@@ -197,6 +197,9 @@ Korv::CPtr<CLineFragments> CExtraction::buildLines()
     const Korv::CPtr<ILineFragmentsFilteringParams> filtering = entry->CreateLineFragmentsFilteringParams();
     // The filter's rules for hieroglyphs.
     filtering->SetOption3(IsCjkTextGraphicsType(options.Script));
+    // Lines set solid touch their neighbours, so the white margin that tells a line from a picture is wanting in
+    // body text; the module's own line steps waive it too.
+    filtering->SetOption4(true);
     Korv::CPtr<CLineFragments> lines = session->BuildLineFragments(
         words(), separators(), &objects(), entry->CreateLineFragmentsBuilderingParams(options.Script), filtering);
     findings.Metrics = measure(*lines);

@@ -1,4 +1,7 @@
 // The host as its users meet it: a program with arguments, output and an exit code.
+#include "Host/ImageFiles.h"
+#include "Tests/Support/TestPage.h"
+
 #include <gmock/gmock.h>
 #include <leptonica/allheaders.h>
 #include <nlohmann/json.hpp>
@@ -116,6 +119,24 @@ TEST_F(CommandLine, OverlayIsWrittenWholeOrNotAtAll)
     const auto before = countFiles();
     expectRefused("page --kinds components --overlay taken", 1, "cannot be written");
     EXPECT_EQ(countFiles(), before);
+}
+
+// Set solid, the descenders of one line reach the row above the capitals of the next, so that no line has a white
+// margin of its own; each is text all the same.
+TEST_F(CommandLine, FindsTheLinesOfSolidSetText)
+{
+    constexpr int LineCount = 6;
+    constexpr int Pitch = 44;
+    Pagora::Testing::CTestPage page(1400, 120 + LineCount * Pitch);
+    for (int line = 0; line < LineCount; ++line)
+        page.Text({60, 100 + line * Pitch}, "Typography yields plainly legible pages of jumpy glyphs");
+    Host::WritePngFile(*page.BWImage(), (folder / "solid.png").string());
+
+    const CRun result = run("solid.png --kinds lines");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    const auto report = nlohmann::json::parse(result.Output);
+    EXPECT_EQ(report["objects"]["lines"].size(), LineCount) << report["objects"].dump();
+    EXPECT_GT(report["metrics"]["interlineDistance"], 0);
 }
 
 } // namespace
