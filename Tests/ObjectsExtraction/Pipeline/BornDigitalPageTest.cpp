@@ -137,5 +137,18 @@ TEST_F(BornDigitalPage, AFatalReadingErrorReachesTheCallerWhoMayAskAgain)
     EXPECT_THAT(RectsIn(result->GetHorzBlackSeparators()), ElementsAre(CSRect(200, 498, 1800, 502)));
 }
 
+TEST_F(BornDigitalPage, TwentyOneRulesWithinTheRowsOfOneTileAreAHatching)
+{
+    params->SetInfoProcessingMode(TInfoProcessingMode::OnlyXInfo);
+    // The tiles are 12 points, 50 pixels, square from the top left corner: the rules lie in the rows 1000 to 1050.
+    for (const int count : {20, 21}) {
+        content = Korv::MakeObject<CUnreadableDrawingsContent>();
+        for (int i = 0; i < count; ++i)
+            content->AddLine({300, 1001 + 2 * i}, {2100, 1001 + 2 * i}, 2);
+        const auto result = extractWithContent(CTestPage(2480, 3508));
+        EXPECT_THAT(RectsIn(result->GetHorzBlackSeparators()), SizeIs(count == 21 ? 0 : 20)) << count;
+    }
+}
+
 } // namespace
 } // namespace Pagora::Testing
