@@ -109,6 +109,27 @@ TEST_F(BornDigitalPage, UnderscoresInARunAreARuleAndNoWord)
     EXPECT_EQ(words.GetAt(0)->UpperLine(), 515);
 }
 
+TEST_F(BornDigitalPage, RunsThatTouchAreOneWord)
+{
+    params->SetInfoProcessingMode(TInfoProcessingMode::OnlyXInfo);
+    for (const int gap : {1, 2}) {
+        content = Korv::MakeObject<CUnreadableDrawingsContent>();
+        content->AddTextRun(u"to", {300, 500, 360, 540});
+        content->AddTextRun(u"day", {360 + gap, 500, 450 + gap, 540});
+        const auto result = extractWithContent(CTestPage(2000, 1400));
+        EXPECT_THAT(RectsIn(result->GetHorzWordFragments()), SizeIs(gap == 1 ? 1 : 2)) << gap;
+    }
+}
+
+TEST_F(BornDigitalPage, InvisibleTextCountsOnlyWithoutTheRaster)
+{
+    content->AddTextRun(u"hidden", {300, 500, 480, 540}).TextState.RenderKind = TXRenderKind::Invisible;
+    EXPECT_THAT(RectsIn(extractWithContent(CTestPage(2000, 1400))->GetHorzXWordFragments()), IsEmpty());
+    params->SetInfoProcessingMode(TInfoProcessingMode::OnlyXInfo);
+    EXPECT_THAT(RectsIn(extractWithContent(CTestPage(2000, 1400))->GetHorzXWordFragments()),
+        ElementsAre(CSRect(300, 500, 480, 540)));
+}
+
 TEST_F(BornDigitalPage, UnreadableDrawingsCostOnlyTheDrawings)
 {
     content->AddTextRun(u"Total", {200, 300, 330, 340});
