@@ -1,3 +1,4 @@
+#include "Platform/Image/PdfReader.h"
 #include "Platform/Objects/InMemoryXContent.h"
 #include "Tests/ObjectsExtraction/Pipeline/PipelineTest.h"
 #include "Toolset/Images/Converters.h"
@@ -7,9 +8,29 @@ namespace {
 
 using namespace ::testing;
 
+// Content whose drawings the host cannot read, with an error of the given kind.
+class CUnreadableDrawingsContent : public CInMemoryXPageContent {
+public:
+    std::optional<int> ErrorKind;
+
+    const IXCollection<IXVectorObject>* GetVectorObjects() const override
+    {
+        if (ErrorKind)
+            throw Image::CPdfReadingException(*ErrorKind, "a damaged drawing");
+        return CInMemoryXPageContent::GetVectorObjects();
+    }
+};
+
+class CMessagesLog : public IMessageSink {
+public:
+    std::vector<int> Codes;
+
+    void AddMessage(int code, const std::string&, int) override { Codes.push_back(code); }
+};
+
 class BornDigitalPage : public CPipelineTest {
 protected:
-    Korv::CPtr<CInMemoryXPageContent> content = Korv::MakeObject<CInMemoryXPageContent>();
+    Korv::CPtr<CUnreadableDrawingsContent> content = Korv::MakeObject<CUnreadableDrawingsContent>();
 
     // The content is given in the pixels of the page.
     Korv::CPtr<IExtractedObjects> extractWithContent(const CTestPage& page)
@@ -64,6 +85,90 @@ TEST_F(BornDigitalPage, ScannedTooHasItsWordsLinkedToTheContentInTheWorkingFrame
     EXPECT_EQ(xWords[0], ScaleRectByRational(inked[0], {1, 2}));
     const CWordFragments& words = *result->GetHorzWordFragments();
     EXPECT_THAT(words.GetNearbyRectObjects(xWords[0]), Contains(Property(&CWordFragment::XInfo, Ne(nullptr))));
+}
+
+TEST_F(BornDigitalPage, UnderscoresInARunAreARuleAndNoWord)
+{
+    // 30 pixels a character, letters from y = 500 to 540 on their origins, the underscores below them.
+    CInMemoryXTextRun& run = content->AddTextRun(u"Total ______ 42", {300, 500, 750, 548});
+    run.TextState.TextSize = 50;
+    run.TextState.LineOffset = 25;
+    for (CXCharInfo& character : run.Chars) {
+        const bool isUnderscore = character.Code == u'_';
+        character.BoundingRect = character.VisibleRect = Korv::CRect(character.BoundingRect.Left,
+            isUnderscore ? 544 : 500, character.BoundingRect.Right, isUnderscore ? 548 : 540);
+        character.Origin.Y = 540;
+    }
+    params->SetInfoProcessingMode(TInfoProcessingMode::OnlyXInfo);
+    const auto result = extractWithContent(CTestPage(2480, 3508));
+
+    EXPECT_THAT(RectsIn(result->GetHorzBlackSeparators()), ElementsAre(CSRect(480, 544, 660, 548)));
+    const CWordFragments& words = *result->GetHorzWordFragments();
+    ASSERT_THAT(RectsOf(words), ElementsAre(CSRect(300, 500, 450, 540), CSRect(690, 500, 750, 540)));
+    EXPECT_EQ(words.GetAt(0)->BaseLine(), 540);
+    EXPECT_EQ(words.GetAt(0)->UpperLine(), 515);
+}
+
+TEST_F(BornDigitalPage, RunsThatTouchAreOneWord)
+{
+    params->SetInfoProcessingMode(TInfoProcessingMode::OnlyXInfo);
+    for (const int gap : {1, 2}) {
+        content = Korv::MakeObject<CUnreadableDrawingsContent>();
+        content->AddTextRun(u"to", {300, 500, 360, 540});
+        content->AddTextRun(u"day", {360 + gap, 500, 450 + gap, 540});
+        const auto result = extractWithContent(CTestPage(2000, 1400));
+        EXPECT_THAT(RectsIn(result->GetHorzWordFragments()), SizeIs(gap == 1 ? 1 : 2)) << gap;
+    }
+}
+
+TEST_F(BornDigitalPage, InvisibleTextCountsOnlyWithoutTheRaster)
+{
+    content->AddTextRun(u"hidden", {300, 500, 480, 540}).TextState.RenderKind = TXRenderKind::Invisible;
+    EXPECT_THAT(RectsIn(extractWithContent(CTestPage(2000, 1400))->GetHorzXWordFragments()), IsEmpty());
+    params->SetInfoProcessingMode(TInfoProcessingMode::OnlyXInfo);
+    EXPECT_THAT(RectsIn(extractWithContent(CTestPage(2000, 1400))->GetHorzXWordFragments()),
+        ElementsAre(CSRect(300, 500, 480, 540)));
+}
+
+TEST_F(BornDigitalPage, UnreadableDrawingsCostOnlyTheDrawings)
+{
+    content->AddTextRun(u"Total", {200, 300, 330, 340});
+    content->AddLine({200, 500}, {1800, 500}, 4);
+    content->ErrorKind = 0;
+    params->SetInfoProcessingMode(TInfoProcessingMode::OnlyXInfo);
+    const auto result = extractWithContent(CTestPage(2000, 1400));
+    const auto messages = Korv::MakeObject<CMessagesLog>();
+    result->SetSharedObject(messages);
+
+    EXPECT_THAT(RectsIn(result->GetHorzWordFragments()), ElementsAre(CSRect(200, 300, 330, 340)));
+    EXPECT_THAT(RectsIn(result->GetHorzBlackSeparators()), IsEmpty());
+    EXPECT_THAT(messages->Codes, ElementsAre(IMessageSink::ContentReadingErrorCode));
+}
+
+TEST_F(BornDigitalPage, AFatalReadingErrorReachesTheCallerWhoMayAskAgain)
+{
+    content->AddTextRun(u"Total", {200, 300, 330, 340});
+    content->AddLine({200, 500}, {1800, 500}, 4);
+    content->ErrorKind = Image::FatalPdfErrorKind;
+    params->SetInfoProcessingMode(TInfoProcessingMode::OnlyXInfo);
+    const auto result = extractWithContent(CTestPage(2000, 1400));
+
+    EXPECT_THROW(result->GetHorzBlackSeparators(), Image::CPdfReadingException);
+    content->ErrorKind.reset();
+    EXPECT_THAT(RectsIn(result->GetHorzBlackSeparators()), ElementsAre(CSRect(200, 498, 1800, 502)));
+}
+
+TEST_F(BornDigitalPage, TwentyOneRulesWithinTheRowsOfOneTileAreAHatching)
+{
+    params->SetInfoProcessingMode(TInfoProcessingMode::OnlyXInfo);
+    // The tiles are 12 points, 50 pixels, square from the top left corner: the rules lie in the rows 1000 to 1050.
+    for (const int count : {20, 21}) {
+        content = Korv::MakeObject<CUnreadableDrawingsContent>();
+        for (int i = 0; i < count; ++i)
+            content->AddLine({300, 1001 + 2 * i}, {2100, 1001 + 2 * i}, 2);
+        const auto result = extractWithContent(CTestPage(2480, 3508));
+        EXPECT_THAT(RectsIn(result->GetHorzBlackSeparators()), SizeIs(count == 21 ? 0 : 20)) << count;
+    }
 }
 
 } // namespace
