@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace Morlen {
 
@@ -16,18 +17,106 @@ namespace {
 constexpr size_t CacheLineBytes = 64;
 constexpr size_t HugePageBytes = 2 << 20;
 
-// A feature map of a page is tens of megabytes, and touching it first in small pages costs as much as computing it.
-float* allocateData(int count)
+// A feature map of a page is tens of megabytes. Such a buffer comes fresh from the kernel, which zeroes every page of
+// it, so a thread keeps the large buffers that its blobs give back for the next run, which mostly asks for the same
+// sizes.
+constexpr size_t PooledBytes = size_t{1} << 20;
+// What a thread may hold beyond its blobs' needs: a run of the largest network on a page stays within it.
+constexpr size_t MaxPooledBytesPerThread = size_t{768} << 20;
+// A buffer that is far larger than asked for is better left for a blob of its own size.
+constexpr size_t MaxPooledSlack = 2;
+
+struct CPooledBuffer {
+    void* Memory = nullptr;
+    size_t Bytes = 0;
+};
+
+// Set when the thread's pool is gone, so that a blob that dies at the thread's end frees its buffer itself.
+thread_local bool isPoolDestroyed = false;
+
+class CBufferPool {
+public:
+    CBufferPool() = default;
+    CBufferPool(const CBufferPool&) = delete;
+    CBufferPool& operator=(const CBufferPool&) = delete;
+    ~CBufferPool()
+    {
+        for (const CPooledBuffer& buffer : buffers)
+            std::free(buffer.Memory);
+        isPoolDestroyed = true;
+    }
+
+    // The smallest kept buffer that holds the bytes without too much to spare, if there is one.
+    void* Take(size_t bytes)
+    {
+        auto best = buffers.end();
+        for (auto buffer = buffers.begin(); buffer != buffers.end(); ++buffer) {
+            if (buffer->Bytes >= bytes && buffer->Bytes <= bytes * MaxPooledSlack
+                && (best == buffers.end() || buffer->Bytes < best->Bytes))
+                best = buffer;
+        }
+        if (best == buffers.end())
+            return nullptr;
+        void* memory = best->Memory;
+        keptBytes -= best->Bytes;
+        buffers.erase(best);
+        return memory;
+    }
+
+    // Keeps the buffer if there is room, else frees it.
+    void Give(void* memory, size_t bytes)
+    {
+        if (keptBytes + bytes > MaxPooledBytesPerThread) {
+            std::free(memory);
+            return;
+        }
+        buffers.push_back({memory, bytes});
+        keptBytes += bytes;
+    }
+
+private:
+    std::vector<CPooledBuffer> buffers;
+    size_t keptBytes = 0;
+};
+
+// Under AddressSanitizer every buffer is its own allocation, so that a read of a freed blob is caught.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool IsPoolingOn = false;
+#else
+constexpr bool IsPoolingOn = true;
+#endif
+
+bool isPooled(size_t bytes)
 {
-    // The vector kernels may read a little past the last value.
+    return IsPoolingOn && bytes >= PooledBytes && !isPoolDestroyed;
+}
+
+CBufferPool& threadPool()
+{
+    thread_local CBufferPool pool;
+    return pool;
+}
+
+// The vector kernels may read a little past the last value.
+size_t allocationBytes(int count)
+{
     const size_t bytes = count * sizeof(float) + XNN_EXTRA_BYTES;
     const size_t alignment = bytes >= 2 * HugePageBytes ? HugePageBytes : CacheLineBytes;
-    const size_t alignedBytes = (bytes + alignment - 1) / alignment * alignment;
-    void* memory = std::aligned_alloc(alignment, alignedBytes);
+    return (bytes + alignment - 1) / alignment * alignment;
+}
+
+float* allocateData(size_t bytes)
+{
+    if (isPooled(bytes)) {
+        if (void* memory = threadPool().Take(bytes); memory != nullptr)
+            return static_cast<float*>(memory);
+    }
+    const size_t alignment = bytes >= 2 * HugePageBytes ? HugePageBytes : CacheLineBytes;
+    void* memory = std::aligned_alloc(alignment, bytes);
     if (memory == nullptr)
         throw std::bad_alloc();
     if (alignment == HugePageBytes)
-        madvise(memory, alignedBytes, MADV_HUGEPAGE);
+        madvise(memory, bytes, MADV_HUGEPAGE);
     return static_cast<float*>(memory);
 }
 
@@ -66,14 +155,19 @@ void forEachChannelRun(const CDnnBlob& whole, std::span<const CDnnBlobPtr> parts
 
 void CDnnBlob::CDataDeleter::operator()(float* values) const
 {
-    std::free(values);
+    if (isPooled(Bytes))
+        threadPool().Give(values, Bytes);
+    else
+        std::free(values);
 }
 
 CDnnBlob::CDnnBlob(IMathEngine& mathEngine) : mathEngine(mathEngine) {}
 
 CDnnBlob::CDnnBlob(IMathEngine& mathEngine, const CBlobDesc& desc) :
-    mathEngine(mathEngine), desc(desc), data(allocateData(desc.BlobSize()))
-{}
+    mathEngine(mathEngine), desc(desc), data(nullptr, CDataDeleter{allocationBytes(desc.BlobSize())})
+{
+    data.reset(allocateData(data.get_deleter().Bytes));
+}
 
 CDnnBlobPtr CDnnBlob::CreateBlob(IMathEngine& mathEngine, const CBlobDesc& desc)
 {

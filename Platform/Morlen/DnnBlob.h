@@ -58,7 +58,14 @@ public:
     static void MergeByChannels(std::span<const CDnnBlobPtr> parts, CDnnBlob& whole);
 
 private:
+    // Large buffers go back to the freeing thread's pool for the blobs of its next run.
     struct CDataDeleter {
+        CDataDeleter() noexcept : Bytes(0) {}
+        explicit CDataDeleter(size_t bytes) noexcept : Bytes(bytes) {}
+
+        // What was allocated, which may be more than the blob's values need.
+        size_t Bytes;
+
         void operator()(float* values) const;
     };
 

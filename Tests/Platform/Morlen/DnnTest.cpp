@@ -104,5 +104,29 @@ TEST_F(DnnTest, SinksShareNoDataAndAMovedOutputSurvivesTheNextRun)
     EXPECT_EQ(valuesOf(kept), expected);
 }
 
+// Blobs of a megabyte and more take their buffers from those that the thread's earlier runs gave back.
+class ReusedBuffersTest : public CNetworkFixture {};
+
+TEST_F(ReusedBuffersTest, ARunDependsOnlyOnItsInput)
+{
+    constexpr int Side = 384;
+    constexpr int Channels = 4;
+    dnn.AddLayer(CBaseConvLayer({Channels, Channels, 1, {3, 1, 1, 1}, {3, 1, 1, 1}}, randomWeights(Channels, 36)),
+        "conv", {"in"});
+    dnn.AddLayer(CActivationLayer(TActivationFunction::LeakyReLU, 0.5F), "leaky", {"conv"});
+    dnn.AddLayer(CSumLayer(), "sum", {"leaky", "in"});
+    dnn.AddLayer(CConcatenationLayer(), "both", {"sum", "conv"});
+    dnn.AddLayer(CChannelRangeLayer(2, 5), "range", {"both"});
+    dnn.AddLayer(CSinkLayer(), "out", {"range"});
+    const CBlobDesc desc({1, 1, 1, Side, Side, 1, Channels});
+    const CDnnBlobPtr first = randomBlob(desc);
+
+    const std::vector<float> expected = valuesOf(run(dnn, first));
+    const CDnnBlobPtr kept = dynamic_cast<CSinkLayer&>(dnn.GetLayer("out")).GetBlob();
+    run(dnn, randomBlob(desc));
+    EXPECT_EQ(valuesOf(run(dnn, first)), expected);
+    EXPECT_EQ(valuesOf(kept), expected);
+}
+
 } // namespace
 } // namespace Morlen
