@@ -78,6 +78,8 @@ std::vector<Morlen::CSinkLayer*> GetSinkLayers(Morlen::CDnn& dnn)
     return dnn.GetLayersOfType<Morlen::CSinkLayer>();
 }
 
+// The sources are left without a blob: one made here would stay in the calling thread's network after the module has
+// gone, and take its deleter with it.
 void ResetSourceBlobs(CDnnWrapper& wrapper)
 {
     // Sources are left empty, not given a blank blob: a blob made here would be released by the network's own

@@ -15,6 +15,12 @@ namespace Pagora {
 
 namespace {
 
+// The image that the host gives may hold none of a fragment's ink, and what has no ink has no symbols to split into.
+bool hasInk(const Image::IImage& fragmentImage)
+{
+    return !GetBlackPixelsBoundingRect(fragmentImage).IsEmpty();
+}
+
 constexpr CPoints MinTextSize{2};
 constexpr CPoints MaxTextSize{128};
 // In pixels. The strokes of a thinner character run together.
@@ -99,8 +105,10 @@ CCjkWordFragmentsClassifierByProperties::ClassifyWordFragments(
         records.push_back({*fragment});
         if (PreClassify(records.back()))
             continue;
-        if (pageRaster != nullptr && canSplit(*fragment)) {
-            const auto image = pageRaster->CreateImage(fragment->Rect(), *fragment->RasterInfo());
+        const auto image = pageRaster != nullptr && canSplit(*fragment)
+            ? pageRaster->CreateImage(fragment->Rect(), *fragment->RasterInfo())
+            : nullptr;
+        if (image != nullptr && hasInk(*image)) {
             splits.push_back(CCjkWordFragmentSplitterImpl(*fragment, *image).Split(TSplitMode::IntoSymbols));
             recordOfSplit.push_back(records.size() - 1);
         } else {
@@ -161,7 +169,7 @@ bool CCjkWordFragmentsClassifierByProperties::PreClassify(CCjkWordFragmentQualit
 void CCjkWordFragmentsClassifierByProperties::CalculateTextQuality(
     CCjkWordFragmentQualities& record, const Image::IImage* fragmentImage) const
 {
-    if (fragmentImage != nullptr && canSplit(record.Fragment))
+    if (fragmentImage != nullptr && canSplit(record.Fragment) && hasInk(*fragmentImage))
         ClassifyBySymbols(record, *fragmentImage);
     else
         record.Word = CalculateShapeQuality(record.Fragment);

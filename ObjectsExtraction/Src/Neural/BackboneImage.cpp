@@ -23,6 +23,19 @@ bool canBePadded(Korv::CSize size)
     return std::max(size.Width, size.Height) <= MaxBackboneImageSide;
 }
 
+// A page too long to be padded at the backbone's resolution, or at its own when that is lower, is shrunk until it can
+// be; its resolution shrinks with it.
+CImagePtr shrinkToBePadded(const Image::IImage& image, Korv::CSize wanted, int wantedResolution,
+    Image::ICompoundCoordinatesConverter& converter)
+{
+    const int longest = std::max(wanted.Width, wanted.Height);
+    const auto shrink = [longest](int64_t length) {
+        return std::max(1, static_cast<int>(length * MaxBackboneImageSide / longest));
+    };
+    return StretchImageToSize(
+        image, {shrink(wanted.Width), shrink(wanted.Height)}, shrink(wantedResolution), &converter);
+}
+
 CImagePtr padImageToMultipleOf128(const Image::IImage& image, Image::ICompoundCoordinatesConverter& converter)
 {
     const auto padding = [](int side) { return (PatchSideUnit - side % PatchSideUnit) % PatchSideUnit; };
@@ -48,18 +61,24 @@ CImagePtr ScaleImageForBackbone(
     const Image::IImage& image, int resolution, Image::ICompoundCoordinatesConverter& converter)
 {
     Korv::Assert(resolution > 0);
-    if (resolution == BackboneResolution)
+    const Korv::CSize original = GetImageSize(image);
+    if (resolution == BackboneResolution && canBePadded(original))
         return &image;
 
     const auto scale = [resolution](int side) { return std::max(1, side * BackboneResolution / resolution); };
-    const Korv::CSize size{scale(image.GetWidth()), scale(image.GetHeight())};
+    Korv::CSize size{scale(image.GetWidth()), scale(image.GetHeight())};
+    int sizeResolution = BackboneResolution;
     const bool isEnlarged = size.Width > image.GetWidth();
     if (isEnlarged
         && (!canBePadded(size)
             || RoundedDivide(size.Area(), BackboneResolution * BackboneResolution) > MaxEnlargedSquareInches)) {
-        Korv::Assert(canBePadded(GetImageSize(image)));
-        return &image;
+        if (canBePadded(original))
+            return &image;
+        size = original;
+        sizeResolution = resolution;
     }
+    if (!canBePadded(size))
+        return shrinkToBePadded(image, size, sizeResolution, converter);
     return StretchImageToSize(image, size, BackboneResolution, &converter);
 }
 

@@ -15,7 +15,8 @@ inline constexpr int BackboneResolution = 150;
 Korv::CPtr<const Image::IImage> CreateBackboneImage(
     const Image::IImage& page, int resolution, Image::ICompoundCoordinatesConverter& converter);
 
-// The image itself when it has the backbone's resolution already, or when enlarging would make it too large.
+// The image itself when it has the backbone's resolution already, or when enlarging would make it too large; shrunk
+// when even that is too long to be padded to whole patch units.
 Korv::CPtr<const Image::IImage> ScaleImageForBackbone(
     const Image::IImage& image, int resolution, Image::ICompoundCoordinatesConverter& converter);
 

@@ -147,7 +147,7 @@ TEST_F(BackboneCalculatorTest, NetworksOfTheWrongShapeAreErrorsOnWorkersToo)
     EXPECT_EQ(calculate({.PageImage = page}, {})->GetMissingHeadsMask(), AllHeadTypes);
 }
 
-TEST(BackboneImageTest, PagesAreScaledUnlessThatMakesThemTooLarge)
+TEST(BackboneImageTest, PagesAreScaledUnlessThatMakesThemTooLargeAndShrunkWhenTheyAre)
 {
     const struct {
         CSize Page;
@@ -161,6 +161,9 @@ TEST(BackboneImageTest, PagesAreScaledUnlessThatMakesThemTooLarge)
         {{10900, 10}, 50, {10900, 10, 96, 96}},
         {{11000, 10}, 50, {11000, 10, 96, 96}},
         {{2001, 2001}, 50, {2001, 2001, 96, 96}},
+        // Too long to pad even at their own size, these are shrunk to the longest side that can be.
+        {{32766, 8}, 20, {32512, 7, 19, 19}},
+        {{8, 32766}, 150, {7, 32512, 148, 148}},
     };
     for (const auto& test : cases) {
         const auto page = CreateGrayImage(test.Page.Width, test.Page.Height, 96);

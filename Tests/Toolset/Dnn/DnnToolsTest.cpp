@@ -59,6 +59,17 @@ TEST(DnnToolsTest, FoldingBatchNormalizationKeepsTheOutputsAndIsReported)
     EXPECT_THROW(MergeBatchNormalization(network.Dnn()), Korv::CInternalError);
 }
 
+// A thread's network outlives the module that ran it, so a reset leaves no blob behind whose deleter is the module's.
+TEST(DnnToolsTest, ResetLeavesTheSourcesWithoutBlobs)
+{
+    CDnnWrapper wrapper(CMathEngineOwner::GetMathEngine());
+    wrapper.Dnn.AddLayer(Morlen::CSourceLayer(), "in");
+    Morlen::CSourceLayer& source = *GetSourceLayers(wrapper.Dnn).at(0);
+    source.SetBlob(Morlen::CDnnBlob::Create2DImageBlob(wrapper.MathEngine, 1, 1, 1, 2, 2));
+    ResetSourceBlobs(wrapper);
+    EXPECT_EQ(source.GetBlob(), nullptr);
+}
+
 TEST(DnnToolsTest, MissingModelIsNamed)
 {
     EXPECT_THAT([] { LoadDnnFromPatterns("Absent.dnn", CMathEngineOwner::GetMathEngine()); },
