@@ -1,7 +1,7 @@
 #include "ObjectsExtraction/Src/Text/Lines/MarksAttacher.h"
 
 #include "ObjectsExtraction/Src/Text/Lines/PunctuationAttachment.h"
-#include "ObjectsExtraction/Src/Text/Lines/SpecialMarksAttachment.h"
+#include "ObjectsExtraction/Src/Text/Lines/UnderscoresDigitGroupsAndHyphens.h"
 #include "Toolset/Statistics/NumericalTools.h"
 #include "Toolset/Statistics/OrderStatistics.h"
 

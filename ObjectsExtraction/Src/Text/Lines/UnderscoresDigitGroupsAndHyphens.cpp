@@ -1,4 +1,4 @@
-#include "ObjectsExtraction/Src/Text/Lines/SpecialMarksAttachment.h"
+#include "ObjectsExtraction/Src/Text/Lines/UnderscoresDigitGroupsAndHyphens.h"
 
 #include "ObjectsExtraction/Src/Text/PunctuationShapes.h"
 
