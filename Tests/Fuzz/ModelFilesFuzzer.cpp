@@ -5,6 +5,7 @@
 #include "Platform/Classification/DnnWrapper.h"
 #include "Platform/Classification/PerceptronClassifier.h"
 #include "Platform/Korv/Archive.h"
+#include "Tests/Fuzz/FuzzTarget.h"
 #include "Tests/Support/ClassifierFile.h"
 
 #include <unistd.h>
@@ -55,36 +56,26 @@ void load(const uint8_t* data, size_t size, bool isNetwork)
 }
 
 } // namespace
+
+// An even first byte makes the rest a classifier file, an odd one a network.
+bool isNetwork(std::span<const uint8_t> input)
+{
+    return (input[0] & 1) != 0;
+}
+
+void WriteFuzzSeeds(const std::string& folder)
+{
+    writeSeeds(folder);
+}
+
+void LoadFuzzInput(std::span<const uint8_t> input)
+{
+    load(input.data() + 1, input.size() - 1, isNetwork(input));
+}
+
+bool IsDocumentedRefusal(const Korv::CCheckException& error, std::span<const uint8_t> input)
+{
+    return namesFile(error, isNetwork(input) ? "Fuzz.Network.dnn" : classifierPath());
+}
+
 } // namespace Pagora::Testing
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    if (const char* folder = std::getenv("PAGORA_FUZZ_SEEDS")) {
-        Pagora::Testing::writeSeeds(folder);
-        std::exit(0);
-    }
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    using namespace Pagora::Testing;
-    if (size == 0)
-        return 0;
-    const bool isNetwork = (data[0] & 1) != 0;
-    try {
-        load(data + 1, size - 1, isNetwork);
-    } catch (const Korv::CCheckException& error) {
-        if (namesFile(error, isNetwork ? "Fuzz.Network.dnn" : classifierPath()))
-            return 0;
-        std::fprintf(stderr, "check error without the file's name: %s\n", error.what());
-        std::abort();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "exception %s\n", error.what());
-        std::abort();
-    } catch (...) {
-        std::fprintf(stderr, "unknown exception\n");
-        std::abort();
-    }
-    return 0;
-}

@@ -11,6 +11,7 @@
 #include "ObjectsExtraction/Src/Model/Params/SkewedWordsBuilderingParams.h"
 #include "ObjectsExtraction/Src/Pipeline/ImagePreprocessingObjects.h"
 #include "Platform/Korv/Archive.h"
+#include "Tests/Fuzz/FuzzTarget.h"
 #include "Tests/Support/ClassifierFile.h"
 #include "Tests/Support/ScriptedClassifiers.h"
 #include "Tests/Support/TestObjects.h"
@@ -118,37 +119,23 @@ void writeSeeds(const std::string& folder)
 }
 
 } // namespace
+
+void WriteFuzzSeeds(const std::string& folder)
+{
+    writeSeeds(folder);
+}
+
+// The first byte chooses the kind of form, the rest is its archive.
+void LoadFuzzInput(std::span<const uint8_t> input)
+{
+    const Korv::CPtr<Korv::IObject> object = kinds()[input[0] % kinds().size()]();
+    Korv::CArchive archive = Korv::CArchive::ForLoading(ArchiveName, {input.begin() + 1, input.end()});
+    object->Serialize(archive);
+}
+
+bool IsDocumentedRefusal(const Korv::CCheckException& error, std::span<const uint8_t>)
+{
+    return error.Is(Korv::ERR_BAD_ARCHIVE) && !error.Params().empty() && error.Params()[0] == ArchiveName;
+}
+
 } // namespace Pagora::Testing
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    if (const char* folder = std::getenv("PAGORA_FUZZ_SEEDS")) {
-        Pagora::Testing::writeSeeds(folder);
-        std::exit(0);
-    }
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    using namespace Pagora::Testing;
-    if (size == 0)
-        return 0;
-    const Korv::CPtr<Korv::IObject> object = kinds()[data[0] % kinds().size()]();
-    try {
-        Korv::CArchive archive = Korv::CArchive::ForLoading(ArchiveName, {data + 1, data + size});
-        object->Serialize(archive);
-    } catch (const Korv::CCheckException& error) {
-        if (error.Is(Korv::ERR_BAD_ARCHIVE) && !error.Params().empty() && error.Params()[0] == ArchiveName)
-            return 0;
-        std::fprintf(stderr, "check error %s\n", error.what());
-        std::abort();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "exception %s\n", error.what());
-        std::abort();
-    } catch (...) {
-        std::fprintf(stderr, "unknown exception\n");
-        std::abort();
-    }
-    return 0;
-}
