@@ -62,19 +62,7 @@ Korv::CPtr<IPageRegions<Kind>> someRegions()
 {
     const auto regions = CreatePageRegions<Kind>();
     for (const std::vector<CSRect>& shape : {std::vector<CSRect>{{0, 0, 20, 5}, {0, 0, 5, 20}}, {{-3, 4, 9, 9}}}) {
-        const Korv::CPtr<Kind> region = CreatePageRegion<Kind>();
-        region->SetRegion(*MakeRegion(shape));
-        region->SetInverted(1);
-        if constexpr (std::same_as<Kind, ITextureRegion>) {
-            region->SetKind(2);
-            region->SetElementMass(9);
-            region->SetElementSize(3);
-        } else if constexpr (std::same_as<Kind, IGarbageRegion>) {
-            region->SetGarbageSize(4);
-            region->SetAuxiliaryValue(7);
-        } else if constexpr (std::same_as<Kind, IMatrixPrinterRegion>) {
-            region->SetPixelsPerPoint(4);
-        }
+        const Korv::CPtr<Kind> region = MakeSamplePageRegion<Kind>(shape);
         AppendRegion(*regions, region);
     }
     AppendRegion(*regions, nullptr);

@@ -2,7 +2,10 @@
 #pragma once
 
 #include "ObjectsExtraction/Src/Model/Lists.h"
+#include "ObjectsExtraction/Src/Model/PageRegions.h"
 #include "Tests/Support/Printers.h"
+
+#include <concepts>
 
 namespace Pagora::Testing {
 
@@ -17,6 +20,27 @@ Korv::CPtr<CLineFragment> MakeLine(
 // A solid rule of the best quality that runs along the rectangle's longer side.
 Korv::CPtr<CBlackSeparator> MakeBlackSeparator(const CSRect& rect);
 Korv::CPtr<Image::IRegion> MakeRegion(const std::vector<CSRect>& rects);
+
+// A page region of the given shape with every property of its kind set to a value other than the default, so that
+// storing and loading it show each of them.
+template<class Kind>
+Korv::CPtr<Kind> MakeSamplePageRegion(const std::vector<CSRect>& shape)
+{
+    Korv::CPtr<Kind> region = CreatePageRegion<Kind>();
+    region->SetRegion(*MakeRegion(shape));
+    region->SetInverted(1);
+    if constexpr (std::same_as<Kind, ITextureRegion>) {
+        region->SetKind(2);
+        region->SetElementMass(9);
+        region->SetElementSize(3);
+    } else if constexpr (std::same_as<Kind, IGarbageRegion>) {
+        region->SetGarbageSize(4);
+        region->SetAuxiliaryValue(7);
+    } else if constexpr (std::same_as<Kind, IMatrixPrinterRegion>) {
+        region->SetPixelsPerPoint(4);
+    }
+    return region;
+}
 
 // A container of what `make` gives for each rectangle: ContainerOf(MakeComponent, {{0, 0, 5, 5}, {9, 0, 14, 5}}).
 template<class Make>

@@ -13,20 +13,7 @@ using CBytes = std::vector<uint8_t>;
 template<class Kind>
 Korv::CPtr<Kind> validRegion(const std::vector<CSRect>& shape = {{0, 0, 20, 5}, {0, 0, 5, 20}})
 {
-    Korv::CPtr<Kind> region = CreatePageRegion<Kind>();
-    region->SetRegion(*MakeRegion(shape));
-    region->SetInverted(1);
-    if constexpr (std::same_as<Kind, ITextureRegion>) {
-        region->SetKind(2);
-        region->SetElementMass(9);
-        region->SetElementSize(3);
-    } else if constexpr (std::same_as<Kind, IGarbageRegion>) {
-        region->SetGarbageSize(4);
-        region->SetAuxiliaryValue(7);
-    } else if constexpr (std::same_as<Kind, IMatrixPrinterRegion>) {
-        region->SetPixelsPerPoint(4);
-    }
-    return region;
+    return MakeSamplePageRegion<Kind>(shape);
 }
 
 CBytes store(Korv::IObject& object)
