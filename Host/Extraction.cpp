@@ -200,8 +200,15 @@ Korv::CPtr<CLineFragments> CExtraction::buildLines()
     // Lines set solid touch their neighbours, so the white margin that tells a line from a picture is wanting in
     // body text; the module's own line steps waive it too.
     filtering->SetOption4(true);
-    Korv::CPtr<CLineFragments> lines = session->BuildLineFragments(
-        words(), separators(), &objects(), entry->CreateLineFragmentsBuilderingParams(options.Script), filtering);
+    // The merging of the module's own line steps, which forgives the uneven tops and bottoms of words close together:
+    // the tall letters and stacked marks of connected scripts would be left out of their lines otherwise. Burmese marks
+    // are as large as small letters and crowd each other, and no size or crowd keeps them out.
+    const Korv::CPtr<ILineFragmentsBuilderingParams> building =
+        entry->CreateLineFragmentsBuilderingParams(options.Script);
+    building->SetOption6(true);
+    building->SetOption9(options.Script == TTextGraphicsType::Burmese);
+    Korv::CPtr<CLineFragments> lines =
+        session->BuildLineFragments(words(), separators(), &objects(), building, filtering);
     findings.Metrics = measure(*lines);
     return lines;
 }

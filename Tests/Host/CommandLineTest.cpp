@@ -139,4 +139,52 @@ TEST_F(CommandLine, FindsTheLinesOfSolidSetText)
     EXPECT_GT(report["metrics"]["interlineDistance"], 0);
 }
 
+// Burmese letters stand in one band, a consonant under a tall medial reaches far above and below it, and vowel marks
+// sit over the letters; each row is one line all the same, with all of them as its words. Here round letters, tall
+// rings and small rings above play those parts.
+TEST_F(CommandLine, TakesTheTallLettersAndMarksOfBurmeseRowsIntoTheirLines)
+{
+    constexpr int RowCount = 3;
+    constexpr int Pitch = 110;
+    constexpr int LetterWidth = 24, LetterHeight = 23, LetterGap = 3, WordGap = 18;
+    constexpr int TallWidth = 33, TallReach = 19, MarkSize = 14, MarkGap = 5, Stroke = 3;
+    Pagora::Testing::CTestPage page(1300, 100 + RowCount * Pitch);
+    std::vector<Pagora::CSRect> rows;
+    for (int row = 0; row < RowCount; ++row) {
+        const int top = 100 + row * Pitch;
+        Pagora::CSRect ink;
+        const auto draw = [&](const Pagora::CSRect& rect) {
+            page.Ring(rect, Stroke);
+            ink = ink.IsEmpty() ? rect : (ink | rect);
+        };
+        int x = 60;
+        for (int word = 0; word < 6; ++word) {
+            for (const char letter : std::string_view("aataam")) {
+                if (letter == 't') {
+                    draw({x - 2, top - TallReach, x - 2 + TallWidth, top + LetterHeight + TallReach});
+                    x += TallWidth - 1;
+                    continue;
+                }
+                draw({x, top, x + LetterWidth, top + LetterHeight});
+                if (letter == 'm')
+                    draw({x + 5, top - MarkGap - MarkSize, x + 5 + MarkSize, top - MarkGap});
+                x += LetterWidth + LetterGap;
+            }
+            x += WordGap;
+        }
+        rows.push_back(ink);
+    }
+    Host::WritePngFile(*page.BWImage(), (folder / "burmese.png").string());
+
+    const CRun result = run("burmese.png --script Burmese --kinds lines");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    const auto lines = nlohmann::json::parse(result.Output)["objects"]["lines"];
+    ASSERT_EQ(lines.size(), RowCount) << lines.dump();
+    for (int row = 0; row < RowCount; ++row) {
+        const Pagora::CSRect& known = rows[row];
+        EXPECT_EQ(lines[row]["rect"], std::vector<int>({known.Left, known.Top, known.Right, known.Bottom}))
+            << lines.dump();
+    }
+}
+
 } // namespace

@@ -11,6 +11,8 @@ from PIL import Image
 
 from pages import Kind, Recipe, generate_page
 
+from . import burmese
+
 STAGES = ("component", "word", "word_of_letters", "line")
 # The module's numbers of the generator's scripts.
 SCRIPT_NUMBERS = {"Latin": 0, "Cyrillic": 1, "Greek": 2, "Japanese": 4, "Chinese": 5, "Korean": 6, "Thai": 7,
@@ -97,7 +99,7 @@ def _kinds(rects, page_labels):
     return kinds
 
 
-def label_page(places, page_labels):
+def label_page(places, page_labels, script=None):
     """TEXT, PUNCTUATION, OTHER or UNSURE for each candidate of one page."""
     labels = np.full(len(places), UNSURE)
     rects = places[:, 4:8]
@@ -115,6 +117,12 @@ def label_page(places, page_labels):
     vertical, inverted, stage = places[:, 1] == 1, places[:, 2] == 1, places[:, 3]
     across = np.where(vertical, rects[:, 2] - rects[:, 0], rects[:, 3] - rects[:, 1])
     along = np.where(vertical, rects[:, 3] - rects[:, 1], rects[:, 2] - rects[:, 0])
+    # Burmese marks are told by where they stand, not by their height.
+    off_band = (
+        burmese.marks_off_the_band(rects, vertical, inverted, stage, word_boxes, word_vertical, word_inverted, word)
+        if script == "Burmese"
+        else np.full(len(places), None, object)
+    )
     for index in range(len(places)):
         if in_ignored[index] > _OUTSIDE:
             continue
@@ -132,7 +140,10 @@ def label_page(places, page_labels):
             if stage[index] != 0:
                 labels[index] = OTHER
             continue
-        if in_marks[index] >= _INSIDE or across[index] < _MARK_HEIGHT * word_across and along[index] < word_across:
+        is_mark = across[index] < _MARK_HEIGHT * word_across and along[index] < word_across
+        if off_band[index] is not None:
+            is_mark = off_band[index]
+        if in_marks[index] >= _INSIDE or is_mark:
             labels[index] = PUNCTUATION
         else:
             labels[index] = TEXT
@@ -161,7 +172,7 @@ def _collect_chunk(folder, seeds, scripts, unseen_fonts, program, per_page):
     parts = []
     for page in range(len(lines)):
         rows = table[table[:, 0] == page]
-        labels = label_page(rows, page_labels[page])
+        labels = label_page(rows, page_labels[page], scripts[page])
         kept = np.sort(generator.permutation(np.flatnonzero(labels != UNSURE))[:per_page])
         rows = rows[kept]
         rows[:, 0] = seeds[page]
