@@ -1,14 +1,26 @@
 #include "Platform/Image/FaceDetector.h"
 
 #include "Platform/Image/ImageLines.h"
+#include "Platform/Image/Internal/FaceDetectorModel.h"
 #include "Platform/Image/Internal/Operations.h"
 #include "Platform/Korv/Factory.h"
 
 #include <dlib/image_processing/frontal_face_detector.h>
 
+#include <sstream>
+
 namespace Image {
 
 namespace {
+
+dlib::frontal_face_detector loadDetector()
+{
+    const std::span<const unsigned char> model = GetFaceDetectorModel();
+    std::istringstream in(std::string(model.begin(), model.end()));
+    dlib::frontal_face_detector detector;
+    dlib::deserialize(detector, in);
+    return detector;
+}
 
 // Along one axis: the length of the searched copy.
 int searchedLength(int length, int resolution)
@@ -54,8 +66,8 @@ class CFaceDetector final : public IFaceDetector {
 public:
     std::vector<Korv::CRect> Detect(const IImage& image, const IFaceDetectorParams&) const override
     {
-        // Unpacking the model takes half a second. A run changes the detector, so each works on its own copy.
-        static const dlib::frontal_face_detector trained = dlib::get_frontal_face_detector();
+        // A run changes the detector, so each works on its own copy.
+        static const dlib::frontal_face_detector trained = loadDetector();
         dlib::frontal_face_detector detector = trained;
 
         std::vector<dlib::rectangle> found;
