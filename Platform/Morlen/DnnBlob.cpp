@@ -41,9 +41,16 @@ public:
     CBufferPool& operator=(const CBufferPool&) = delete;
     ~CBufferPool()
     {
+        Clear();
+        isPoolDestroyed = true;
+    }
+
+    void Clear()
+    {
         for (const CPooledBuffer& buffer : buffers)
             std::free(buffer.Memory);
-        isPoolDestroyed = true;
+        buffers.clear();
+        keptBytes = 0;
     }
 
     // The smallest kept buffer that holds the bytes without too much to spare, if there is one.
@@ -159,6 +166,12 @@ void CDnnBlob::CDataDeleter::operator()(float* values) const
         threadPool().Give(values, Bytes);
     else
         std::free(values);
+}
+
+void CDnnBlob::FreeThreadBuffers()
+{
+    if (IsPoolingOn && !isPoolDestroyed)
+        threadPool().Clear();
 }
 
 CDnnBlob::CDnnBlob(IMathEngine& mathEngine) : mathEngine(mathEngine) {}

@@ -6,6 +6,7 @@
 #include "ObjectsExtraction/Src/Neural/BlobsMerger.h"
 #include "ObjectsExtraction/Src/Neural/ObjectDetectionHeadsCalculator.h"
 #include "Platform/Classification/ClassifiersManager.h"
+#include "Platform/Morlen/DnnBlob.h"
 #include "Toolset/Async/Async.h"
 #include "Toolset/Dnn/DnnTools.h"
 #include "Toolset/Images/Converters.h"
@@ -67,8 +68,14 @@ private:
     }
 };
 
-void runWithTemporaryHeap(const std::function<void()>& task)
+// The module's allocations of a task go to a heap of its own. The network buffers that the thread kept for its next
+// run are freed at the end: they are a worker's hundred megabytes, and the page goes on without that worker.
+void runTask(const std::function<void()>& task)
 {
+    struct CThreadBuffersFreeing {
+        ~CThreadBuffersFreeing() { Morlen::CDnnBlob::FreeThreadBuffers(); }
+    };
+    const CThreadBuffersFreeing threadBuffersFreeing;
     const CTemporaryHeapSwitcher temporaryHeap;
     task();
 }
@@ -138,12 +145,12 @@ TPatchShape CBackboneCalculator::choosePatchShape() const
 void CBackboneCalculator::runTasks(const std::vector<std::function<void()>>& tasks) const
 {
     if (threadCount == 1 || tasks.size() == 1) {
-        std::ranges::for_each(tasks, runWithTemporaryHeap);
+        std::ranges::for_each(tasks, runTask);
         return;
     }
     Async::CFutures futures;
     for (const std::function<void()>& task : tasks)
-        futures.Add(Async::RunFunction(*settings.Processor, [&task] { runWithTemporaryHeap(task); }));
+        futures.Add(Async::RunFunction(*settings.Processor, [&task] { runTask(task); }));
     futures.Wait();
 }
 

@@ -12,6 +12,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace Image {
 namespace {
 
@@ -189,6 +191,92 @@ TEST(FaceDetector, FindsNothingOnBlankOrPrintedPages)
     for (const auto& page :
         {imageOf(400, lines), CreateImage(TColorType::Color, {200, 200, 300, 300}), imageOf(1, {{}})})
         EXPECT_TRUE(detector->Detect(*page, *params).empty());
+}
+
+// A schematic face, `height` pixels from crown to chin, centred on the point, in the brightness of each pixel.
+void drawFace(const std::function<void(int x, int y, uint8_t brightness)>& paint, Korv::CPoint centre, int height)
+{
+    struct CEllipse {
+        double X, Y, RadiusX, RadiusY;
+        uint8_t Brightness;
+    };
+    // In tenths of the height, from the centre; later ones cover earlier ones.
+    constexpr CEllipse parts[] = {{0, -2.2, 4.6, 4.2, 40}, {0, 0, 4, 5, 190}, {-4.2, 0, 0.6, 1.2, 170},
+        {4.2, 0, 0.6, 1.2, 170}, {-1.6, -1.8, 1.2, 0.3, 60}, {1.6, -1.8, 1.2, 0.3, 60}, {-1.6, -0.9, 0.9, 0.45, 250},
+        {1.6, -0.9, 0.9, 0.45, 250}, {-1.6, -0.9, 0.4, 0.4, 30}, {1.6, -0.9, 0.4, 0.4, 30}, {0, 0.6, 0.7, 0.35, 120},
+        {0, 2.2, 1.6, 0.4, 90}};
+    const double unit = height / 10.0;
+    for (const CEllipse& part : parts) {
+        const double x0 = centre.X + part.X * unit;
+        const double y0 = centre.Y + part.Y * unit;
+        for (int y = static_cast<int>(y0 - part.RadiusY * unit); y <= y0 + part.RadiusY * unit; ++y) {
+            for (int x = static_cast<int>(x0 - part.RadiusX * unit); x <= x0 + part.RadiusX * unit; ++x) {
+                const double dx = (x - x0) / (part.RadiusX * unit);
+                const double dy = (y - y0) / (part.RadiusY * unit);
+                if (dx * dx + dy * dy <= 1)
+                    paint(x, y, part.Brightness);
+            }
+        }
+    }
+}
+
+// A light page with one face on it.
+Korv::CPtr<IImage> pageWithFace(TColorType colorType, int resolution, Korv::CPoint centre, int faceHeight)
+{
+    constexpr uint8_t PaperBrightness = 235;
+    const int side = 4 * faceHeight;
+    const auto page = CreateImage(colorType, {side, side + faceHeight, resolution, resolution});
+    const auto paintWith = [&](auto& writer) {
+        const auto paint = [&](int x, int y, uint8_t brightness) {
+            if (colorType == TColorType::Gray)
+                writer.Line(y)[x] = BlackColor.Gray - brightness;
+            else
+                std::fill_n(&writer.Line(y)[3 * x], 3, brightness);
+        };
+        for (int y = 0; y < writer.Height(); ++y) {
+            for (int x = 0; x < writer.Width(); ++x)
+                paint(x, y, PaperBrightness);
+        }
+        drawFace(paint, centre, faceHeight);
+    };
+    if (colorType == TColorType::Gray) {
+        CGrayImageWriter writer(*page);
+        paintWith(writer);
+    } else {
+        CRgbImageWriter writer(*page);
+        paintWith(writer);
+    }
+    return page;
+}
+
+TEST(FaceDetector, FindsFacesOfDocumentSizeInPixelsOfTheImage)
+{
+    struct CCase {
+        TColorType ColorType;
+        int Resolution;
+        int FaceHeight;
+        bool IsFound;
+    };
+    // The reduced copy has 150 pixels of face: found; 50: too small, although the image itself would show it.
+    const CCase cases[] = {{TColorType::Gray, 300, 450, true}, {TColorType::Color, 300, 450, true},
+        {TColorType::Gray, 600, 900, true}, {TColorType::Gray, 100, 150, true}, {TColorType::Gray, 0, 150, true},
+        {TColorType::Gray, 300, 150, false}};
+    const auto detector = Korv::CreateObject<IFaceDetector>("Image.Analysis.FaceDetector");
+    const auto params = Korv::CreateObject<IFaceDetectorParams>("Image.Analysis.FaceDetectorParams");
+    for (const CCase& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.Resolution << " dpi, face of " << test.FaceHeight);
+        const Korv::CPoint centre{test.FaceHeight * 3 / 2, test.FaceHeight * 2};
+        const std::vector<CRect> faces =
+            detector->Detect(*pageWithFace(test.ColorType, test.Resolution, centre, test.FaceHeight), *params);
+        ASSERT_EQ(faces.size(), test.IsFound ? 1U : 0U);
+        if (!test.IsFound)
+            continue;
+        const CRect& face = faces.front();
+        EXPECT_NEAR(face.Left + face.Width() / 2, centre.X, test.FaceHeight / 10);
+        EXPECT_NEAR(face.Top + face.Height() / 2, centre.Y, test.FaceHeight / 10);
+        EXPECT_GT(face.Width(), test.FaceHeight / 2);
+        EXPECT_LT(face.Width(), test.FaceHeight);
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "Platform/Korv/Archive.h"
 #include "Tests/Platform/Morlen/TestNetwork.h"
 
+#include <malloc.h>
+
 namespace Morlen {
 namespace {
 
@@ -126,6 +128,26 @@ TEST_F(ReusedBuffersTest, ARunDependsOnlyOnItsInput)
     run(dnn, randomBlob(desc));
     EXPECT_EQ(valuesOf(run(dnn, first)), expected);
     EXPECT_EQ(valuesOf(kept), expected);
+}
+
+TEST_F(ReusedBuffersTest, FreeingTheThreadsBuffersGivesTheirMemoryBack)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "Under AddressSanitizer no buffer is kept.";
+#endif
+    constexpr size_t BlobBytes = size_t{4} << 20;
+    const CBlobDesc desc({1, 1, 1, 512, 512, 1, 4});
+    ASSERT_EQ(desc.BlobSize() * sizeof(float), BlobBytes);
+    const auto bytesInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+
+    randomBlob(desc).reset();
+    const size_t whileKept = bytesInUse();
+    CDnnBlob::FreeThreadBuffers();
+    EXPECT_GE(whileKept - bytesInUse(), BlobBytes);
+    EXPECT_EQ(randomBlob(desc)->GetDataSize(), desc.BlobSize());
 }
 
 } // namespace
