@@ -1,7 +1,8 @@
 // Words and lines of each page as a host asks for them, with every step that they need: components, separators,
 // classification, building and filtering. At most ten yardsticks, and four in fast mode.
 //
-// Beside them, 500 pages through one session, which must leave its memory as it was after the first hundred.
+// Beside them, 500 pages through one session, which must leave its memory as it was after the first hundred, and pages
+// of noise.
 #include "Benchmarks/Support/PageBenchmark.h"
 #include "ObjectsExtraction/Inc/PlainPageImage.h"
 #include "ObjectsExtraction/Src/Api/ObjectsExtraction.h"
@@ -58,6 +59,23 @@ const CPageBenchmark words("words", extractText<TKinds::Words, TMode::Normal>);
 const CPageBenchmark wordsAndLines("wordsAndLines", extractText<TKinds::WordsAndLines, TMode::Normal>);
 const CPageBenchmark fastWords("fastWords", extractText<TKinds::Words, TMode::Fast>);
 const CPageBenchmark fastWordsAndLines("fastWordsAndLines", extractText<TKinds::WordsAndLines, TMode::Fast>);
+
+// An A4 page of single black pixels at 300 dpi, the share of black given in percent: as hostile a page as a scanner
+// can send, which must still take at most five seconds.
+void WordsAndLinesOfNoise(benchmark::State& state)
+{
+    constexpr int Width = 2480, Height = 3508, Resolution = 300;
+    Testing::CTestPage page(Width, Height, Resolution);
+    page.Noise({0, 0, Width, Height}, static_cast<double>(state.range()) / 100);
+    const auto image = page.BWImage();
+
+    const auto entry = Korv::MakeObject<CObjectsExtraction>();
+    const auto session =
+        entry->CreateObjectsExtractionSession(entry->CreateObjectsExtractionParams(TTextGraphicsType::Latin));
+    for ([[maybe_unused]] auto iteration : state)
+        benchmark::DoNotOptimize(extract(*entry, *session, *image, TKinds::WordsAndLines));
+}
+BENCHMARK(WordsAndLinesOfNoise)->Arg(2)->Arg(10)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The resident memory of the process, in kibibytes.
 double residentKiB()

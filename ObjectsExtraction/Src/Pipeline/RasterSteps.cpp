@@ -100,6 +100,11 @@ void CObjectsExtractor::ExtractInvertedZones()
         CInvertedZonesExtractor extractor(*data.WorkingImage, data.Params->GetTextGraphicsType());
         extractor.IsAggressiveMode = data.Params->GetAggressiveTextExtraction();
         extractor.IsFastMode = data.Params->GetFastMode();
+        // The black separators need the same copy later.
+        extractor.TransposedPage = [this] {
+            ensureTransposedWorkingImage();
+            return data.TransposedWorkingImage;
+        };
         extractor.Extract(zones);
     }
 

@@ -5,7 +5,6 @@
 
 #include <climits>
 #include <cmath>
-#include <unordered_set>
 
 namespace Pagora {
 namespace {
@@ -23,11 +22,12 @@ int calculateFixedCountLimit(int resolution, Korv::rational componentsPerPixel)
     return ScaleByRational(std::llround(std::min(sheetArea, maxSheetArea)) * MaxSheetCount, componentsPerPixel);
 }
 
-CRasterComponent& addComponent(const CExtractionRasterComponentData& area, bool isInverted, CRasterComponentsList& list)
+CRasterComponentListNode& addComponent(
+    const CExtractionRasterComponentData& area, bool isInverted, CRasterComponentsList& list)
 {
-    CRasterComponent& component = list.AddLast(CRasterComponentListNode::Create(area.Rect, area.Properties))->Object();
-    component.SetInverted(isInverted);
-    return component;
+    CRasterComponentListNode& node = *list.AddLast(CRasterComponentListNode::Create(area.Rect, area.Properties));
+    node->SetInverted(isInverted);
+    return node;
 }
 
 void removeSmallerThan(int minSize, CRasterComponentsList& components, CRasterComponentsList& removed)
@@ -40,13 +40,15 @@ class CRasterComponentsLabeller {
 public:
     explicit CRasterComponentsLabeller(const Image::IImage& image);
 
-    CRasterComponentsList CreateComponents(bool isInverted);
+    // Areas smaller than the minimum size get no component, and their strokes stay out of the image.
+    CRasterComponentsList CreateComponents(bool isInverted, int minSize);
     // The strokes of all created components but the removed ones. Uses up the labels.
     Korv::CPtr<CExtendedRleImage> BuildExtendedRleImage(const CRasterComponentsList& removed);
 
 private:
     struct CLabel : CExtractionRasterComponentData {
-        const CRasterComponent* Component = nullptr;
+        // Its list tells whether the component has been removed.
+        const CRasterComponentListNode* Component = nullptr;
     };
 
     Image::CImageInfo info;
@@ -60,21 +62,20 @@ CRasterComponentsLabeller::CRasterComponentsLabeller(const Image::IImage& image)
         scan.AddLine(reader.Line(y));
 }
 
-CRasterComponentsList CRasterComponentsLabeller::CreateComponents(bool isInverted)
+CRasterComponentsList CRasterComponentsLabeller::CreateComponents(bool isInverted, int minSize)
 {
     CRasterComponentsList components;
-    for (CLabel& label : scan.Areas())
-        label.Component = &addComponent(label, isInverted, components);
+    for (CLabel& label : scan.Areas()) {
+        if (label.Rect.LongerSide() >= minSize)
+            label.Component = &addComponent(label, isInverted, components);
+    }
     return components;
 }
 
 Korv::CPtr<CExtendedRleImage> CRasterComponentsLabeller::BuildExtendedRleImage(const CRasterComponentsList& removed)
 {
-    std::unordered_set<const CRasterComponent*> removedSet(removed.Count());
-    for (const auto& node : removed)
-        removedSet.insert(&node.Object());
     for (CLabel& label : scan.Areas()) {
-        if (removedSet.contains(label.Component))
+        if (removed.Has(label.Component))
             label.Component = nullptr;
     }
 
@@ -82,7 +83,7 @@ Korv::CPtr<CExtendedRleImage> CRasterComponentsLabeller::BuildExtendedRleImage(c
     for (; scan.BufferedLineCount() > 0; scan.DropBufferedLine()) {
         for (const auto& [stroke, label] : scan.OldestBufferedLine()) {
             if (label->Component != nullptr)
-                builder.AddStroke(stroke, {label->Component});
+                builder.AddStroke(stroke, {&label->Component->Object()});
         }
         builder.EndLine();
     }
@@ -115,9 +116,9 @@ CRasterComponentsList CRasterComponentsExtractor::Extract() const
 CComponentsWithRasters CRasterComponentsExtractor::ExtractWithRasters() const
 {
     CRasterComponentsLabeller labeller(*image);
-    CRasterComponentsList components = labeller.CreateComponents(isInverted);
+    // Specks, which are most of the areas of a noisy page, never become components.
+    CRasterComponentsList components = labeller.CreateComponents(isInverted, minKeptSize());
     CRasterComponentsList removed;
-    removeSmallerThan(minKeptSize(), components, removed);
     thinOut(components, removed);
     return {std::move(components), labeller.BuildExtendedRleImage(removed)};
 }

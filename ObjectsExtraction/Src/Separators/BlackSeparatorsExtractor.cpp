@@ -163,8 +163,11 @@ CBlackSeparatorsLists CBlackSeparatorsExtractor::extractRaw(const CInvertedZones
     outsideZones->Subtract(*insideZones);
     addFrom({*image, *transposedImage, *outsideZones}, false);
     if (!insideZones->IsEmpty()) {
-        const Korv::CPtr<Image::IImage> inverted = InvertImage(*image, *insideZones);
-        addFrom({*inverted, *TransposeBWImage(*inverted), *insideZones}, true);
+        // Inverting the transposed page inside the transposed zones is far cheaper than transposing the inverted page.
+        const Korv::CPtr<Image::IRegion> transposedZones = insideZones->Clone();
+        transposedZones->Transpose();
+        addFrom(
+            {*InvertImage(*image, *insideZones), *InvertImage(*transposedImage, *transposedZones), *insideZones}, true);
     }
     return separators;
 }

@@ -67,6 +67,138 @@ Korv::CPtr<Image::IImage> removeFromLines(
     return result;
 }
 
+// The part of the line in the columns [left, right), moved by the offset.
+void addCrossing(CRleLine line, int left, int right, int offset, CRleLineBuffer& result)
+{
+    for (const CRleStroke stroke : line.Crossing(left, right))
+        result.Add(std::max<int>(stroke.Start, left) + offset, std::min<int>(stroke.End, right) + offset);
+}
+
+// The pixels of the line under the strokes of the mask.
+void intersect(CRleLine mask, CRleLine line, CRleLineBuffer& result)
+{
+    result.Clear();
+    for (const CRleStroke piece : mask)
+        addCrossing(line, piece.Start, piece.End, 0, result);
+}
+
+// The last row, going by the step, to which the vertical runs that cross the edge row in the columns [left, right)
+// reach down or up.
+int followRuns(const Image::CRleImageReader& reader, CInterval columns, int edge, int step)
+{
+    CRleLineBuffer open;
+    CRleLineBuffer next;
+    addCrossing(reader.Line(edge), columns.Begin, columns.End, 0, open);
+    int y = edge;
+    for (; !open.IsEmpty() && 0 <= y + step && y + step < reader.Height(); y += step) {
+        intersect(open, reader.Line(y + step), next);
+        if (next.IsEmpty())
+            break;
+        std::swap(open, next);
+    }
+    return y;
+}
+
+// The parts of the page that removing horizontal separators may change: around each piece of their mask, the rows
+// over which the vertical runs that reach into it extend. Pieces whose rows overlap share one window, so that every run
+// that reaches into a piece lies whole in the piece's window.
+std::vector<Korv::CRect> findWindows(const Image::CRleImageReader& reader, const std::vector<Korv::CRect>& pieces)
+{
+    std::vector<Korv::CRect> windows;
+    for (const Korv::CRect& piece : pieces) {
+        const CInterval columns{piece.Left, piece.Right};
+        windows.push_back({piece.Left, followRuns(reader, columns, piece.Top, -1), piece.Right,
+            followRuns(reader, columns, piece.Bottom - 1, +1) + 1});
+    }
+    std::ranges::stable_sort(windows, {}, &Korv::CRect::Top);
+    std::vector<Korv::CRect> merged;
+    for (const Korv::CRect& window : windows) {
+        if (!merged.empty() && window.Top <= merged.back().Bottom)
+            merged.back() = {std::min(merged.back().Left, window.Left), merged.back().Top,
+                std::max(merged.back().Right, window.Right), std::max(merged.back().Bottom, window.Bottom)};
+        else
+            merged.push_back(window);
+    }
+    return merged;
+}
+
+// The window of the image, transposed, with the runs cut as `removeFromLine` cuts the strokes of a line, and turned
+// back. `sure` and `uncertain` are in the transposed frame of the whole image.
+Korv::CPtr<Image::IImage> removeInWindow(
+    const Image::IImage& image, const Korv::CRect& window, const Image::IRegion& sure, const Image::IRegion& uncertain)
+{
+    const Image::CImageInfo& info = image.GetInfo();
+    const Korv::CPtr<Image::IImage> cut =
+        CreateBWImageLike({window.Width(), window.Height(), info.HorizontalResolution, info.VerticalResolution});
+    const Image::CRleImageReader reader(image);
+    Image::CRleImageWriter cutWriter(*cut);
+    CRleLineBuffer line;
+    for (int y = window.Top; y < window.Bottom; ++y) {
+        line.Clear();
+        addCrossing(reader.Line(y), window.Left, window.Right, -window.Left, line);
+        cutWriter.SetLine(y - window.Top, line);
+    }
+
+    const Korv::CPtr<Image::IImage> columns = TransposeBWImage(*cut);
+    const Image::CRleImageReader columnReader(*columns);
+    Image::CRleImageWriter columnWriter(*columns);
+    CRleLineBuffer sureLine, uncertainLine, sureSections, uncertainSections, kept;
+    for (int x = 0; x < columnReader.Height(); ++x) {
+        sureSections.Clear();
+        addCrossing(sure.GetRleLine(window.Left + x, sureLine), window.Top, window.Bottom, -window.Top, sureSections);
+        uncertainSections.Clear();
+        addCrossing(uncertain.GetRleLine(window.Left + x, uncertainLine), window.Top, window.Bottom, -window.Top,
+            uncertainSections);
+        if (sureSections.IsEmpty() && uncertainSections.IsEmpty())
+            continue;
+        removeFromLine(columnReader.Line(x), sureSections, uncertainSections, kept);
+        columnWriter.SetLine(x, kept);
+    }
+    return TransposeBWImage(*columns);
+}
+
+// The separators run along the lines of the image, and cut its vertical runs. Only the windows around them are turned
+// into columns, which costs far less than turning the whole page there and back. The result has the form that such a
+// round trip gives: strokes that touch are joined.
+Korv::CPtr<Image::IImage> removeAcrossLines(
+    const Image::IImage& image, const Image::IRegion& sure, const Image::IRegion& uncertain)
+{
+    const Image::CRleImageReader reader(image);
+    std::vector<Korv::CRect> pieces;
+    for (const Image::IRegion* mask : {&sure, &uncertain}) {
+        for (const Korv::CRect& rect : mask->GetRects())
+            pieces.push_back(rect.Transposed());
+    }
+
+    const Korv::CPtr<Image::IImage> result = CreateBWImageLike(image.GetInfo());
+    Image::CRleImageWriter writer(*result);
+    CRleLineBuffer joined;
+    int y = 0;
+    const auto copyLinesUpTo = [&](int end) {
+        for (; y < end; ++y) {
+            joined.Clear();
+            for (const CRleStroke stroke : reader.Line(y))
+                joined.Add(stroke.Start, stroke.End);
+            writer.SetLine(y, joined);
+        }
+    };
+    for (const Korv::CRect& window : findWindows(reader, pieces)) {
+        copyLinesUpTo(window.Top);
+        const Korv::CPtr<Image::IImage> cleaned = removeInWindow(image, window, sure, uncertain);
+        const Image::CRleImageReader cleanedReader(*cleaned);
+        for (; y < window.Bottom; ++y) {
+            const CRleLine line = reader.Line(y);
+            joined.Clear();
+            addCrossing(line, 0, window.Left, 0, joined);
+            addCrossing(cleanedReader.Line(y - window.Top), 0, window.Width(), window.Left, joined);
+            addCrossing(line, window.Right, reader.Width(), 0, joined);
+            writer.SetLine(y, joined);
+        }
+    }
+    copyLinesUpTo(reader.Height());
+    return result;
+}
+
 } // namespace
 
 CBlackSeparatorsRemover::CBlackSeparatorsRemover(const COptions& options) : options(options)
@@ -102,7 +234,7 @@ Korv::CPtr<const Image::IImage> CBlackSeparatorsRemover::Apply(const Image::IIma
         if (orientation == TOrientation::Vertical)
             result = removeFromLines(*result, *sure, *uncertain);
         else
-            result = TransposeBWImage(*removeFromLines(*TransposeBWImage(*result), *sure, *uncertain));
+            result = removeAcrossLines(*result, *sure, *uncertain);
     }
     return result;
 }

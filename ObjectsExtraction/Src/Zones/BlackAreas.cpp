@@ -91,12 +91,17 @@ CSRect expand(const CSRect& rect, const CLineImages& images, TOrientation orient
 
 } // namespace
 
+Korv::CPtr<const Image::IImage> CZoneSearch::Transposed() const
+{
+    return TransposedPage ? TransposedPage() : TransposeBWImage(Page);
+}
+
 CLineImages PrepareLineImages(const CZoneSearch& search)
 {
     const bool isSmoothed = !search.IsFastMode && search.Script != TTextGraphicsType::Thai;
     const int crack = isSmoothed ? MaxCrackWidth.ToPixels(search.Resolution()) : 0;
     if (crack == 0)
-        return {.Horizontal = &search.Page, .Vertical = TransposeBWImage(search.Page)};
+        return {.Horizontal = &search.Page, .Vertical = search.Transposed()};
 
     const int thinStroke = 2 * crack + 1;
     const auto rows = RemoveShortStrokes(*CloseHorizontalGaps(search.Page, crack), thinStroke);

@@ -91,8 +91,11 @@ CInvertedZonesExtractor::CInvertedZonesExtractor(const Image::IImage& image, TTe
 void CInvertedZonesExtractor::Extract(CInvertedZonesList& zones) const
 {
     zones.DeleteAll();
-    const CZoneSearch search{
-        .Page = *image, .Script = script, .IsAggressiveMode = IsAggressiveMode, .IsFastMode = IsFastMode};
+    const CZoneSearch search{.Page = *image,
+        .Script = script,
+        .IsAggressiveMode = IsAggressiveMode,
+        .IsFastMode = IsFastMode,
+        .TransposedPage = TransposedPage};
     zones.Append(CollectZones(search, findZones(search)));
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ObjectsExtraction/Src/Model/Lists.h"
+#include "ObjectsExtraction/Src/Zones/ZoneSearch.h"
 #include "Platform/Image/Image.h"
 #include "Platform/Objects/TextGraphicsType.h"
 #include "Toolset/Structures/DebugInfoLogger.h"
@@ -19,6 +20,8 @@ public:
     bool IsAggressiveMode = false;
     // Looks for horizontal text only, and gives each zone as its rectangle.
     bool IsFastMode = false;
+    // Saves transposing the page where the caller has it transposed already.
+    TTransposedPageSource TransposedPage;
 
     // Takes a black-and-white page. An unknown script, or a page with two resolutions, is an internal error.
     CInvertedZonesExtractor(const Image::IImage& image, TTextGraphicsType script);

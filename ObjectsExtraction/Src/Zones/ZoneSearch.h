@@ -4,7 +4,12 @@
 #include "Platform/Image/Image.h"
 #include "Platform/Objects/TextGraphicsType.h"
 
+#include <functional>
+
 namespace Pagora {
+
+// The page transposed, from a caller that keeps such a copy for other uses.
+using TTransposedPageSource = std::function<Korv::CPtr<const Image::IImage>()>;
 
 // What every stage of one search for inverted zones knows: the page, the options, and the sizes that it measures by.
 // "White" and "black" are always the colours on the page, so white components are those of the inverted image.
@@ -13,6 +18,11 @@ struct CZoneSearch {
     TTextGraphicsType Script;
     bool IsAggressiveMode = false;
     bool IsFastMode = false;
+    // May be empty; the search then transposes the page itself.
+    TTransposedPageSource TransposedPage;
+
+    // The page with its lines and columns swapped.
+    Korv::CPtr<const Image::IImage> Transposed() const;
 
     int Resolution() const { return Image::GetImageResolution(Page); }
     bool IsCjk() const { return IsCjkTextGraphicsType(Script); }

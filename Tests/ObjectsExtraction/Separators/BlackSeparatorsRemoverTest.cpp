@@ -3,6 +3,9 @@
 #include "Tests/Support/TestObjects.h"
 #include "Tests/Support/TestPage.h"
 
+#include <climits>
+#include <random>
+
 namespace Pagora::Testing {
 namespace {
 
@@ -37,6 +40,97 @@ TEST_F(BlackSeparatorsRemover, StrokesLoseOnlyWhatTheSeparatorSurelyOwns)
         separator->SetQuality(CQuality(SureSeparatorQuality - 1));
         EXPECT_EQ(ToArt(*remove(*image, *separator)), ToArt(*imageOf(uncertain)));
         EXPECT_EQ(ToArt(*image), ToArt(*imageOf(ink)));
+    }
+}
+
+// The rule for horizontal separators, pixel by pixel: in each column, a vertical run that lies inside one sure or one
+// uncertain cross-section goes, and one that starts or ends strictly inside a sure cross-section is cut back to its
+// edge.
+CArt removeAcrossByColumns(CArt art, const std::vector<CSRect>& sure, const std::vector<CSRect>& uncertain)
+{
+    const int height = static_cast<int>(art.size());
+    const auto sectionsAt = [&](const std::vector<CSRect>& rects, int x) {
+        std::vector<bool> covered(height);
+        for (const CSRect& rect : rects) {
+            for (int y = rect.Top; y < rect.Bottom && rect.Left <= x && x < rect.Right; ++y)
+                covered[y] = true;
+        }
+        std::vector<std::pair<int, int>> sections;
+        for (int y = 0; y < height; ++y) {
+            if (covered[y] && (y == 0 || !covered[y - 1]))
+                sections.emplace_back(y, y);
+            if (covered[y])
+                sections.back().second = y + 1;
+        }
+        return sections;
+    };
+    const auto firstEndingAfter = [](const auto& sections, int y) {
+        const auto found = std::ranges::find_if(sections, [y](const auto& section) { return section.second > y; });
+        return found == sections.end() ? std::pair{INT_MAX, INT_MAX} : *found;
+    };
+    const auto covers = [](std::pair<int, int> section, int start, int end) {
+        return section.first <= start && end <= section.second;
+    };
+    for (int x = 0; x < std::ssize(art.front()); ++x) {
+        const auto sureSections = sectionsAt(sure, x);
+        const auto uncertainSections = sectionsAt(uncertain, x);
+        for (int start = 0; start < height;) {
+            if (art[start][x] != '#') {
+                ++start;
+                continue;
+            }
+            int end = start;
+            while (end < height && art[end][x] == '#')
+                ++end;
+            const auto first = firstEndingAfter(sureSections, start);
+            int keptStart = start;
+            int keptEnd = end;
+            if (covers(first, start, end) || covers(firstEndingAfter(uncertainSections, start), start, end)) {
+                keptEnd = start;
+            } else {
+                keptStart = first.first < start ? first.second : start;
+                keptEnd = std::min(end, firstEndingAfter(sureSections, end).first);
+            }
+            for (int y = start; y < end; ++y)
+                art[y][x] = keptStart <= y && y < keptEnd ? '#' : '.';
+            start = end;
+        }
+    }
+    return art;
+}
+
+TEST_F(BlackSeparatorsRemover, HorizontalSeparatorsCutEveryColumnByTheSameRule)
+{
+    // Dense noise joins the runs of neighbouring separators, so that the rows around them overlap.
+    constexpr int Width = 28, Height = 24;
+    std::mt19937 random(7);
+    const auto below = [&](int limit) { return static_cast<int>(random() % limit); };
+    for (int round = 0; round < 1000; ++round) {
+        CArt art(Height, std::string(Width, '.'));
+        const int share = 5 + below(85);
+        for (std::string& row : art)
+            std::ranges::generate(row, [&] { return below(100) < share ? '#' : '.'; });
+        CBlackSeparatorsLists separators;
+        std::vector<CSRect> sure, uncertain;
+        int previousBottom = Height;
+        for (int count = 1 + below(4); count > 0; --count) {
+            // Separators that touch one another form one cross-section in the columns they share.
+            const int left = below(Width - 6);
+            const int top = previousBottom < Height && below(2) == 0 ? previousBottom : below(Height);
+            const CSRect rect(left, top, left + 6 + below(Width - 5 - left), std::min(Height, top + 1 + below(4)));
+            previousBottom = rect.Bottom;
+            const auto separator = MakeBlackSeparator(rect);
+            if (below(3) == 0) {
+                separator->SetQuality(CQuality(SureSeparatorQuality - 1));
+                uncertain.push_back(rect);
+            } else {
+                sure.push_back(rect);
+            }
+            separators.Horizontal.AddLast(CBlackSeparatorListNode::Share(*separator));
+        }
+        CBlackSeparatorsRemover remover({});
+        remover.Collect(separators);
+        ASSERT_EQ(ToArt(*remover.Apply(*ImageFromArt(art))), removeAcrossByColumns(art, sure, uncertain)) << round;
     }
 }
 
