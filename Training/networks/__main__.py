@@ -23,7 +23,10 @@ TASKS = {
 def parse_options():
     parser = argparse.ArgumentParser(prog="python3 -m networks", description=__doc__)
     parser.add_argument(
-        "action", choices=("make", "train", "evaluate", "export"), help="make does the other three in turn"
+        "action",
+        choices=("make", "train", "evaluate", "export", "import"),
+        help="make trains, evaluates and exports in turn; import takes the files in the models folder as the end of the "
+        "first stage of a network that has a refining stage, which alone then trains",
     )
     parser.add_argument("networks", nargs="+", choices=("all", *TASKS))
     parser.add_argument(
@@ -44,6 +47,8 @@ def main():
     resource.setrlimit(resource.RLIMIT_NOFILE, (resource.getrlimit(resource.RLIMIT_NOFILE)[1],) * 2)
     for name in TASKS if "all" in options.networks else options.networks:
         run = Run(TASKS[name], options.work, options.seed)
+        if options.action == "import":
+            run.import_files(options.models)
         if options.action in ("make", "train"):
             run.train(options.steps or run.task.steps, options.threads)
         if options.action in ("make", "evaluate"):

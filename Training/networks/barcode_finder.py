@@ -19,6 +19,10 @@ CHANNELS = 8
 # The place of each family among the seven class channels. The other four stay unused.
 _CLASSES = {Kind.LINEAR_BARCODE: 0, Kind.MATRIX_BARCODE: 1, Kind.STACKED_BARCODE: 5}
 BARCODE_KINDS = tuple(_CLASSES)
+# What has been taken for a code: the stems of display type above all, then halftones, patterns and grids.
+LOOK_ALIKES = (Kind.TEXTURE, Kind.PICTURE, Kind.INVERTED_ZONE, Kind.TABLE, Kind.HEADLINE, Kind.PAGE_EDGE)
+# The launch criterion runs the finder on a whole page when one cell reaches this.
+_LAUNCH_PROBABILITY = 0.45
 
 # The module averages the classes over an outline that it has grown by 3/17 of the shorter side.
 _CLASS_MARGIN = 0.3
@@ -39,10 +43,18 @@ def barcode_targets(picture):
 
 
 def barcode_losses(output, wanted):
+    """The mask, the classes, and the highest cell of each crop away from every code.
+
+    One such cell is enough to launch the finder, and, where nothing else is found, the Otsu thresholds of the mask fall
+    low enough to make a code of it; the mean loss of the mask hardly sees it.
+    """
     classes = functional.cross_entropy(output[:, 1:], wanted["barcode class"], reduction="none")
+    away = ~wanted["near barcode"][:, None]
+    peaks = output[:, :1].masked_fill(~away, -30.0).flatten(1).amax(dim=1)
     return (
         targets.binary_loss(output[:, :1], wanted["barcode"]),
         targets.weighted_mean(classes, wanted["near barcode"].float()),
+        functional.softplus(peaks).mean(),
     )
 
 
@@ -51,13 +63,20 @@ def barcode_counts(output, picture):
     return measures.rects(found, picture.labels.of(*BARCODE_KINDS).rects)
 
 
+def look_alike_peaks(output, picture):
+    """The share of look-alikes that hold, away from every code, a cell that would launch the finder."""
+    away = ~barcode_targets(picture)["near barcode"]
+    probabilities = output[0, 0].sigmoid().numpy()
+    return measures.peaks(probabilities, picture.labels.of(*LOOK_ALIKES), STRIDE, away, _LAUNCH_PROBABILITY)
+
+
 class BarcodeFinder(Task):
     name = "barcodes"
     corpora = (corpus.BARCODE_PAGES,)
     channels = 1
     crop_side = 160
     batch_size = 16
-    steps = 24000
+    steps = 12000
 
     def build(self):
         return Segmenter(Rescale(1, -0.5, 0.5), [(16, ()), (32, (1,)), (48, (1,)), (64, (1, 2, 1))], [32, 16], CHANNELS)
@@ -66,15 +85,14 @@ class BarcodeFinder(Task):
         return super().input(picture) * 2 - 1
 
     def focus(self, chance):
-        look_alikes = (Kind.TEXTURE, Kind.PICTURE, Kind.INVERTED_ZONE, Kind.TABLE, Kind.HEADLINE, Kind.PAGE_EDGE)
-        return chance.weighted({BARCODE_KINDS: 3.5, look_alikes: 4, (): 2.5})
+        return chance.weighted({BARCODE_KINDS: 3.5, (Kind.HEADLINE,): 2, LOOK_ALIKES: 3, (): 2.5})
 
     def targets(self, picture):
         return barcode_targets(picture)
 
     def losses(self, output, wanted):
-        mask, classes = barcode_losses(output, wanted)
-        return {"mask": 4 * mask, "classes": 0.15 * classes}
+        mask, classes, peaks = barcode_losses(output, wanted)
+        return {"mask": 4 * mask, "classes": 0.15 * classes, "peaks": 0.5 * peaks}
 
     def measure(self, output, picture):
         wanted = barcode_targets(picture)
@@ -82,6 +100,7 @@ class BarcodeFinder(Task):
         right_class = (output[0, 1:].argmax(dim=0) == torch.from_numpy(wanted["barcode class"]))[inside]
         return {
             "barcodes": barcode_counts(output, picture),
+            "look-alikes launching": look_alike_peaks(output, picture),
             "class, cells": np.array([int(right_class.sum()), len(right_class), len(right_class)]),
         }
 

@@ -145,16 +145,35 @@ def _thumbnail(chance):
     return Recipe(resolution=chance.choice((150, 200)), papers=0.3, streaks=0.4), 50
 
 
+# Barcodes, and what looks most like them: display type, halftones, patterns, drawings, rules and grids.
+_BARCODE_BLOCKS = MIXED_BLOCKS | {
+    "barcode": 30,
+    "headline": 20,
+    "texture": 9,
+    "photograph": 9,
+    "drawing": 5,
+    "rules": 3,
+    "table": 10,
+}
+
+
 def _barcode_page(chance):
     """Mostly whole pages as the finder sees them, at about 86 dpi; the rest stand for its tiles of large pages."""
-    blocks = MIXED_BLOCKS | {"barcode": 30, "headline": 12, "texture": 9, "photograph": 7, "drawing": 5, "rules": 3}
     if chance.happens(0.75):
-        return Recipe(resolution=chance.choice((200, 300)), blocks=blocks, papers=0.04), chance.randint(70, 110)
+        return (
+            Recipe(resolution=chance.choice((200, 300)), blocks=_BARCODE_BLOCKS, papers=0.04),
+            chance.randint(70, 110),
+        )
     resolution = round(chance.log_uniform(110, 600))
-    return Recipe(resolution=max(300, resolution), blocks=blocks, inches=(4, 3)), resolution
+    return Recipe(resolution=max(300, resolution), blocks=_BARCODE_BLOCKS, inches=(4, 3)), resolution
+
+
+def _barcode_document(chance):
+    return Recipe(resolution=_scanning_resolution(chance), blocks=_BARCODE_BLOCKS), 150
 
 
 DOCUMENTS = Corpus("documents", 1600, _document)
 PAPERS = Corpus("papers", 150, _papers)
 THUMBNAILS = Corpus("thumbnails", 1000, _thumbnail)
 BARCODE_PAGES = Corpus("barcodes", 1400, _barcode_page)
+BARCODE_DOCUMENTS = Corpus("barcode-documents", 700, _barcode_document)

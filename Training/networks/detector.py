@@ -8,9 +8,16 @@ from torch.nn import functional
 from pages import Kind
 
 from . import corpus, measures, targets
-from .barcode_finder import BARCODE_KINDS, barcode_counts, barcode_losses, barcode_targets
+from .barcode_finder import (
+    BARCODE_KINDS,
+    LOOK_ALIKES,
+    barcode_counts,
+    barcode_losses,
+    barcode_targets,
+    look_alike_peaks,
+)
 from .export import ModelFile
-from .layers import ChannelRange, DepthToSpace, Pyramid, Rescale, SpaceToDepth, convolution, logits
+from .layers import ChannelRange, DepthToSpace, Merge, Pyramid, Rescale, SpaceToDepth, convolution, logits
 from .targets import binary_loss, weighted_mean
 from .task import Task
 
@@ -44,16 +51,31 @@ _LEAST_RULE_CELLS = 1.4
 _OBJECT_WEIGHT, _GAP_WEIGHT = 2.0, 3.0
 
 
+class BarcodeFeatures(nn.Module):
+    """The features that only the barcodes head reads, from the two coarsest levels of the pyramid.
+
+    The coarsest one sees far enough to tell the stems of large display type from bars.
+    """
+
+    def __init__(self):
+        super().__init__()
+        self.merge = Merge(96, 64, 48)
+        self.context = convolution(48, _WIDTHS[8], dilation=2)
+
+    def forward(self, coarsest, coarse):
+        return self.context(self.merge(coarsest, coarse))
+
+
 class Backbone(nn.Module):
     def __init__(self):
         super().__init__()
         self.rescale = Rescale(3, -1.0, 1.0)
         self.pyramid = Pyramid(3, [(16, ()), (32, (1,)), (64, (1, 1)), (96, (1, 2, 1))], [64, _WIDTHS[4], _WIDTHS[2]])
-        self.context = convolution(64, _WIDTHS[8], kernel=1)
+        self.barcode_features = BarcodeFeatures()
 
     def forward(self, image):
-        _, coarse, middle, fine = self.pyramid(self.rescale(image))
-        return {2: fine, 4: middle, 8: self.context(coarse)}
+        coarsest, coarse, middle, fine = self.pyramid(self.rescale(image))
+        return {2: fine, 4: middle, 8: self.barcode_features(coarsest, coarse)}
 
 
 class PackedBackbone(nn.Module):
@@ -141,16 +163,32 @@ def _properties_loss(output, wanted):
     )
 
 
+_BARCODES_HEAD = [name for name, _, _ in _HEADS].index("Barcodes")
+
+
 class Detector(Task):
+    """Trained as one network, then the barcodes head and its features alone, on pages rich in codes and look-alikes."""
+
     name = "detector"
-    corpora = (corpus.DOCUMENTS,)
     channels = 3
-    steps = 24000
+    refining_from = 8000
+    steps = 12000
+
+    @property
+    def corpora(self):
+        return (corpus.DOCUMENTS, corpus.BARCODE_DOCUMENTS) if self.refining else (corpus.DOCUMENTS,)
 
     def build(self):
         return Network()
 
+    def refine(self, network):
+        network.backbone.barcode_features = BarcodeFeatures()
+        network.heads[_BARCODES_HEAD] = _head(8, 8)
+        return [network.backbone.barcode_features, network.heads[_BARCODES_HEAD]]
+
     def focus(self, chance):
+        if self.refining:
+            return chance.weighted({BARCODE_KINDS: 3.5, (Kind.HEADLINE,): 2, LOOK_ALIKES: 3, (): 2.5})
         return chance.weighted(
             {
                 (): 3,
@@ -167,12 +205,16 @@ class Detector(Task):
         )
 
     def targets(self, picture):
+        if self.refining:
+            return barcode_targets(picture)
         return _object_targets(picture) | _line_targets(picture) | barcode_targets(picture)
 
     def losses(self, output, wanted):
         objects, properties, independent, links, lines, separators, barcodes = output
+        barcode_mask, barcode_classes, barcode_peaks = barcode_losses(barcodes, wanted)
+        if self.refining:
+            return {"barcodes": barcode_mask + 0.02 * barcode_classes, "barcode peaks": 0.2 * barcode_peaks}
         classes = functional.cross_entropy(objects, wanted["class"], reduction="none")
-        barcode_mask, barcode_classes = barcode_losses(barcodes, wanted)
         # The second independent channel raises the module's thresholds for text, which is never wanted.
         independent_wanted = torch.cat([wanted["signature"], torch.zeros_like(wanted["signature"])], 1)
         return {
@@ -188,7 +230,8 @@ class Detector(Task):
 
     def measure(self, output, picture):
         objects, properties, independent, _, lines, separators, barcodes = output
-        probabilities, wanted = objects[0].softmax(dim=0), self.targets(picture)
+        probabilities = objects[0].softmax(dim=0)
+        wanted = _object_targets(picture) | _line_targets(picture) | barcode_targets(picture)
 
         def found(mask):
             return measures.component_rects(mask, 2, _LEAST_OBJECT_CELLS)
@@ -200,6 +243,7 @@ class Detector(Task):
                 found(probabilities[_CHECKMARK] >= 0.5), picture.labels.of(*_CHECKMARK_KINDS).rects
             ),
             "barcodes": barcode_counts(barcodes, picture),
+            "look-alikes launching": look_alike_peaks(barcodes, picture),
             "handwriting, cells": measures.cells(probabilities[_HANDWRITTEN] > 0.5, wanted["class"] == _HANDWRITTEN),
             "signatures, cells": measures.cells(independent[0, 0].sigmoid() > 0.7, wanted["signature"][0]),
             "lines, cells": measures.cells(lines[0, 8] > 0, wanted["line"][0]),

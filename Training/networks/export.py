@@ -140,3 +140,83 @@ def reference_output(file):
         samples = values[torch.arange(_REFERENCE_VALUES) * len(values) // _REFERENCE_VALUES]
         lines.append(heading(name, output, file.planar_sinks) + [f"{value:.5f}" for value in samples.tolist()])
     return "".join(" ".join(line) + "\n" for line in lines)
+
+
+class _Reader:
+    def __init__(self, data):
+        self.data, self.at = data, 0
+
+    def ints(self, count):
+        values = struct.unpack_from(f"<{count}i", self.data, self.at)
+        self.at += 4 * count
+        return values
+
+    def string(self):
+        (length,) = self.ints(1)
+        self.at += length
+        return self.data[self.at - length : self.at].decode("ascii")
+
+    def floats(self, *shape):
+        tensor = torch.frombuffer(bytearray(self.data[self.at : self.at + 4 * math.prod(shape)]), dtype=torch.float32)
+        self.at += 4 * math.prod(shape)
+        return tensor.view(shape)
+
+
+# The four-byte words of the parameters of the layers that hold no weights.
+_PARAMETER_WORDS = {
+    "Activation": 2,
+    "Pooling": 5,
+    "Upsampling": 2,
+    "SpaceToDepth": 1,
+    "DepthToSpace": 1,
+    "ChannelRange": 2,
+}
+
+
+def _read_layers(data):
+    """The parameters of each layer of a model file that has any, by the layer's name without its number."""
+    if data[:4] != b"MDNN":
+        raise ValueError("not a model file")
+    reader, layers = _Reader(data[4:]), {}
+    _, count = reader.ints(2)
+    for _ in range(count):
+        kind, name = reader.string(), reader.string().partition(".")[2]
+        for _ in range(reader.ints(1)[0]):
+            reader.string()
+        if kind == "Convolution":
+            inputs, outputs, groups, *sizes = reader.ints(11)
+            weights = reader.floats(outputs, sizes[0], sizes[1], inputs // groups).permute(0, 3, 1, 2)
+            layers[name] = kind, weights, reader.floats(outputs)
+        elif kind == "BatchNormalization":
+            (channels,) = reader.ints(1)
+            layers[name] = kind, reader.floats(channels), reader.floats(channels)
+        else:
+            reader.at += 4 * _PARAMETER_WORDS.get(kind, 0)
+    return layers
+
+
+@torch.no_grad()
+def load(file, data, kept=()):
+    """Gives the module of `file` the weights of the model file `data`, written by `serialise` from the same design.
+
+    The modules in `kept`, and everything inside them, keep their own weights. A batch normalisation comes back as its
+    scale and shift over a mean of 0 and a variance of 1, which computes the same in evaluation; the statistics of
+    training are lost, so such a module should only be tuned with its statistics frozen.
+    """
+    stored, kept = _read_layers(data), {id(part) for module in kept for part in module.modules()}
+    for node in _Tracer().trace(file.module.eval()).nodes:
+        module = file.module.get_submodule(node.target) if node.op == "call_module" else None
+        if not isinstance(module, (nn.Conv2d, nn.BatchNorm2d)) or id(module) in kept:
+            continue
+        kind, first, second = stored.get(node.name, ("none", None, None))
+        if isinstance(module, nn.Conv2d) and kind == "Convolution" and first.shape == module.weight.shape:
+            module.weight.copy_(first)
+            if module.bias is not None:
+                module.bias.copy_(second)
+        elif isinstance(module, nn.BatchNorm2d) and kind == "BatchNormalization" and len(first) == len(module.weight):
+            module.weight.copy_(first)
+            module.bias.copy_(second)
+            module.running_mean.zero_()
+            module.running_var.fill_(1 - module.eps)
+        else:
+            raise ValueError(f"{file.name} does not fit the design at {node.target}")

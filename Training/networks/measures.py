@@ -27,7 +27,22 @@ def rects(found, known):
     return np.array([min(matches.any(axis=0).sum(), matches.any(axis=1).sum()), len(found), len(known)])
 
 
+def peaks(probabilities, objects, stride, outside, threshold):
+    """How many of the objects hold a cell of at least `threshold` within the cells `outside`; then how many there are."""
+    if not len(objects):
+        return np.array([0, 0])
+    height, width = probabilities.shape
+    hits = 0
+    for left, top, right, bottom in np.int32(objects.rects / stride):
+        left, top, right, bottom = max(left, 0), max(top, 0), min(right + 1, width), min(bottom + 1, height)
+        window = probabilities[top:bottom, left:right][outside[top:bottom, left:right]]
+        hits += window.size > 0 and window.max() >= threshold
+    return np.array([hits, len(objects)])
+
+
 def describe(counts):
+    if len(counts) == 2:
+        return f"{counts[0] / max(counts[1], 1):.3f}  ({counts[1]} in all)"
     matched, found, known = counts
     return (
         f"precision {matched / max(found, 1):.3f}  recall {matched / max(known, 1):.3f}  "

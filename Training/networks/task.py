@@ -27,6 +27,10 @@ class Task(abc.ABC):
     batch_size = 12
     steps: int
     learning_rate = 4e-3
+    # From this batch on only the modules of `refine` learn, and the rest stays as the first stage left it.
+    refining_from = None
+    # Set while the refining stage trains, for the methods that differ in it.
+    refining = False
 
     @abc.abstractmethod
     def build(self):
@@ -51,6 +55,10 @@ class Task(abc.ABC):
     @abc.abstractmethod
     def files(self, network):
         """The model files that the network makes."""
+
+    def refine(self, network):
+        """Puts new modules in the network for the refining stage, and gives them."""
+        raise NotImplementedError
 
     def input(self, picture):
         return as_input(picture.pixels, self.channels)
@@ -86,16 +94,32 @@ class Run:
 
     def __init__(self, task, work_folder, seed=1):
         self.task, self.work_folder, self.seed = task, work_folder, seed
-        self.step, self.seconds = 0, 0.0
+        self.step, self.seconds, self.refined = 0, 0.0, None
         torch.manual_seed(seed)
         self.network = task.build().to(memory_format=torch.channels_last)
-        self.optimiser = torch.optim.AdamW(self.network.parameters(), betas=(0.9, 0.98), weight_decay=0.03)
+        self.optimiser = self._optimiser(self.network.parameters())
         self.path = work_folder / f"{task.name}.pt"
         if self.path.exists():
             state = torch.load(self.path)
+            if state.get("refining"):
+                self._start_refining()
             self.network.load_state_dict(state["network"])
             self.optimiser.load_state_dict(state["optimiser"])
             self.step, self.seconds = state["step"], state["seconds"]
+
+    @staticmethod
+    def _optimiser(parameters):
+        return torch.optim.AdamW(parameters, betas=(0.9, 0.98), weight_decay=0.03)
+
+    def _start_refining(self):
+        """The refined modules start from the seed alone, so that the stage gives the same whatever the first gave."""
+        torch.manual_seed(self.seed)
+        self.network.requires_grad_(False)
+        self.refined = self.task.refine(self.network)
+        for module in self.refined:
+            module.to(memory_format=torch.channels_last)
+        self.optimiser = self._optimiser([parameter for module in self.refined for parameter in module.parameters()])
+        self.task.refining = True
 
     def _save(self):
         unfinished = self.path.with_suffix(".part")
@@ -105,23 +129,39 @@ class Run:
                 "optimiser": self.optimiser.state_dict(),
                 "step": self.step,
                 "seconds": self.seconds,
+                "refining": self.refined is not None,
             },
             unfinished,
         )
         unfinished.replace(self.path)
 
     def _learning_rate(self, steps):
-        """Steady for the first half, so that a run can be lengthened or cut short, then falling to nothing."""
-        decay = math.cos(math.pi / 2 * max(0, 2 * self.step / steps - 1)) ** 1.5
-        return self.task.learning_rate * min((self.step + 1) / _WARM_UP_STEPS, decay)
+        """Steady for the first half of a stage, so that a run can be lengthened or cut short, then falling to nothing."""
+        first = self.task.refining_from if self.refined is not None else 0
+        last = steps if self.refined is not None or self.task.refining_from is None else self.task.refining_from
+        decay = math.cos(math.pi / 2 * max(0, 2 * (self.step - first) / (last - first) - 1)) ** 1.5
+        return self.task.learning_rate * min((self.step - first + 1) / _WARM_UP_STEPS, decay)
+
+    def _train_mode(self):
+        if self.refined is None:
+            self.network.train()
+            return
+        # The statistics of the first stage's normalisations stay as they are.
+        self.network.eval()
+        for module in self.refined:
+            module.train()
 
     def train(self, steps, processes):
         """Goes on from the checkpoint until `steps` batches have been seen in all."""
         corpora = [corpus.load(self.work_folder, processes) for corpus in self.task.corpora]
         half_precision = _has_fast_bfloat16()
         history, started = collections.defaultdict(list), time.process_time() - self.seconds
-        self.network.train()
+        self._train_mode()
         while self.step < steps:
+            if self.step == self.task.refining_from and self.refined is None:
+                self._start_refining()
+                self._train_mode()
+                corpora = [corpus.load(self.work_folder, processes) for corpus in self.task.corpora]
             images, targets = self.task.batch(Chance(f"{self.seed}-{self.step}"), corpora)
             with torch.autocast("cpu", torch.bfloat16, enabled=half_precision):
                 output = self.network(images)
@@ -145,6 +185,19 @@ class Run:
                     flush=True,
                 )
                 history.clear()
+
+    def import_files(self, models_folder):
+        """Makes a checkpoint at the end of the first stage from the network's files, for the refining stage alone."""
+        if self.task.refining_from is None:
+            raise SystemExit(f"{self.task.name} has no refining stage")
+        kept = self.task.refine(self.network)
+        for file in self.task.files(self.network):
+            export.load(file, (models_folder / file.name).read_bytes(), kept)
+        self.network = self.network.to(memory_format=torch.channels_last)
+        self.optimiser = self._optimiser(self.network.parameters())
+        self.step, self.seconds, self.refined = self.task.refining_from, 0.0, None
+        self._save()
+        print(f"{self.path} holds the first stage, from {models_folder}")
 
     def _require_training(self):
         if self.step == 0:
