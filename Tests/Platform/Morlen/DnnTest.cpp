@@ -149,7 +149,7 @@ TEST_F(ReusedBuffersTest, FreeingTheThreadsBuffersGivesTheirMemoryBack)
     randomBlob(desc).reset();
     const size_t whileKept = bytesInUse();
     CDnnBlob::FreeThreadBuffers();
-    EXPECT_GE(whileKept - bytesInUse(), BlobBytes);
+    EXPECT_GE(whileKept, bytesInUse() + BlobBytes);
     EXPECT_EQ(valuesOf(live), liveValues);
     EXPECT_EQ(randomBlob(desc)->GetDataSize(), desc.BlobSize());
     EXPECT_EQ(valuesOf(live), liveValues);
