@@ -4,6 +4,7 @@
 #include <dlib/image_processing/frontal_face_detector.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -14,7 +15,12 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string model = dlib::get_serialized_frontal_faces();
-    std::ofstream out(argv[1]);
+    // Written beside the target and renamed over it, so that a run that fails half-way leaves no truncated source
+    // that a later build would take for up to date.
+    const std::filesystem::path target = argv[1];
+    std::filesystem::path partial = target;
+    partial += ".partial";
+    std::ofstream out(partial);
     out << "// Made by the build from dlib's frontal face detector.\n"
            "#include \"Platform/Image/Internal/FaceDetectorModel.h\"\n\n"
            "namespace Image {\n\nnamespace {\n\nconstexpr unsigned char model[] = {";
@@ -26,5 +32,15 @@ int main(int argc, char** argv)
            "model;\n}\n\n"
            "} // namespace Image\n";
     out.close();
-    return out ? 0 : 1;
+    if (!out) {
+        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], partial.c_str());
+        return 1;
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, target, error);
+    if (error) {
+        std::fprintf(stderr, "%s: cannot replace %s: %s\n", argv[0], target.c_str(), error.message().c_str());
+        return 1;
+    }
+    return 0;
 }

@@ -70,7 +70,7 @@ private:
 
 // The module's allocations of a task go to a heap of its own. The network buffers that the thread kept for its next
 // run are freed at the end: they are a worker's hundred megabytes, and the page goes on without that worker.
-void runTask(const std::function<void()>& task)
+void runWithTemporaryHeap(const std::function<void()>& task)
 {
     struct CThreadBuffersFreeing {
         ~CThreadBuffersFreeing() { Morlen::CDnnBlob::FreeThreadBuffers(); }
@@ -145,12 +145,12 @@ TPatchShape CBackboneCalculator::choosePatchShape() const
 void CBackboneCalculator::runTasks(const std::vector<std::function<void()>>& tasks) const
 {
     if (threadCount == 1 || tasks.size() == 1) {
-        std::ranges::for_each(tasks, runTask);
+        std::ranges::for_each(tasks, runWithTemporaryHeap);
         return;
     }
     Async::CFutures futures;
     for (const std::function<void()>& task : tasks)
-        futures.Add(Async::RunFunction(*settings.Processor, [&task] { runTask(task); }));
+        futures.Add(Async::RunFunction(*settings.Processor, [&task] { runWithTemporaryHeap(task); }));
     futures.Wait();
 }
 

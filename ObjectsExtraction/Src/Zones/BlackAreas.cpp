@@ -93,7 +93,12 @@ CSRect expand(const CSRect& rect, const CLineImages& images, TOrientation orient
 
 Korv::CPtr<const Image::IImage> CZoneSearch::Transposed() const
 {
-    return TransposedPage ? TransposedPage() : TransposeBWImage(Page);
+    if (!TransposedPage)
+        return TransposeBWImage(Page);
+    // The copy comes from elsewhere; one of another page would have every zone sought in the wrong columns.
+    Korv::CPtr<const Image::IImage> transposed = TransposedPage();
+    Korv::Assert(transposed != nullptr && Image::GetImageSize(*transposed) == Image::GetImageSize(Page).Transposed());
+    return transposed;
 }
 
 CLineImages PrepareLineImages(const CZoneSearch& search)

@@ -142,6 +142,17 @@ TEST_F(BlackSeparatorsExtractor, AWhiteRuleIsFoundInsideAnInvertedZone)
     EXPECT_TRUE(found.Horizontal.Last()->Object().IsInverted());
 }
 
+TEST_F(BlackSeparatorsExtractor, WhiteRulesOfBothOrientationsAreFoundInAZoneAtThePageCorner)
+{
+    // The zone covers the page's top left corner, where the inverted page and its transposed copy meet the edges.
+    const CSRect zone(0, 0, 700, 900), across(100, 150, 600, 153), down(350, 250, 353, 850);
+    const CBlackSeparatorsLists found = extract(pageOf({zone}).Erase(across).Erase(down), Normal, {zone});
+    ASSERT_THAT(RectsOf(found.Horizontal), ElementsAre(across));
+    ASSERT_THAT(RectsOf(found.Vertical), ElementsAre(down));
+    EXPECT_TRUE(found.Horizontal.First()->Object().IsInverted());
+    EXPECT_TRUE(found.Vertical.First()->Object().IsInverted());
+}
+
 TEST_F(BlackSeparatorsExtractor, ABornDigitalDashNeedsNoJoints)
 {
     const CSRect dash(200, 300, 270, 303);

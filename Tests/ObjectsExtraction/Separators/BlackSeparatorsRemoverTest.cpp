@@ -101,34 +101,43 @@ CArt removeAcrossByColumns(CArt art, const std::vector<CSRect>& sure, const std:
 
 TEST_F(BlackSeparatorsRemover, HorizontalSeparatorsCutEveryColumnByTheSameRule)
 {
-    // Dense noise joins the runs of neighbouring separators, so that the rows around them overlap.
-    constexpr int Width = 28, Height = 24;
+    // Dense noise joins the runs of neighbouring separators, so that the rows around them overlap. Every fourth page
+    // is at most three pixels a side, and widened separators reach past the page's top and bottom.
     std::mt19937 random(7);
     const auto below = [&](int limit) { return static_cast<int>(random() % limit); };
     for (int round = 0; round < 1000; ++round) {
-        CArt art(Height, std::string(Width, '.'));
+        const bool isTiny = round % 4 == 0;
+        const int width = isTiny ? 1 + below(3) : 28;
+        const int height = isTiny ? 1 + below(3) : 24;
+        const bool isWidened = below(2) == 0;
+        CArt art(height, std::string(width, '.'));
         const int share = 5 + below(85);
         for (std::string& row : art)
             std::ranges::generate(row, [&] { return below(100) < share ? '#' : '.'; });
         CBlackSeparatorsLists separators;
         std::vector<CSRect> sure, uncertain;
-        int previousBottom = Height;
+        int previousBottom = height;
         for (int count = 1 + below(4); count > 0; --count) {
             // Separators that touch one another form one cross-section in the columns they share.
-            const int left = below(Width - 6);
-            const int top = previousBottom < Height && below(2) == 0 ? previousBottom : below(Height);
-            const CSRect rect(left, top, left + 6 + below(Width - 5 - left), std::min(Height, top + 1 + below(4)));
+            const int minLength = std::min(6, width);
+            const int left = below(width - minLength + 1);
+            const int top = previousBottom < height && below(2) == 0 ? previousBottom : below(height);
+            const CSRect rect(left, top, left + minLength + below(width - minLength - left + 1),
+                std::min(height, top + 1 + below(4)));
             previousBottom = rect.Bottom;
             const auto separator = MakeBlackSeparator(rect);
+            const CSRect removed = isWidened
+                ? CSRect(rect.Left, std::max(0, rect.Top - 1), rect.Right, std::min(height, rect.Bottom + 1))
+                : rect;
             if (below(3) == 0) {
                 separator->SetQuality(CQuality(SureSeparatorQuality - 1));
-                uncertain.push_back(rect);
+                uncertain.push_back(removed);
             } else {
-                sure.push_back(rect);
+                sure.push_back(removed);
             }
             separators.Horizontal.AddLast(CBlackSeparatorListNode::Share(*separator));
         }
-        CBlackSeparatorsRemover remover({});
+        CBlackSeparatorsRemover remover({.Widen = isWidened});
         remover.Collect(separators);
         ASSERT_EQ(ToArt(*remover.Apply(*ImageFromArt(art))), removeAcrossByColumns(art, sure, uncertain)) << round;
     }

@@ -143,11 +143,16 @@ TEST_F(ReusedBuffersTest, FreeingTheThreadsBuffersGivesTheirMemoryBack)
         return info.uordblks + info.hblkhd;
     };
 
+    // Only what blobs gave back is freed: a blob that lives on keeps its buffer and its values.
+    const CDnnBlobPtr live = randomBlob(desc);
+    const std::vector<float> liveValues = valuesOf(live);
     randomBlob(desc).reset();
     const size_t whileKept = bytesInUse();
     CDnnBlob::FreeThreadBuffers();
-    EXPECT_GE(whileKept - bytesInUse(), BlobBytes);
+    EXPECT_GE(whileKept, bytesInUse() + BlobBytes);
+    EXPECT_EQ(valuesOf(live), liveValues);
     EXPECT_EQ(randomBlob(desc)->GetDataSize(), desc.BlobSize());
+    EXPECT_EQ(valuesOf(live), liveValues);
 }
 
 } // namespace
