@@ -8,7 +8,7 @@
 #include "ObjectsExtraction/Src/Text/WordsJoinQuality.h"
 #include "ObjectsExtraction/Src/Text/XTextConflicts.h"
 #include "ObjectsExtraction/Src/Text/XTextWordsMatcher.h"
-#include "Toolset/Merging/AbstractObjectBuilder.h"
+#include "Toolset/Merging/ReachFilteredObjectBuilder.h"
 #include "Toolset/Statistics/OrderStatistics.h"
 #include "Toolset/Structures/PositionSort.h"
 
@@ -44,10 +44,11 @@ void markAsNoText(CWordFragmentsList& fragments)
 } // namespace
 
 // Joins the fragments of a list into words, row by row.
-class CWordsBuilder::CBuilder final : public CAbstractObjectBuilder<CWordFragmentListNode> {
+class CWordsBuilder::CBuilder final : public CReachFilteredObjectBuilder<CWordFragmentListNode> {
 public:
     explicit CBuilder(const CWordsBuilderingParams& params) :
-        params(params), joinQuality(createJoinQuality(params)), matcher(params.Resolution)
+        CReachFilteredObjectBuilder(params.Orientation), params(params), joinQuality(createJoinQuality(params)),
+        matcher(params.Resolution)
     {}
 
 private:
@@ -71,15 +72,16 @@ private:
     bool IsMergeCandidate(const CWordFragmentListNode&) const override { return true; }
 
     // One that starts past the middle finds the current fragment in its own backward scan.
-    bool IsNextInRange(const CWordFragmentListNode& current, const CWordFragmentListNode& next) const override
+    int64_t ForwardKey(const CWordFragmentListNode& next) const override { return 2 * across(next).Begin; }
+    int64_t ForwardBound(const CWordFragmentListNode& current) const override
     {
-        return 2 * across(next).Begin < across(current).Begin + across(current).End;
+        return across(current).Begin + across(current).End;
     }
 
-    bool IsOverlapPossible(const CWordFragmentListNode& current, const CWordFragmentListNode& previous) const override
-    {
-        return across(current).Begin < across(previous).End;
-    }
+    int64_t BackwardKey(const CWordFragmentListNode& previous) const override { return across(previous).End; }
+    int64_t BackwardBound(const CWordFragmentListNode& current) const override { return across(current).Begin; }
+
+    int MergeReach(const CWordFragmentListNode& node) const override { return joinQuality.MaxGap(node.Rect()); }
 
     bool TryMerge(CWordFragmentListNode*& current, CWordFragmentListNode& other) override
     {

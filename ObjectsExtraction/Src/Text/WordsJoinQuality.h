@@ -2,6 +2,9 @@
 
 #include "Platform/Objects/WordFragment.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace Pagora {
 
 // How surely two fragments are parts of one word: they stand close, are about as tall, lie on one line and are drawn
@@ -17,6 +20,14 @@ public:
     {
         // Nearly all the pairs of a row end here.
         return isGapTooWide(first.Rect(), second.Rect()) ? WorstQuality : calculateForNeighbours(first, second);
+    }
+
+    // The widest gap along at which a fragment of this rectangle can join any other.
+    int MaxGap(const CSRect& rect) const
+    {
+        const int64_t limit = rect.Thickness(orientation) * maxGapToHeight.Numerator();
+        return static_cast<int>(
+            std::clamp<int64_t>(limit / maxGapToHeight.Denominator(), 0, std::numeric_limits<int>::max()));
     }
 
 private:

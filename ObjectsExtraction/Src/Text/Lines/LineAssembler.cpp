@@ -3,6 +3,7 @@
 #include "Toolset/Structures/PositionSort.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Pagora {
 
@@ -25,7 +26,7 @@ bool hasRasterWords(const CLineFragment& line)
 } // namespace
 
 CLineAssembler::CLineAssembler(const CLineRules& rules, TAssemblyPass pass) :
-    rules(rules), pass(pass), quality(rules, pass),
+    CReachFilteredObjectBuilder(rules.Orientation), rules(rules), pass(pass), quality(rules, pass),
     maxGapInThicknesses(std::max(1.0, std::ceil(rules.MaxGapToHeightRatio.ToDouble())))
 {}
 
@@ -50,20 +51,36 @@ bool CLineAssembler::IsMergeCandidate(const CLineFragmentListNode& line) const
     return word == nullptr || word->TextQuality() >= rules.WordThresholds.Seed;
 }
 
-bool CLineAssembler::IsNextInRange(const CLineFragmentListNode& current, const CLineFragmentListNode& next) const
+int64_t CLineAssembler::ForwardKey(const CLineFragmentListNode& next) const
 {
-    return rules.Across(next.Rect()).Begin < rules.Across(current.Rect()).End;
+    return rules.Across(next.Rect()).Begin;
 }
 
-bool CLineAssembler::IsOverlapPossible(
-    const CLineFragmentListNode& current, const CLineFragmentListNode& previous) const
+int64_t CLineAssembler::ForwardBound(const CLineFragmentListNode& current) const
 {
-    return rules.Across(previous.Rect()).End > rules.Across(current.Rect()).Begin;
+    return rules.Across(current.Rect()).End;
+}
+
+int64_t CLineAssembler::BackwardKey(const CLineFragmentListNode& previous) const
+{
+    return rules.Across(previous.Rect()).End;
+}
+
+int64_t CLineAssembler::BackwardBound(const CLineFragmentListNode& current) const
+{
+    return rules.Across(current.Rect()).Begin;
+}
+
+// No rule joins lines that are further apart than so many thicknesses of the thicker one.
+int CLineAssembler::MergeReach(const CLineFragmentListNode& line) const
+{
+    const double reach = maxGapInThicknesses * std::max(1, rules.Across(line.Rect()).Length());
+    return static_cast<int>(std::min<double>(reach, std::numeric_limits<int>::max()));
 }
 
 bool CLineAssembler::TryMerge(CLineFragmentListNode*& target, CLineFragmentListNode& candidate)
 {
-    if (areFarApart(target->Rect(), candidate.Rect()) || !belongTogether(target->Object(), candidate.Object()))
+    if (!AreWithinReach(*target, candidate) || !belongTogether(target->Object(), candidate.Object()))
         return false;
     // The merged line begins where the candidate did, and the list must stay sorted.
     if (rules.Across(candidate.Rect()).Begin < rules.Across(target->Rect()).Begin)
@@ -72,13 +89,6 @@ bool CLineAssembler::TryMerge(CLineFragmentListNode*& target, CLineFragmentListN
     AbsorbLineFragment(*target, candidate);
     candidate.Detach();
     return true;
-}
-
-// The scans offer a line everything in its row, from one edge of the page to the other; this settles nearly all of it.
-inline bool CLineAssembler::areFarApart(const CSRect& first, const CSRect& second) const
-{
-    const int thickness = std::max({1, rules.Across(first).Length(), rules.Across(second).Length()});
-    return Gap(rules.Along(first), rules.Along(second)) > maxGapInThicknesses * thickness;
 }
 
 bool CLineAssembler::belongTogether(const CLineFragment& target, const CLineFragment& candidate) const

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "ObjectsExtraction/Src/Text/Lines/LineMergeQuality.h"
-#include "Toolset/Merging/AbstractObjectBuilder.h"
+#include "Toolset/Merging/ReachFilteredObjectBuilder.h"
 
 namespace Pagora {
 
 // Merges each line with those beside it and inside it. `Build` uses the lines' user fields; a line without words is an
 // internal error.
-class CLineAssembler final : public CAbstractObjectBuilder<CLineFragmentListNode> {
+class CLineAssembler final : public CReachFilteredObjectBuilder<CLineFragmentListNode> {
 public:
     CLineAssembler(const CLineRules& rules, TAssemblyPass pass);
 
@@ -31,10 +31,11 @@ private:
     void PrepareObjects(CLineFragmentsList& lines) override;
     bool IsMergeCandidate(const CLineFragmentListNode& line) const override;
     bool TryMerge(CLineFragmentListNode*& target, CLineFragmentListNode& candidate) override;
-    bool IsNextInRange(const CLineFragmentListNode& current, const CLineFragmentListNode& next) const override;
-    bool IsOverlapPossible(const CLineFragmentListNode& current, const CLineFragmentListNode& previous) const override;
-
-    bool areFarApart(const CSRect& first, const CSRect& second) const;
+    int64_t ForwardKey(const CLineFragmentListNode& next) const override;
+    int64_t ForwardBound(const CLineFragmentListNode& current) const override;
+    int64_t BackwardKey(const CLineFragmentListNode& previous) const override;
+    int64_t BackwardBound(const CLineFragmentListNode& current) const override;
+    int MergeReach(const CLineFragmentListNode& line) const override;
     bool belongTogether(const CLineFragment& target, const CLineFragment& candidate) const;
     bool isNearlyInside(const CLineFragment& target, const CLineFragment& candidate) const;
     bool continueEachOther(const CLineFragment& target, const CLineFragment& candidate) const;

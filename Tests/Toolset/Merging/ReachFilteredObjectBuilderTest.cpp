@@ -1,0 +1,128 @@
+#include "Toolset/Merging/ReachFilteredObjectBuilder.h"
+#include "Toolset/Structures/PositionSort.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace Pagora {
+namespace {
+
+// Its name tells in which order it was merged: "((ab)c)".
+struct CPiece : Korv::CListNode<CPiece> {
+    CSRect Place;
+    std::string Name;
+
+    CPiece(const CSRect& place, std::string name) : Place(place), Name(std::move(name)) {}
+    const CSRect& Rect() const { return Place; }
+};
+
+using CPieces = Korv::CList<CPiece>;
+
+// Joins pieces that overlap across and stand closer along than a third of the thinner one, the way letters join into
+// words, with the same scans as the words of a page.
+class CPiecesBuilder final : public CReachFilteredObjectBuilder<CPiece, CPieces> {
+public:
+    explicit CPiecesBuilder(TOrientation orientation) :
+        CReachFilteredObjectBuilder(orientation), orientation(orientation)
+    {}
+
+private:
+    TOrientation orientation;
+
+    CInterval across(const CPiece& piece) const { return piece.Rect().Across(orientation); }
+    int thickness(const CPiece& piece) const { return across(piece).Length(); }
+
+    void PrepareObjects(CPieces& pieces) override { SortListByPosition(pieces, StartEdge(Across(orientation))); }
+    // Some pieces are only ever absorbed.
+    bool IsMergeCandidate(const CPiece& piece) const override { return piece.Name.front() != '-'; }
+
+    int64_t ForwardKey(const CPiece& next) const override { return 2 * across(next).Begin; }
+    int64_t ForwardBound(const CPiece& current) const override { return across(current).Begin + across(current).End; }
+    int64_t BackwardKey(const CPiece& previous) const override { return across(previous).End; }
+    int64_t BackwardBound(const CPiece& current) const override { return across(current).Begin; }
+    int MergeReach(const CPiece& piece) const override { return thickness(piece) / 3; }
+
+    bool TryMerge(CPiece*& current, CPiece& other) override
+    {
+        const int gap = -SignedOverlap(current->Rect().Along(orientation), other.Rect().Along(orientation));
+        if (3 * gap > std::min(thickness(*current), thickness(other)) || Overlap(across(*current), across(other)) == 0)
+            return false;
+        if (across(other).Begin < across(*current).Begin)
+            other.List()->InsertBefore(&other, current);
+        current->Place = current->Rect() | other.Rect();
+        current->Name = "(" + current->Name + other.Name + ")";
+        other.Detach();
+        return true;
+    }
+};
+
+// Rows of letters of mixed heights, with dots above them that end backward scans early, and a few tall strokes that
+// reach into the next rows.
+std::vector<CSRect> pickPage(std::mt19937& random, int rowCount, int rowLength)
+{
+    std::vector<CSRect> rects;
+    for (int row = 0; row < rowCount; ++row) {
+        const int baseLine = 40 + 50 * row + static_cast<int>(random() % 5);
+        for (int x = 10; x < rowLength;) {
+            const int height = 10 + static_cast<int>(random() % 25), width = 3 + static_cast<int>(random() % 20);
+            rects.emplace_back(x, baseLine - height, x + width, baseLine + static_cast<int>(random() % 3));
+            if (random() % 6 == 0)
+                rects.emplace_back(x + 1, baseLine - height - 8, x + 4, baseLine - height - 4);
+            if (random() % 40 == 0)
+                rects.emplace_back(x, baseLine - 20, x + 3, baseLine + 90);
+            x += width + static_cast<int>(random() % 12);
+        }
+    }
+    std::ranges::shuffle(rects, random);
+    return rects;
+}
+
+std::vector<std::pair<CSRect, std::string>> build(
+    const std::vector<CSRect>& rects, TOrientation orientation, bool isIndexed)
+{
+    CPieces pieces;
+    for (const CSRect& rect : rects)
+        pieces.AddLast(new CPiece(rect, (pieces.Count() % 9 == 0 ? "-" : "") + std::to_string(pieces.Count())));
+    CPiecesBuilder builder(orientation);
+    if (isIndexed)
+        builder.Build(pieces);
+    else
+        builder.CAbstractObjectBuilder::Build(pieces);
+    std::vector<std::pair<CSRect, std::string>> results;
+    for (const CPiece& piece : pieces)
+        results.emplace_back(piece.Rect(), piece.Name);
+    return results;
+}
+
+// Along and across the rows, so that both a row and a column of rows fall in the range of a scan.
+TEST(ReachFilteredObjectBuilder, MergesAsTheFullScansDoInTheSameOrder)
+{
+    std::mt19937 random(7);
+    size_t pieceCount = 0, resultCount = 0;
+    for (int page = 0; page < 30; ++page) {
+        const std::vector<CSRect> rows = pickPage(random, 1 + page % 6, 100 + 40 * page);
+        std::vector<CSRect> columns;
+        std::ranges::transform(rows, std::back_inserter(columns), &CSRect::Transposed);
+        for (const TOrientation orientation : BothOrientations) {
+            for (const std::vector<CSRect>* rects : {&rows, &std::as_const(columns)}) {
+                const auto expected = build(*rects, orientation, false);
+                EXPECT_EQ(build(*rects, orientation, true), expected) << "page " << page;
+                pieceCount += rects->size();
+                resultCount += expected.size();
+            }
+        }
+    }
+    EXPECT_LT(resultCount, pieceCount * 3 / 4);
+}
+
+TEST(ReachFilteredObjectBuilder, LeavesAnEmptyListEmpty)
+{
+    CPieces pieces;
+    CPiecesBuilder(TOrientation::Horizontal).Build(pieces);
+    EXPECT_TRUE(pieces.IsEmpty());
+}
+
+} // namespace
+} // namespace Pagora

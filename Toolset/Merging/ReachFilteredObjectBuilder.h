@@ -1,0 +1,180 @@
+// The walk of CAbstractObjectBuilder, with the same merges in the same order, that keeps the keys and the extents along
+// of the nodes in flat arrays. A scan then passes a node that is out of reach at the cost of a few comparisons, without
+// touching the node or asking the builder, which matters where a scan meets the rest of a row or every row of a column.
+//
+// A builder states its scans through keys across: the forward scan goes on while ForwardKey (next) is below
+// ForwardBound (current), the backward scan while BackwardKey (previous) is above BackwardBound (current). The forward
+// key depends only on where a node begins across, and grows with it. A builder also gives every node a reach along:
+// two nodes whose gap along is wider than both their reaches must never merge, and these are the pairs that the scans
+// pass by. PrepareObjects must sort the list by where the nodes begin across, and TryMerge must leave the survivor in
+// the current node, either where it was or in the place of the node that it absorbed.
+#pragma once
+
+#include "Inc/SRect.h"
+#include "Toolset/Merging/AbstractObjectBuilder.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace Pagora {
+
+template<class Node, class List = Korv::CList<Node>>
+class CReachFilteredObjectBuilder : public CAbstractObjectBuilder<Node, List> {
+public:
+    explicit CReachFilteredObjectBuilder(TOrientation orientation) : orientation(orientation) {}
+
+    // Changes the list in place, exactly as the plain walk of the base class would.
+    void Build(List& list)
+    {
+        this->PrepareObjects(list);
+        createSlots(list);
+        for (int slot = 0; slot < std::ssize(slots); ++slot) {
+            if (slots[slot] == nullptr || !this->IsMergeCandidate(*slots[slot]))
+                continue;
+            do {
+                while (mergeWithNextNodes(slot)) {
+                }
+            } while (mergeWithPreviousNodes(slot));
+        }
+        slots.clear();
+    }
+
+protected:
+    virtual int64_t ForwardKey(const Node& next) const = 0;
+    virtual int64_t ForwardBound(const Node& current) const = 0;
+    virtual int64_t BackwardKey(const Node& previous) const = 0;
+    virtual int64_t BackwardBound(const Node& current) const = 0;
+    // Never negative.
+    virtual int MergeReach(const Node& node) const = 0;
+
+    bool IsNextInRange(const Node& current, const Node& next) const final
+    {
+        return ForwardKey(next) < ForwardBound(current);
+    }
+    bool IsOverlapPossible(const Node& current, const Node& previous) const final
+    {
+        return BackwardKey(previous) > BackwardBound(current);
+    }
+
+    // Whether the gap between the two allows a merge at all.
+    bool AreWithinReach(const Node& first, const Node& second) const
+    {
+        return isWithinReach(placeOf(first), placeOf(second));
+    }
+
+private:
+    // Where a node lies along, and how far it reaches.
+    struct CPlace {
+        CInterval Along;
+        int Reach;
+    };
+    // A place that is out of the reach of every node, for absorbed ones.
+    static constexpr CPlace Nowhere{{std::numeric_limits<int>::max() / 4, std::numeric_limits<int>::min() / 4}, -1};
+
+    TOrientation orientation;
+    // The list in its order. A node keeps its slot until it is absorbed; a node that moves takes the slot of the one
+    // it absorbs. So the order of the slots is the order of the list, and the slots stay sorted across.
+    std::vector<Node*> slots;
+    std::vector<int> acrossBegins;
+    // Those of the forward key never change, since a slot keeps where its node begins across. An absorbed node keeps
+    // its forward key, which lies among those of the others, and never stops a backward scan.
+    std::vector<int64_t> forwardKeys;
+    std::vector<int64_t> backwardKeys;
+    std::vector<CPlace> places;
+
+    // Longer than any gap between 16-bit coordinates, and far short of the gap to nowhere.
+    static constexpr int UnlimitedReach = 1 << 17;
+
+    CPlace placeOf(const Node& node) const
+    {
+        return {node.Rect().Along(orientation), std::min(MergeReach(node), UnlimitedReach)};
+    }
+
+    static bool isWithinReach(const CPlace& first, const CPlace& second)
+    {
+        return -SignedOverlap(first.Along, second.Along) <= std::max(first.Reach, second.Reach);
+    }
+
+    void createSlots(List& list)
+    {
+        slots.clear();
+        acrossBegins.clear();
+        forwardKeys.clear();
+        backwardKeys.clear();
+        places.clear();
+        for (Node& node : list) {
+            const int acrossBegin = node.Rect().Across(orientation).Begin;
+            Korv::Assert(acrossBegins.empty() || acrossBegins.back() <= acrossBegin);
+            slots.push_back(&node);
+            acrossBegins.push_back(acrossBegin);
+            forwardKeys.push_back(ForwardKey(node));
+            backwardKeys.push_back(BackwardKey(node));
+            places.push_back(placeOf(node));
+        }
+    }
+
+    // Tries a node on the current one. After a merge `current` is the survivor's slot.
+    bool tryMerge(int& current, int partner)
+    {
+        Node* survivor = slots[current];
+        Node& other = *slots[partner];
+        const Node* otherPrevious = other.Prev();
+        if (!this->TryMerge(survivor, other))
+            return false;
+        Korv::Assert(survivor == slots[current]);
+        // Either the survivor stood still, or it moved just before the absorbed node and took its place.
+        const int freed = survivor->Prev() == otherPrevious ? std::exchange(current, partner) : partner;
+        slots[freed] = nullptr;
+        backwardKeys[freed] = std::numeric_limits<int64_t>::max();
+        places[freed] = Nowhere;
+        slots[current] = survivor;
+        Korv::Assert(acrossBegins[current] == survivor->Rect().Across(orientation).Begin);
+        backwardKeys[current] = BackwardKey(*survivor);
+        places[current] = placeOf(*survivor);
+        return true;
+    }
+
+    bool mergeWithNextNodes(int& current)
+    {
+        bool hasMerged = false;
+        for (std::optional<int> position = current; (position = findNextMerge(current, *position));)
+            hasMerged = true;
+        return hasMerged;
+    }
+
+    bool mergeWithPreviousNodes(int& current)
+    {
+        bool hasMerged = false;
+        for (std::optional<int> position = current; (position = findPreviousMerge(current, *position));)
+            hasMerged = true;
+        return hasMerged;
+    }
+
+    // Scans forward from the position to the first merge, and tells where that was; nothing when the scan ends.
+    std::optional<int> findNextMerge(int& current, int position)
+    {
+        const int64_t bound = ForwardBound(*slots[current]);
+        const CPlace place = places[current];
+        for (int slot = position + 1; slot < std::ssize(slots) && forwardKeys[slot] < bound; ++slot) {
+            if (isWithinReach(place, places[slot]) && tryMerge(current, slot))
+                return slot;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<int> findPreviousMerge(int& current, int position)
+    {
+        const int64_t bound = BackwardBound(*slots[current]);
+        const CPlace place = places[current];
+        for (int slot = position - 1; slot >= 0 && backwardKeys[slot] > bound; --slot) {
+            if (isWithinReach(place, places[slot]) && tryMerge(current, slot))
+                return slot;
+        }
+        return std::nullopt;
+    }
+};
+
+} // namespace Pagora
