@@ -3,6 +3,8 @@
 
 #include <sys/mman.h>
 
+#include <cmath>
+
 namespace Morlen {
 namespace {
 
@@ -154,6 +156,27 @@ TEST_F(ReusedBuffersTest, ALargeBufferGoesBackToTheSystemWithItsBlob)
     blob.reset();
     EXPECT_FALSE(isMapped(values));
     EXPECT_EQ(valuesOf(live), liveValues);
+}
+
+// A sum or an activation writes over an input that nothing else reads, and the result is the same.
+TEST_F(ReusedBuffersTest, AnInputThatIsReadNoMoreTakesTheOutputOfASum)
+{
+    constexpr int Side = 16;
+    dnn.AddLayer(CActivationLayer(TActivationFunction::HardSwish), "swish", {"in"});
+    dnn.AddLayer(CSumLayer(), "sum", {"swish", "in"});
+    dnn.AddLayer(CActivationLayer(TActivationFunction::Sigmoid), "sigmoid", {"sum"});
+    dnn.AddLayer(CSumLayer(), "twice", {"sigmoid", "swish"});
+    dnn.AddLayer(CSinkLayer(), "out", {"twice"});
+    const CDnnBlobPtr input = randomBlob(CBlobDesc({1, 1, 1, Side, Side, 1, 3}));
+    const std::vector<float> inputValues = valuesOf(input);
+
+    std::vector<float> expected;
+    for (const float x : inputValues) {
+        const float swish = x * std::min(std::max(x + 3, 0.F), 6.F) / 6;
+        expected.push_back(1 / (1 + std::exp(-(swish + x))) + swish);
+    }
+    EXPECT_THAT(valuesOf(run(dnn, input)), testing::Pointwise(testing::FloatEq(), expected));
+    EXPECT_EQ(valuesOf(input), inputValues);
 }
 
 } // namespace
