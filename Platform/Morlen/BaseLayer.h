@@ -39,8 +39,11 @@ public:
     virtual bool AcceptsInputCount(int count) const { return count == 1; }
     // The shape of the output, or none when the inputs do not fit the layer.
     virtual std::optional<CBlobDesc> GetOutputDesc(std::span<const CDnnBlobPtr> inputs) const = 0;
-    // Fills an output of that shape. The inputs stay as they are.
+    // Fills an output of that shape. The inputs stay as they are, unless the output is the first input itself.
     virtual void Run(std::span<const CDnnBlobPtr> inputs, CDnnBlob& output) = 0;
+    // Whether the output may be the first input, when it has the output's shape: true for a layer that computes each
+    // value from the values at the same place only, and reads them before it writes there.
+    virtual bool CanOverwriteFirstInput() const { return false; }
 
 private:
     friend class CDnnLayerGraph;

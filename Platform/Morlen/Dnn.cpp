@@ -97,13 +97,20 @@ CDnnBlobPtr CDnn::runStep(int index, const std::vector<CDnnBlobPtr>& outputs)
     if (step.IsFused)
         return outputs[step.Inputs[0]];
 
+    // An input that no later step reads, and that nothing outside the run holds, can take the output: that saves a
+    // buffer of the size of a feature map at every residual sum.
+    const bool isFirstInputFree =
+        !step.Inputs.empty() && steps[step.Inputs[0]].LastReader == index && outputs[step.Inputs[0]].use_count() == 1;
     std::vector<CDnnBlobPtr> inputs;
     for (const int input : step.Inputs)
         inputs.push_back(outputs[input]);
     const std::optional<CBlobDesc> desc = layer.GetOutputDesc(inputs);
     if (!desc || !desc->IsAddressable())
         Korv::GenerateCheck(ERR_DNN_ARCHITECTURE, sourceName, layer.GetName());
-    CDnnBlobPtr output = CDnnBlob::CreateBlob(mathEngine, *desc);
+    CDnnBlobPtr output =
+        layer.CanOverwriteFirstInput() && isFirstInputFree && inputs[0]->GetDesc().HasEqualDimensions(*desc)
+        ? inputs[0]
+        : CDnnBlob::CreateBlob(mathEngine, *desc);
     layer.Run(inputs, *output);
     return output;
 }

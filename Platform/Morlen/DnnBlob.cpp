@@ -15,115 +15,65 @@ namespace Morlen {
 namespace {
 
 constexpr size_t CacheLineBytes = 64;
+constexpr size_t SystemPageBytes = 4096;
 constexpr size_t HugePageBytes = 2 << 20;
 
-// A feature map of a page is tens of megabytes. Such a buffer comes fresh from the kernel, which zeroes every page of
-// it, so a thread keeps the large buffers that its blobs give back for the next run, which mostly asks for the same
-// sizes.
-constexpr size_t PooledBytes = size_t{1} << 20;
-// What a thread may hold beyond its blobs' needs: a run of the largest network on a page stays within it.
-constexpr size_t MaxPooledBytesPerThread = size_t{768} << 20;
-// A buffer that is far larger than asked for is better left for a blob of its own size.
-constexpr size_t MaxPooledSlack = 2;
+// A feature map of a page is megabytes. Such a buffer is mapped from the kernel by itself and unmapped when its blob
+// goes, so that its memory goes back at once: the allocator would keep it in the arena of the thread that freed it,
+// where the next network, often on another thread, would not find it. Nothing is kept for the next blobs either:
+// the sizes of one run seldom repeat, so kept buffers mostly add to the peak, and a fresh mapping costs less than
+// they do.
+constexpr size_t MappedBytes = size_t{1} << 20;
 
-struct CPooledBuffer {
-    void* Memory = nullptr;
-    size_t Bytes = 0;
-};
-
-// Set when the thread's pool is gone, so that a blob that dies at the thread's end frees its buffer itself.
-thread_local bool isPoolDestroyed = false;
-
-class CBufferPool {
-public:
-    CBufferPool() = default;
-    CBufferPool(const CBufferPool&) = delete;
-    CBufferPool& operator=(const CBufferPool&) = delete;
-    ~CBufferPool()
-    {
-        Clear();
-        isPoolDestroyed = true;
-    }
-
-    void Clear()
-    {
-        for (const CPooledBuffer& buffer : buffers)
-            std::free(buffer.Memory);
-        buffers.clear();
-        keptBytes = 0;
-    }
-
-    // The smallest kept buffer that holds the bytes without too much to spare, if there is one.
-    void* Take(size_t bytes)
-    {
-        auto best = buffers.end();
-        for (auto buffer = buffers.begin(); buffer != buffers.end(); ++buffer) {
-            if (buffer->Bytes >= bytes && buffer->Bytes <= bytes * MaxPooledSlack
-                && (best == buffers.end() || buffer->Bytes < best->Bytes))
-                best = buffer;
-        }
-        if (best == buffers.end())
-            return nullptr;
-        void* memory = best->Memory;
-        keptBytes -= best->Bytes;
-        buffers.erase(best);
-        return memory;
-    }
-
-    // Keeps the buffer if there is room, else frees it.
-    void Give(void* memory, size_t bytes)
-    {
-        if (keptBytes + bytes > MaxPooledBytesPerThread) {
-            std::free(memory);
-            return;
-        }
-        buffers.push_back({memory, bytes});
-        keptBytes += bytes;
-    }
-
-private:
-    std::vector<CPooledBuffer> buffers;
-    size_t keptBytes = 0;
-};
-
-// Under AddressSanitizer every buffer is its own allocation, so that a read of a freed blob is caught.
+// Under AddressSanitizer every buffer comes from the allocator, so that a read of a freed blob is caught.
 #ifdef __SANITIZE_ADDRESS__
-constexpr bool IsPoolingOn = false;
+constexpr bool IsMappingOn = false;
 #else
-constexpr bool IsPoolingOn = true;
+constexpr bool IsMappingOn = true;
 #endif
 
-bool isPooled(size_t bytes)
+bool isMapped(size_t bytes)
 {
-    return IsPoolingOn && bytes >= PooledBytes && !isPoolDestroyed;
+    return IsMappingOn && bytes >= MappedBytes;
 }
 
-CBufferPool& threadPool()
+// Aligned to huge pages when it holds some, so that the kernel can back it with them.
+void* mapBuffer(size_t bytes)
 {
-    thread_local CBufferPool pool;
-    return pool;
+    const size_t slack = bytes >= 2 * HugePageBytes ? HugePageBytes : 0;
+    void* const mapping = mmap(nullptr, bytes + slack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED)
+        throw std::bad_alloc();
+    if (slack == 0)
+        return mapping;
+    const auto start = reinterpret_cast<uintptr_t>(mapping);
+    const uintptr_t aligned = (start + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+    if (aligned != start)
+        munmap(mapping, aligned - start);
+    if (const size_t tail = start + slack - aligned; tail != 0)
+        munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+    void* const memory = reinterpret_cast<void*>(aligned);
+    madvise(memory, bytes, MADV_HUGEPAGE);
+    return memory;
 }
 
 // The vector kernels may read a little past the last value.
 size_t allocationBytes(int count)
 {
     const size_t bytes = count * sizeof(float) + XNN_EXTRA_BYTES;
-    const size_t alignment = bytes >= 2 * HugePageBytes ? HugePageBytes : CacheLineBytes;
+    const size_t alignment = bytes >= 2 * HugePageBytes ? HugePageBytes
+        : isMapped(bytes)                               ? SystemPageBytes
+                                                        : CacheLineBytes;
     return (bytes + alignment - 1) / alignment * alignment;
 }
 
 float* allocateData(size_t bytes)
 {
-    if (isPooled(bytes)) {
-        if (void* memory = threadPool().Take(bytes); memory != nullptr)
-            return static_cast<float*>(memory);
-    }
-    const size_t alignment = bytes >= 2 * HugePageBytes ? HugePageBytes : CacheLineBytes;
-    void* memory = std::aligned_alloc(alignment, bytes);
+    if (isMapped(bytes))
+        return static_cast<float*>(mapBuffer(bytes));
+    void* const memory = std::aligned_alloc(CacheLineBytes, bytes);
     if (memory == nullptr)
         throw std::bad_alloc();
-    if (alignment == HugePageBytes)
-        madvise(memory, bytes, MADV_HUGEPAGE);
     return static_cast<float*>(memory);
 }
 
@@ -162,16 +112,10 @@ void forEachChannelRun(const CDnnBlob& whole, std::span<const CDnnBlobPtr> parts
 
 void CDnnBlob::CDataDeleter::operator()(float* values) const
 {
-    if (isPooled(Bytes))
-        threadPool().Give(values, Bytes);
+    if (isMapped(Bytes))
+        munmap(values, Bytes);
     else
         std::free(values);
-}
-
-void CDnnBlob::FreeThreadBuffers()
-{
-    if (IsPoolingOn && !isPoolDestroyed)
-        threadPool().Clear();
 }
 
 CDnnBlob::CDnnBlob(IMathEngine& mathEngine) : mathEngine(mathEngine) {}

@@ -57,12 +57,8 @@ public:
     static void SplitByChannels(const CDnnBlob& whole, std::span<const CDnnBlobPtr> parts);
     static void MergeByChannels(std::span<const CDnnBlobPtr> parts, CDnnBlob& whole);
 
-    // Frees the buffers that the calling thread keeps for its next run. For the end of a thread's share of a page,
-    // so that what a worker kept does not stay while the page goes on without it.
-    static void FreeThreadBuffers();
-
 private:
-    // Large buffers go back to the freeing thread's pool for the blobs of its next run.
+    // Large buffers are mapped by themselves and go back to the system at once.
     struct CDataDeleter {
         CDataDeleter() noexcept : Bytes(0) {}
         explicit CDataDeleter(size_t bytes) noexcept : Bytes(bytes) {}

@@ -52,11 +52,19 @@ CPtr<IRegion> CreateRegionFromShortRects(std::span<const CSRect> rects)
 
 CPtr<IRegion> CreateRegionFromPoints(std::span<const Korv::CPoint> points)
 {
-    // Runs of pixels along the rows make far fewer rectangles to unite than the pixels themselves.
-    std::vector<Korv::CPoint> sorted(points.begin(), points.end());
-    std::ranges::sort(sorted, {}, [](Korv::CPoint point) { return std::pair(point.Y, point.X); });
+    // Runs of pixels along the rows make far fewer rectangles to unite than the pixels themselves. The points are
+    // sorted by row, then column, as single numbers, which is quicker: a component of a page's grid has thousands.
+    const auto key = [](Korv::CPoint point) {
+        return uint64_t{static_cast<uint32_t>(point.Y) ^ 0x80000000U} << 32
+            | (static_cast<uint32_t>(point.X) ^ 0x80000000U);
+    };
+    std::vector<uint64_t> keys(points.size());
+    std::ranges::transform(points, keys.begin(), key);
+    std::ranges::sort(keys);
     std::vector<Korv::CRect> runs;
-    for (const Korv::CPoint point : sorted) {
+    for (const uint64_t pointKey : keys) {
+        const Korv::CPoint point{static_cast<int>(static_cast<uint32_t>(pointKey) ^ 0x80000000U),
+            static_cast<int>(static_cast<uint32_t>(pointKey >> 32) ^ 0x80000000U)};
         if (!runs.empty() && runs.back().Top == point.Y && runs.back().Right >= point.X)
             runs.back().Right = std::max(runs.back().Right, point.X + 1);
         else

@@ -1,7 +1,6 @@
 #include "ObjectsExtraction/Src/Model/CallFrame.h"
 
 #include "ObjectsExtraction/Src/Model/Pools.h"
-#include "Platform/Morlen/DnnBlob.h"
 
 namespace Pagora {
 
@@ -37,12 +36,8 @@ CApiCallMemoryScope::~CApiCallMemoryScope()
 {
     nodePools.reset();
     caller = outerCaller;
-    if (--openScopeCount == 0) {
+    if (--openScopeCount == 0)
         perCallHeap.Destroy();
-        // The buffers that the host's thread kept for the next run of a network are tens of megabytes, and the host
-        // may not ask for another network for a long time.
-        Morlen::CDnnBlob::FreeThreadBuffers();
-    }
 }
 
 } // namespace Pagora

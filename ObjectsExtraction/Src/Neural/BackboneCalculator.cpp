@@ -68,14 +68,9 @@ private:
     }
 };
 
-// The module's allocations of a task go to a heap of its own. The network buffers that the thread kept for its next
-// run are freed at the end: they are a worker's hundred megabytes, and the page goes on without that worker.
+// The module's allocations of a task go to a heap of its own.
 void runWithTemporaryHeap(const std::function<void()>& task)
 {
-    struct CThreadBuffersFreeing {
-        ~CThreadBuffersFreeing() { Morlen::CDnnBlob::FreeThreadBuffers(); }
-    };
-    const CThreadBuffersFreeing threadBuffersFreeing;
     const CTemporaryHeapSwitcher temporaryHeap;
     task();
 }

@@ -24,15 +24,6 @@ CGridMapping::CGridMapping(const Image::ICoordinatesConverter& grid, const Image
         rows.push_back(mapDirectly({0, y}).Y);
 }
 
-Korv::CPoint CGridMapping::Map(Korv::CPoint cell) const
-{
-    const int column = cell.X + 1;
-    const int row = cell.Y + 1;
-    if (0 <= column && column < std::ssize(columns) && 0 <= row && row < std::ssize(rows))
-        return {columns[column], rows[row]};
-    return mapDirectly(cell);
-}
-
 Korv::CPoint CGridMapping::mapDirectly(Korv::CPoint cell) const
 {
     const Korv::CPoint page = grid.ToSource(cell);

@@ -15,7 +15,15 @@ public:
     explicit CGridMapping(
         const Image::ICoordinatesConverter& grid, const Image::ICoordinatesConverter* target = nullptr);
 
-    Korv::CPoint Map(Korv::CPoint cell) const;
+    // Inline, since the pixel-link components map every neighbour of every cell.
+    Korv::CPoint Map(Korv::CPoint cell) const
+    {
+        const int column = cell.X + 1;
+        const int row = cell.Y + 1;
+        if (0 <= column && column < std::ssize(columns) && 0 <= row && row < std::ssize(rows))
+            return {columns[column], rows[row]};
+        return mapDirectly(cell);
+    }
 
 private:
     const Image::ICoordinatesConverter& grid;

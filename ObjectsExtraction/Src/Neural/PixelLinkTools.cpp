@@ -1,41 +1,44 @@
 #include "ObjectsExtraction/Src/Neural/PixelLinkTools.h"
 
-#include <optional>
 #include <unordered_map>
 
 namespace Pagora {
 
 namespace {
 
-// Takes cells of one grid through the page into the grid of the links; empty where the links do not cover them.
+// Takes cells of one grid through the page into the grid of the links, and reads the links there. A mapped cell is
+// its index in a plane of the links, a plain number, because the mapping runs for every neighbour of every cell.
 class CLinksMapping {
 public:
+    // Where the links do not cover a cell.
+    static constexpr int64_t NoCell = -1;
+
     CLinksMapping(const Image::ICoordinatesConverter& grid, const CHeadOutput& links) :
-        mapping(grid, links.Converter.Get()), size(links.Tensor.Size()), covered(size.Area())
+        mapping(grid, links.Converter.Get()), size(links.Tensor.Size()), values(CreateVolumeView(links)),
+        covered(size.Area())
     {
         // Looked up for every neighbour of every cell, which the region's own test would make slow.
         ForEachPositionInRegion(links, [&](int row, int column) { covered[row * size.Width + column] = true; });
     }
 
-    std::optional<Korv::CPoint> Map(Korv::CPoint cell) const
+    int64_t Map(Korv::CPoint cell) const
     {
         const Korv::CPoint mapped = mapping.Map(cell);
-        if (mapped.X < 0 || mapped.X >= size.Width || mapped.Y < 0 || mapped.Y >= size.Height
-            || !covered[mapped.Y * size.Width + mapped.X])
-            return std::nullopt;
-        return mapped;
+        if (mapped.X < 0 || mapped.X >= size.Width || mapped.Y < 0 || mapped.Y >= size.Height)
+            return NoCell;
+        const int64_t index = int64_t{mapped.Y} * size.Width + mapped.X;
+        return covered[index] ? index : NoCell;
     }
+
+    // The link from a mapped cell towards its neighbour in the direction.
+    float Link(int direction, int64_t cell) const { return values.Data()[direction * values.PlaneSize() + cell]; }
 
 private:
     const CGridMapping mapping;
     const Korv::CSize size;
+    const CVolumeView<const float> values;
     std::vector<bool> covered;
 };
-
-float getLink(const CVolumeView<const float>& links, int direction, Korv::CPoint cell)
-{
-    return links(cell.X, cell.Y, direction);
-}
 
 // Grows pixel-list components of the MultiClassObjects grid by the free candidates that the Links head ties to them.
 // Each pass looks only from the pixels that earlier passes have not looked from, so every pixel's neighbourhood is
@@ -45,8 +48,8 @@ public:
     CComponentsGrowth(const CObjectDetectionHeadsResults& heads, float threshold,
         std::span<const Korv::CPoint> candidates, const std::vector<CPixelList>& components) :
         grid(*heads.Get(TObjectDetectionHeadType::MultiClassObjects).Converter),
-        links(heads.Get(TObjectDetectionHeadType::Links)), linkValues(CreateVolumeView(links)), toLinks(grid, links),
-        threshold(threshold), freeCells(getFreeCandidatePoints(candidates, components)),
+        toLinks(grid, heads.Get(TObjectDetectionHeadType::Links)), threshold(threshold),
+        freeCells(getFreeCandidatePoints(candidates, components)),
         processed(grid.GetTargetSize().Height, grid.GetTargetSize().Width)
     {}
 
@@ -54,16 +57,19 @@ public:
     bool GrowOnce(std::vector<CPixelList>& components)
     {
         CProposals proposals;
+        firstUnprocessed.resize(components.size());
         for (int component = 0; component < std::ssize(components); ++component) {
-            for (const Korv::CPoint pixel : components[component]) {
-                if (!processed.Has(pixel)) {
-                    proposeNeighbours(component, pixel, proposals);
-                    processed.Set(pixel);
+            const CPixelList& pixels = components[component];
+            for (size_t index = firstUnprocessed[component]; index < pixels.size(); ++index) {
+                if (!processed.Has(pixels[index])) {
+                    proposeNeighbours(component, pixels[index], proposals);
+                    processed.Set(pixels[index]);
                 }
             }
+            firstUnprocessed[component] = pixels.size();
         }
-        for (const auto& [point, offers] : proposals.Points()) {
-            const int winner = getStrongestOffer(offers).Component;
+        for (const auto& [point, offer] : proposals.Points()) {
+            const int winner = offer.Component;
             Korv::Assert(0 <= winner && winner < std::ssize(components));
             components[winner].push_back(point);
             freeCells.Set(point, false);
@@ -76,7 +82,8 @@ private:
         int Component;
         float Strength;
     };
-    // The candidates offered in a pass, in the order in which they were first offered, each with its offers.
+    // The candidates offered in a pass, in the order in which they were first offered, each with the first of its
+    // strongest offers, which is the one of the lowest component among equals.
     class CProposals {
     public:
         void Add(Korv::CPoint point, const COffer& offer)
@@ -84,23 +91,24 @@ private:
             const auto [entry, isNew] = indices.try_emplace(
                 int64_t{point.Y} << 32 | static_cast<uint32_t>(point.X), static_cast<int>(points.size()));
             if (isNew)
-                points.emplace_back(point, std::vector<COffer>());
-            points[entry->second].second.push_back(offer);
+                points.emplace_back(point, offer);
+            else if (COffer& best = points[entry->second].second; offer.Strength > best.Strength)
+                best = offer;
         }
-        const std::vector<std::pair<Korv::CPoint, std::vector<COffer>>>& Points() const { return points; }
+        const std::vector<std::pair<Korv::CPoint, COffer>>& Points() const { return points; }
 
     private:
-        std::vector<std::pair<Korv::CPoint, std::vector<COffer>>> points;
+        std::vector<std::pair<Korv::CPoint, COffer>> points;
         std::unordered_map<int64_t, int> indices;
     };
 
     const Image::ICoordinatesConverter& grid;
-    const CHeadOutput& links;
-    const CVolumeView<const float> linkValues;
     const CLinksMapping toLinks;
     const float threshold;
     CRowBitSets freeCells;
     CRowBitSets processed;
+    // Per component, where the pixels that no pass has looked from begin: components only grow at their ends.
+    std::vector<size_t> firstUnprocessed;
 
     // The candidates that no component holds yet. A component pixel off the grid's rows is an internal error.
     CRowBitSets getFreeCandidatePoints(
@@ -125,34 +133,22 @@ private:
     // pixels in one cell of the links have no shortcut here.
     void proposeNeighbours(int component, Korv::CPoint pixel, CProposals& proposals) const
     {
-        const std::optional<Korv::CPoint> pixelLinks = toLinks.Map(pixel);
-        if (!pixelLinks)
+        const int64_t pixelLinks = toLinks.Map(pixel);
+        if (pixelLinks == CLinksMapping::NoCell)
             return;
         for (int direction = 0; direction < LinkDirectionCount; ++direction) {
             const Korv::CPoint neighbour = pixel + LinkDirectionOffsets[direction];
             if (!freeCells.Has(neighbour))
                 continue;
-            const std::optional<Korv::CPoint> neighbourLinks = toLinks.Map(neighbour);
-            if (!neighbourLinks)
+            const int64_t neighbourLinks = toLinks.Map(neighbour);
+            if (neighbourLinks == CLinksMapping::NoCell)
                 continue;
-            const float strength = std::min(getLink(linkValues, direction, *pixelLinks),
-                getLink(linkValues, GetOppositeLinkDirection(direction), *neighbourLinks));
+            const float strength = std::min(
+                toLinks.Link(direction, pixelLinks), toLinks.Link(GetOppositeLinkDirection(direction), neighbourLinks));
             // Written so that a value that is not a number ties nothing.
             if (strength >= threshold)
                 proposals.Add(neighbour, {component, strength});
         }
-    }
-
-    // The first of the strongest, which is the one of the lowest component among equals.
-    static const COffer& getStrongestOffer(const std::vector<COffer>& offers)
-    {
-        Korv::Assert(!offers.empty());
-        const COffer* best = &offers.front();
-        for (const COffer& offer : offers) {
-            if (offer.Strength > best->Strength)
-                best = &offer;
-        }
-        return *best;
     }
 };
 
@@ -173,7 +169,6 @@ std::vector<Korv::CPtr<Image::IRegion>> ExtractPixelLinkComponents(std::span<con
     const Image::ICoordinatesConverter& converter = Korv::NotNull(seedConverter);
     const Korv::CSize gridSize = converter.GetTargetSize();
     const Korv::CRect gridRect(gridSize);
-    const CVolumeView<const float> linkValues = CreateVolumeView(links);
     const CLinksMapping toLinks(converter, links);
 
     CRowBitSets seedRows(gridSize.Height, gridSize.Width);
@@ -196,20 +191,20 @@ std::vector<Korv::CPtr<Image::IRegion>> ExtractPixelLinkComponents(std::span<con
                 continue;
             visited.Set(point);
             component.push_back(point);
-            const std::optional<Korv::CPoint> pointLinks = toLinks.Map(point);
-            if (!pointLinks)
+            const int64_t pointLinks = toLinks.Map(point);
+            if (pointLinks == CLinksMapping::NoCell)
                 continue;
             for (int direction = 0; direction < LinkDirectionCount; ++direction) {
                 const Korv::CPoint neighbour = point + LinkDirectionOffsets[direction];
                 if (!gridRect.Contains(neighbour) || !seedRows.Has(neighbour) || visited.Has(neighbour))
                     continue;
-                const std::optional<Korv::CPoint> neighbourLinks = toLinks.Map(neighbour);
-                if (!neighbourLinks)
+                const int64_t neighbourLinks = toLinks.Map(neighbour);
+                if (neighbourLinks == CLinksMapping::NoCell)
                     continue;
                 // Two seed cells in one cell of the links have no link between them to test.
-                if (*neighbourLinks == *pointLinks
-                    || (getLink(linkValues, direction, *pointLinks) > threshold
-                        && getLink(linkValues, GetOppositeLinkDirection(direction), *neighbourLinks) > threshold))
+                if (neighbourLinks == pointLinks
+                    || (toLinks.Link(direction, pointLinks) > threshold
+                        && toLinks.Link(GetOppositeLinkDirection(direction), neighbourLinks) > threshold))
                     stack.push_back(neighbour);
             }
         }

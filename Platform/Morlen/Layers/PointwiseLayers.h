@@ -26,6 +26,7 @@ public:
         return inputs[0]->GetDesc();
     }
     void Run(std::span<const CDnnBlobPtr> inputs, CDnnBlob& output) override;
+    bool CanOverwriteFirstInput() const override { return true; }
 
 private:
     TActivationFunction function;
@@ -39,6 +40,7 @@ public:
     bool AcceptsInputCount(int count) const override { return count >= 2; }
     std::optional<CBlobDesc> GetOutputDesc(std::span<const CDnnBlobPtr> inputs) const override;
     void Run(std::span<const CDnnBlobPtr> inputs, CDnnBlob& output) override;
+    bool CanOverwriteFirstInput() const override { return true; }
 };
 
 // The inputs' channels, one after another.

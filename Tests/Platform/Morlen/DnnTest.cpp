@@ -1,7 +1,9 @@
 #include "Platform/Korv/Archive.h"
 #include "Tests/Platform/Morlen/TestNetwork.h"
 
-#include <malloc.h>
+#include <sys/mman.h>
+
+#include <cmath>
 
 namespace Morlen {
 namespace {
@@ -130,29 +132,51 @@ TEST_F(ReusedBuffersTest, ARunDependsOnlyOnItsInput)
     EXPECT_EQ(valuesOf(kept), expected);
 }
 
-TEST_F(ReusedBuffersTest, FreeingTheThreadsBuffersGivesTheirMemoryBack)
+// Whether the memory at the address is still mapped into the process.
+bool isMapped(const void* address)
+{
+    unsigned char residence = 0;
+    void* const page = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(address) / 4096 * 4096);
+    return mincore(page, 1, &residence) == 0;
+}
+
+TEST_F(ReusedBuffersTest, ALargeBufferGoesBackToTheSystemWithItsBlob)
 {
 #ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "Under AddressSanitizer no buffer is kept.";
+    GTEST_SKIP() << "Under AddressSanitizer every buffer comes from the allocator.";
 #endif
-    constexpr size_t BlobBytes = size_t{4} << 20;
     const CBlobDesc desc({1, 1, 1, 512, 512, 1, 4});
-    ASSERT_EQ(desc.BlobSize() * sizeof(float), BlobBytes);
-    const auto bytesInUse = [] {
-        const struct mallinfo2 info = mallinfo2();
-        return info.uordblks + info.hblkhd;
-    };
-
-    // Only what blobs gave back is freed: a blob that lives on keeps its buffer and its values.
+    // A blob that lives on keeps its buffer and its values while another goes.
     const CDnnBlobPtr live = randomBlob(desc);
     const std::vector<float> liveValues = valuesOf(live);
-    randomBlob(desc).reset();
-    const size_t whileKept = bytesInUse();
-    CDnnBlob::FreeThreadBuffers();
-    EXPECT_GE(whileKept, bytesInUse() + BlobBytes);
+    CDnnBlobPtr blob = CDnnBlob::CreateBlob(*engine, desc);
+    const float* const values = blob->GetBuffer().data();
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(values) % (2 << 20), 0U);
+    EXPECT_TRUE(isMapped(values));
+    blob.reset();
+    EXPECT_FALSE(isMapped(values));
     EXPECT_EQ(valuesOf(live), liveValues);
-    EXPECT_EQ(randomBlob(desc)->GetDataSize(), desc.BlobSize());
-    EXPECT_EQ(valuesOf(live), liveValues);
+}
+
+// A sum or an activation writes over an input that nothing else reads, and the result is the same.
+TEST_F(ReusedBuffersTest, AnInputThatIsReadNoMoreTakesTheOutputOfASum)
+{
+    constexpr int Side = 16;
+    dnn.AddLayer(CActivationLayer(TActivationFunction::HardSwish), "swish", {"in"});
+    dnn.AddLayer(CSumLayer(), "sum", {"swish", "in"});
+    dnn.AddLayer(CActivationLayer(TActivationFunction::Sigmoid), "sigmoid", {"sum"});
+    dnn.AddLayer(CSumLayer(), "twice", {"sigmoid", "swish"});
+    dnn.AddLayer(CSinkLayer(), "out", {"twice"});
+    const CDnnBlobPtr input = randomBlob(CBlobDesc({1, 1, 1, Side, Side, 1, 3}));
+    const std::vector<float> inputValues = valuesOf(input);
+
+    std::vector<float> expected;
+    for (const float x : inputValues) {
+        const float swish = x * std::min(std::max(x + 3, 0.F), 6.F) / 6;
+        expected.push_back(1 / (1 + std::exp(-(swish + x))) + swish);
+    }
+    EXPECT_THAT(valuesOf(run(dnn, input)), testing::Pointwise(testing::FloatEq(), expected));
+    EXPECT_EQ(valuesOf(input), inputValues);
 }
 
 } // namespace
