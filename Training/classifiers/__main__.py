@@ -53,6 +53,10 @@ class Group:
     models: list
     pages: int = 240
     unseen_pages: int = 40
+    # Whether the models are also shown what image preprocessing makes of dot-matrix and porous print and of textures,
+    # on the ordinary pages and on so many more pages full of them (a sixth of that for the measures).
+    reworks: bool = False
+    rework_pages: int = 0
 
 
 TEXT, PUNCTUATION = samples.TEXT, samples.PUNCTUATION
@@ -63,6 +67,11 @@ EUROPEAN_PUNCTUATION_SCALE = (-4.0, 6.5, 6.5)
 MARKS_BALANCE = 0.5
 # Vertical text is rare on the generated pages, and chains of letters across horizontal lines are many.
 VERTICAL_BALANCE = 0.5
+# The pages on which image preprocessing has most to do: dot-matrix and porous print and textures, among ordinary text.
+REWORKED_BLOCKS = {"varied_dot_matrix_text": 4, "pored_text": 2, "porous_text": 1, "texture": 3, "paragraphs": 3, "table": 1,
+                   "photograph": 1}
+# Their seeds follow those of the ordinary pages at this distance.
+REWORKED_SEEDS = 30000
 # The elongation above which a CJK fragment is a run of characters rather than a seed.
 CJK_RUN_ELONGATION = 1.5
 
@@ -76,7 +85,10 @@ def _connected(group, text, punctuation, text_target, punctuation_target, script
 GROUPS = [
     Group("Pagora.EuropeanClassifier", {"Latin": 6, "Cyrillic": 1.5, "Greek": 1.5, "Hebrew": 1},
           [Spec("TextSimple", "TextObject", TEXT, EUROPEAN_TEXT_SCALE),
-           Spec("PunctuationSimple", "Punctuator", PUNCTUATION, EUROPEAN_PUNCTUATION_SCALE, balance=MARKS_BALANCE)]),
+           Spec("PunctuationSimple", "Punctuator", PUNCTUATION, EUROPEAN_PUNCTUATION_SCALE, balance=MARKS_BALANCE)],
+          # Shown the reworked pages as well (`reworks=True, rework_pages=60`), the text model rates closed dot-matrix
+          # words higher but short clean words lower, and finds fewer words on forms.
+          ),
     _connected("Pagora.Arabic", "Text.Unified", "Punctuations", "TextObject", "Punctuator", {"Arabic": 1},
                [Spec("TextSingleLevel", "TextObject", TEXT)]),
     _connected("Pagora.Thai", "Text", "Punctuation", "TextObject", "Punctuator", {"Thai": 1}),
@@ -125,7 +137,13 @@ def _collect(group, program, seed, work, unseen):
     first = seed * 100000 + (50000 if unseen else 0)
     seeds = list(range(first, first + count))
     data = samples.collect(program, work / "pages", seeds, _scripts(group, first, count), unseen_fonts=unseen,
-                           per_page=_PER_PAGE)
+                           per_page=_PER_PAGE, reworks=group.reworks)
+    if extra := group.rework_pages // 6 if unseen else group.rework_pages:
+        first += REWORKED_SEEDS
+        seeds = list(range(first, first + extra))
+        data = samples.concatenate(data, samples.collect(
+            program, work / "pages", seeds, _scripts(group, first, extra), unseen_fonts=unseen, per_page=_PER_PAGE,
+            reworks=True, blocks=REWORKED_BLOCKS))
     samples.save(data, path)
     return data
 
