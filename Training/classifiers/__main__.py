@@ -65,6 +65,9 @@ EUROPEAN_PUNCTUATION_SCALE = (-4.0, 6.5, 6.5)
 # Marks are few beside the rest, and many specks look just like them: they weigh more, but not as much as all the rest,
 # or the words' own letters would rate as punctuation too.
 MARKS_BALANCE = 0.5
+# Of the alphabets, whose i-dots, accents, quote strokes, colons, full stops and commas are the size of the specks of
+# textures and of the dots of dot-matrix print, so that for want of context they need more weight to rate as marks.
+EUROPEAN_MARKS_BALANCE = 0.75
 # Vertical text is rare on the generated pages, and chains of letters across horizontal lines are many.
 VERTICAL_BALANCE = 0.5
 # The pages on which image preprocessing has most to do: dot-matrix and porous print and textures, among ordinary text.
@@ -85,7 +88,8 @@ def _connected(group, text, punctuation, text_target, punctuation_target, script
 GROUPS = [
     Group("Pagora.EuropeanClassifier", {"Latin": 6, "Cyrillic": 1.5, "Greek": 1.5, "Hebrew": 1},
           [Spec("TextSimple", "TextObject", TEXT, EUROPEAN_TEXT_SCALE),
-           Spec("PunctuationSimple", "Punctuator", PUNCTUATION, EUROPEAN_PUNCTUATION_SCALE, balance=MARKS_BALANCE)],
+           Spec("PunctuationSimple", "Punctuator", PUNCTUATION, EUROPEAN_PUNCTUATION_SCALE,
+                balance=EUROPEAN_MARKS_BALANCE)],
           # Shown the reworked pages as well (`reworks=True, rework_pages=60`), the text model rates closed dot-matrix
           # words higher but short clean words lower, and finds fewer words on forms.
           ),
