@@ -53,6 +53,10 @@ class Group:
     models: list
     pages: int = 240
     unseen_pages: int = 40
+    # Whether the models are also shown what image preprocessing makes of dot-matrix and porous print and of textures,
+    # on the ordinary pages and on so many more pages full of them (a sixth of that for the measures).
+    reworks: bool = False
+    rework_pages: int = 0
 
 
 TEXT, PUNCTUATION = samples.TEXT, samples.PUNCTUATION
@@ -61,8 +65,16 @@ EUROPEAN_PUNCTUATION_SCALE = (-4.0, 6.5, 6.5)
 # Marks are few beside the rest, and many specks look just like them: they weigh more, but not as much as all the rest,
 # or the words' own letters would rate as punctuation too.
 MARKS_BALANCE = 0.5
+# Of the alphabets, whose i-dots, accents, quote strokes, colons, full stops and commas are the size of the specks of
+# textures and of the dots of dot-matrix print, so that for want of context they need more weight to rate as marks.
+EUROPEAN_MARKS_BALANCE = 0.75
 # Vertical text is rare on the generated pages, and chains of letters across horizontal lines are many.
 VERTICAL_BALANCE = 0.5
+# The pages on which image preprocessing has most to do: dot-matrix and porous print and textures, among ordinary text.
+REWORKED_BLOCKS = {"varied_dot_matrix_text": 4, "pored_text": 2, "porous_text": 1, "texture": 3, "paragraphs": 3, "table": 1,
+                   "photograph": 1}
+# Their seeds follow those of the ordinary pages at this distance.
+REWORKED_SEEDS = 30000
 # The elongation above which a CJK fragment is a run of characters rather than a seed.
 CJK_RUN_ELONGATION = 1.5
 
@@ -76,7 +88,11 @@ def _connected(group, text, punctuation, text_target, punctuation_target, script
 GROUPS = [
     Group("Pagora.EuropeanClassifier", {"Latin": 6, "Cyrillic": 1.5, "Greek": 1.5, "Hebrew": 1},
           [Spec("TextSimple", "TextObject", TEXT, EUROPEAN_TEXT_SCALE),
-           Spec("PunctuationSimple", "Punctuator", PUNCTUATION, EUROPEAN_PUNCTUATION_SCALE, balance=MARKS_BALANCE)]),
+           Spec("PunctuationSimple", "Punctuator", PUNCTUATION, EUROPEAN_PUNCTUATION_SCALE,
+                balance=EUROPEAN_MARKS_BALANCE)],
+          # Shown the reworked pages as well (`reworks=True, rework_pages=60`), the text model rates closed dot-matrix
+          # words higher but short clean words lower, and finds fewer words on forms.
+          ),
     _connected("Pagora.Arabic", "Text.Unified", "Punctuations", "TextObject", "Punctuator", {"Arabic": 1},
                [Spec("TextSingleLevel", "TextObject", TEXT)]),
     _connected("Pagora.Thai", "Text", "Punctuation", "TextObject", "Punctuator", {"Thai": 1}),
@@ -125,7 +141,13 @@ def _collect(group, program, seed, work, unseen):
     first = seed * 100000 + (50000 if unseen else 0)
     seeds = list(range(first, first + count))
     data = samples.collect(program, work / "pages", seeds, _scripts(group, first, count), unseen_fonts=unseen,
-                           per_page=_PER_PAGE)
+                           per_page=_PER_PAGE, reworks=group.reworks)
+    if extra := group.rework_pages // 6 if unseen else group.rework_pages:
+        first += REWORKED_SEEDS
+        seeds = list(range(first, first + extra))
+        data = samples.concatenate(data, samples.collect(
+            program, work / "pages", seeds, _scripts(group, first, extra), unseen_fonts=unseen, per_page=_PER_PAGE,
+            reworks=True, blocks=REWORKED_BLOCKS))
     samples.save(data, path)
     return data
 

@@ -26,6 +26,15 @@ _IGNORED = (Kind.HANDWRITTEN_WORD, Kind.HANDWRITTEN_LINE, Kind.SIGNATURE, Kind.S
 _INSIDE, _OUTSIDE = 0.8, 0.2
 # Marks are smaller across the line than this share of their word.
 _MARK_HEIGHT = 0.45
+# What image preprocessing does to a page before its words are built again, by the finish of the text that it is for:
+# it joins the dots of dot-matrix print, widens the ink when it asks whether a group of dots reads as text, and repairs
+# porous print. Textures go through the same, as what must not come out of it as text.
+_REWORKS = {"closed": "dot-matrix", "dilated": "dot-matrix", "repaired": "porous"}
+# Around a reworked line, this share of its height is looked at too.
+_REWORK_MARGIN = 0.5
+# A reworked page gives all its text and at most this share of a page's candidates of the rest, which are mostly the
+# specks of textures.
+_REWORK_SHARE = 0.25
 
 
 @dataclasses.dataclass
@@ -46,12 +55,14 @@ def binarised(page):
     return gray >= 128
 
 
-def write_pages(folder, seeds, scripts, unseen_fonts, inches=(8.27, 5.85)):
-    """Writes each page as a binary PBM, and gives the lines for the shapes program and the pages' labels."""
+def write_pages(folder, seeds, scripts, unseen_fonts, inches=(8.27, 5.85), blocks=None):
+    """Writes each page as a binary PBM, and gives the lines for the shapes program and the pages' labels. `blocks`
+    gives the odds of the blocks when not those of an ordinary page."""
     folder.mkdir(parents=True, exist_ok=True)
     lines, labels, page_scripts = [], [], []
+    recipe = Recipe(inches=inches, unseen_fonts=unseen_fonts, **({"blocks": blocks} if blocks else {}))
     for seed, script in zip(seeds, scripts):
-        page = generate_page(seed, Recipe(script=script, inches=inches, unseen_fonts=unseen_fonts))
+        page = generate_page(seed, dataclasses.replace(recipe, script=script))
         path = folder / f"{seed}.pbm"
         Image.fromarray(binarised(page)).save(path)
         lines.append(f"{path} {page.resolution} {SCRIPT_NUMBERS[script]}")
@@ -150,6 +161,26 @@ def label_page(places, page_labels, script=None):
     return labels
 
 
+def rework_zones(page_labels):
+    """For each rework that the page calls for, the boxes in which its candidates are kept."""
+    textures = [label.rect for label in page_labels if label.kind is Kind.TEXTURE]
+    zones = {}
+    for rework, finish in _REWORKS.items():
+        lines = [label.rect for label in page_labels if label.kind is Kind.LINE and label.finish == finish]
+        if lines or textures and finish == "dot-matrix":
+            grown = []
+            for left, top, right, bottom in lines:
+                margin = _REWORK_MARGIN * (bottom - top)
+                grown.append((left - margin, top - margin, right + margin, bottom + margin))
+            zones[rework] = np.array(grown + textures, np.float64).reshape(-1, 4)
+    return zones
+
+
+def _inside(rects, zones):
+    return ((rects[:, None, 0] >= zones[None, :, 0]) & (rects[:, None, 1] >= zones[None, :, 1])
+            & (rects[:, None, 2] <= zones[None, :, 2]) & (rects[:, None, 3] <= zones[None, :, 3])).any(axis=1)
+
+
 def _run(task):
     return task[0](*task[1:])
 
@@ -163,32 +194,47 @@ def in_chunks(work, folder, seeds, scripts, unseen_fonts, *more, workers=4, chun
         return pool.map(_run, tasks)
 
 
-def _collect_chunk(folder, seeds, scripts, unseen_fonts, program, per_page):
-    lines, page_labels, _ = write_pages(folder, seeds, scripts, unseen_fonts)
-    header, table = run_shapes(program, lines)
+def _collect_chunk(folder, seeds, scripts, unseen_fonts, program, per_page, reworks, blocks):
+    lines, page_labels, _ = write_pages(folder, seeds, scripts, unseen_fonts, blocks=blocks)
+    # The reworked pages follow the pages, each keeping only what lies in its zones.
+    reworked = [(page, rework, zones) for page in range(len(lines) if reworks else 0)
+                for rework, zones in rework_zones(page_labels[page]).items()]
+    header, table = run_shapes(program, lines + [f"{lines[page]} {rework}" for page, rework, _ in reworked])
     for line in lines:
         pathlib.Path(line.split()[0]).unlink()
     generator = np.random.default_rng(seeds[0])
     parts = []
-    for page in range(len(lines)):
-        rows = table[table[:, 0] == page]
+    for number, page in enumerate([*range(len(lines)), *(page for page, _, _ in reworked)]):
+        rows = table[table[:, 0] == number]
+        if number >= len(lines):
+            rows = rows[_inside(rows[:, 4:8], reworked[number - len(lines)][2])]
         labels = label_page(rows, page_labels[page], scripts[page])
-        kept = np.sort(generator.permutation(np.flatnonzero(labels != UNSURE))[:per_page])
+        if number < len(lines):
+            kept = np.sort(generator.permutation(np.flatnonzero(labels != UNSURE))[:per_page])
+        else:
+            rest = generator.permutation(np.flatnonzero((labels != UNSURE) & (labels != TEXT)))
+            kept = np.sort(np.concatenate((np.flatnonzero(labels == TEXT), rest[: int(_REWORK_SHARE * per_page)])))
         rows = rows[kept]
         rows[:, 0] = seeds[page]
         parts.append((rows, labels[kept], _kinds(rows[:, 4:8], page_labels[page])))
     return header, parts
 
 
-def collect(program, folder, seeds, scripts, unseen_fonts=False, per_page=3000):
-    """The labelled candidates of the pages, at most so many of each, in the order of the seeds."""
-    results = in_chunks(_collect_chunk, folder, seeds, scripts, unseen_fonts, program, per_page)
+def collect(program, folder, seeds, scripts, unseen_fonts=False, per_page=3000, reworks=False, blocks=None):
+    """The labelled candidates of the pages, at most so many of each, in the order of the seeds; with `reworks`, also
+    those of the reworked pages that the pages call for."""
+    results = in_chunks(_collect_chunk, folder, seeds, scripts, unseen_fonts, program, per_page, reworks, blocks)
     header = results[0][0]
     rows = np.concatenate([part[0] for _, parts in results for part in parts])
     labels = np.concatenate([part[1] for _, parts in results for part in parts])
     kinds = np.concatenate([part[2] for _, parts in results for part in parts])
     count = (len(header) - 8) // 2
     return Samples(header[8 : 8 + count], rows[:, :8], rows[:, 8 : 8 + count], rows[:, 8 + count :], labels, kinds)
+
+
+def concatenate(first, second):
+    return Samples(first.keys, *(np.concatenate((getattr(first, name), getattr(second, name)))
+                                 for name in ("places", "features", "cjk_features", "labels", "kinds")))
 
 
 def save(samples, path):

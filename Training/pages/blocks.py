@@ -103,6 +103,21 @@ def porous_text(sheet):
     paragraphs(sheet, random_style(sheet, sheet.chance.log_uniform(10, 30), "porous"))
 
 
+def varied_dot_matrix_text(sheet):
+    """Dot-matrix print of any printer: from 7 to 13 pins to the em, and from dots that touch to dots of a third of
+    their pitch."""
+    style = random_style(sheet, sheet.chance.uniform(10, 16), "dot-matrix")
+    pins, dot_size = sheet.chance.uniform(7, 13), sheet.chance.uniform(0.45, 1.1)
+    paragraphs(sheet, dataclasses.replace(style, pins=pins, dot_size=dot_size))
+
+
+def pored_text(sheet):
+    """Porous print whose pores are small holes in heavy strokes, rather than cracks."""
+    style = random_style(sheet, sheet.chance.log_uniform(10, 30), "porous")
+    weight = round(style.size * sheet.chance.uniform(0, 0.05))
+    paragraphs(sheet, dataclasses.replace(style, pores="holes", extra_weight=weight))
+
+
 def contents(sheet):
     """Entries joined to their page numbers by dotted leaders."""
     chance = sheet.chance
@@ -247,6 +262,8 @@ BLOCKS = {
         headline,
         dot_matrix_text,
         porous_text,
+        varied_dot_matrix_text,
+        pored_text,
         contents,
         vertical_text,
         skewed_text,

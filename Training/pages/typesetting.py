@@ -23,6 +23,8 @@ class Style:
     capitals: bool = False
     space: float = 1.0  # Relative to the font's own.
     dot_size: float = 0.8  # Of dot-matrix print, relative to the pitch of the dots.
+    pins: float = 12  # Dots to the em of dot-matrix print in the alphabets; half as many again in other scripts.
+    pores: str = "grain"  # Of porous print: "grain" cracks the strokes, "holes" punches small pores into them.
     emphasis: tuple = ()  # Faces that an occasional word is set in.
 
     @property
@@ -78,8 +80,19 @@ def handwriting_style(sheet):
 
 
 def _with_pores(coverage, style, chance):
+    if style.pores == "holes":
+        return _with_holes(coverage, style, chance)
     grain = clouds(chance, coverage.shape, max(1.2, style.size / 30))
     return coverage * (grain > 0.6 - 0.3 * style.dot_size)
+
+
+def _with_holes(coverage, style, chance):
+    """Worn ribbon or dry toner: small square pores inside the strokes, each with ink all around it."""
+    side = max(2, round(style.size / 40))
+    inner = cv2.erode((coverage > 128).view(np.uint8), np.ones((side + 2, side + 2), np.uint8), anchor=(1, 1))
+    spots = (chance.arrays.random(coverage.shape) < style.dot_size / (3 * side * side)) & (inner > 0)
+    pores = cv2.dilate(spots.view(np.uint8), np.ones((side, side), np.uint8), anchor=(0, 0))
+    return np.where(pores > 0, 0, coverage).astype(coverage.dtype)
 
 
 def _as_if_handwritten(coverage, style, chance):
@@ -119,7 +132,7 @@ def _render(font, text, mode):
 
 def _set_in_dots(token, face, style):
     """What a pin printer gives: the font hinted for a coarse grid, with a dot for each of its pixels."""
-    pins_to_the_em = 12 if style.script in ("Latin", "Cyrillic", "Greek", "Hebrew") else 18
+    pins_to_the_em = style.pins * (1 if style.script in ("Latin", "Cyrillic", "Greek", "Hebrew") else 1.5)
     pitch = max(3, round(style.size / pins_to_the_em))
     font = face.sized(max(9, round(style.size / pitch)))
     pins, left, top = _render(font, str(token), "1")

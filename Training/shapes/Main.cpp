@@ -6,7 +6,10 @@
 //     pagora-shapes --lines MODELS < pages.txt > lines.tsv
 //     pagora-shapes --symbols MODELS < pages.txt > symbols.tsv
 //
-// Each line of the input names a binary page (PBM, P4), its resolution and its script (a `TTextGraphicsType` number).
+// Each line of the input names a binary page (PBM, P4), its resolution and its script (a `TTextGraphicsType` number),
+// and may end with a rework that the page goes through first, as image preprocessing would do it to the whole page:
+// `closed` joins the dots of dot-matrix print, `dilated` widens the ink and leaves out the dots, as the texture search
+// does before it asks whether a group of dots reads as text, and `repaired` closes and fills the pores of porous print.
 // Each line of the output is one candidate: the page's number in the input, its orientation (0 along rows, 1 along
 // columns), its polarity, the stage that made it, its rectangle (left, top, right, bottom), the features of its shape
 // as the classifiers of separate-letter scripts see it, then as the classifiers of CJK runs see it. With `--lines` the
@@ -20,6 +23,10 @@
 #include "ObjectsExtraction/Src/Model/CallFrame.h"
 #include "ObjectsExtraction/Src/Model/Lists.h"
 #include "ObjectsExtraction/Src/Model/ModuleMemory.h"
+#include "ObjectsExtraction/Src/Preprocessing/MatrixPrinter/MatrixPrinterExpert.h"
+#include "ObjectsExtraction/Src/Preprocessing/Porous/PorousTextExpert.h"
+#include "ObjectsExtraction/Src/Preprocessing/Texture/TextureCell.h"
+#include "ObjectsExtraction/Src/Preprocessing/Texture/TextureRegionDecision.h"
 #include "ObjectsExtraction/Src/Raster/RasterComponentsExtractor.h"
 #include "ObjectsExtraction/Src/Text/LineFeatures.h"
 #include "ObjectsExtraction/Src/Text/LinesBuilder.h"
@@ -27,7 +34,9 @@
 #include "Platform/Classification/ClassifiersManager.h"
 #include "Platform/Classification/FeaturesCalculator.h"
 #include "Platform/Image/ImageLines.h"
+#include "Toolset/Images/Regions.h"
 #include "Toolset/Images/RleImagesCutter.h"
+#include "Toolset/Images/RleMorphology.h"
 
 #include <fstream>
 #include <iostream>
@@ -54,6 +63,8 @@ struct CPageEntry {
     std::string Path;
     int Resolution = 0;
     TTextGraphicsType Script = TTextGraphicsType::Latin;
+    // Empty for the page as it is, else the name of a rework.
+    std::string Rework;
 };
 
 // A binary page in the plain P4 form: a header of magic, width and height, then rows of bits, 1 for black.
@@ -92,6 +103,24 @@ Korv::CPtr<Image::IImage> readPage(const std::string& path, int resolution)
     return image;
 }
 
+// The page as image preprocessing would leave it, with the same lengths as the module's own steps.
+Korv::CPtr<const Image::IImage> reworkPage(const Image::IImage& image, const CPageEntry& page)
+{
+    if (page.Rework.empty())
+        return &image;
+    if (page.Rework == "closed") {
+        const int length = std::max(1, page.Resolution / 72);
+        return CloseImageInsideRegion(image, *CreateRegionFromRect(Image::GetImageRect(image)), length);
+    }
+    if (page.Rework == "dilated")
+        return DilateHorizontally(image, CTextureSizes::ForResolution(page.Resolution).Dilation);
+    if (page.Rework == "repaired") {
+        const CPorousTextExpert expert(false, image, page.Script);
+        return UniteRleImages(image, *expert.ProcessPorousStrokes(image, false));
+    }
+    throw std::runtime_error("There is no rework named '" + page.Rework + "'.");
+}
+
 std::vector<std::string> shapeKeys()
 {
     std::vector<std::string> keys = CFeatureInfo::GetGroupKeys(GeometricFeaturesGroup);
@@ -125,7 +154,12 @@ public:
     {
         const int resolution = page.Resolution;
         for (const bool inverted : {false, true}) {
-            const CRasterComponentsList components = CRasterComponentsExtractor(image, inverted).Extract();
+            CRasterComponentsList components = CRasterComponentsExtractor(image, inverted).Extract();
+            if (page.Rework == "dilated") {
+                const int dotLimit = GetSmallComponentLimit(resolution);
+                components.DeleteIf(
+                    [dotLimit](const CRasterComponentListNode& node) { return node.Rect().LongerSide() <= dotLimit; });
+            }
             for (const TOrientation orientation : BothOrientations) {
                 for (const CRasterComponentListNode& component : components) {
                     const CWordFragmentListNode::CPtr fragment =
@@ -295,11 +329,11 @@ void writeAll(const Writer& writer)
         std::istringstream fields(line);
         CPageEntry page;
         int script = 0;
-        fields >> page.Path >> page.Resolution >> script;
+        fields >> page.Path >> page.Resolution >> script >> page.Rework;
         page.Script = static_cast<TTextGraphicsType>(script);
         const CApiCallFrame frame;
         const Korv::CPtr<Image::IImage> image = readPage(page.Path, page.Resolution);
-        writer.WritePage(pageNumber, *image, page);
+        writer.WritePage(pageNumber, *reworkPage(*image, page), page);
     }
 }
 

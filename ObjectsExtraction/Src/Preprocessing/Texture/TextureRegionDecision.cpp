@@ -165,7 +165,7 @@ bool CTextureRegionDecider::isTextLikeGroup(const Image::IRegion& group) const
     if (components.Count() < MinGroupComponents)
         return false;
 
-    const int smallLimit = std::max(SmallComponentSize.ToPixels(context.Resolution), MinSmallComponentPixels);
+    const int smallLimit = GetSmallComponentLimit(context.Resolution);
     int64_t smallArea = 0;
     int64_t largeArea = 0;
     components.DeleteIf([&](const CRasterComponentListNode& node) {
@@ -244,6 +244,11 @@ CWordFragmentsList CTextureRegionDecider::buildClassifiedWords(const CRasterComp
 }
 
 } // namespace
+
+int GetSmallComponentLimit(int resolution)
+{
+    return std::max(SmallComponentSize.ToPixels(resolution), MinSmallComponentPixels);
+}
 
 bool IsCleanDotCell(bool isAggressiveMode, const CTextureCell& cell)
 {

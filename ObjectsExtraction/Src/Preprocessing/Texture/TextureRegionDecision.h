@@ -17,6 +17,9 @@ struct CTextureSearchImages {
 void DecideTextureRegions(const CTextureSearchContext& context, const CTextureSearchImages& images,
     const CTextureCells& cells, ITextureRegions& regions);
 
+// The longer side up to which a component of the dilated image is a dot, left out when a group's words are built.
+int GetSmallComponentLimit(int resolution);
+
 // A fine cell of clean dots, rather than of a screen whose dots run together.
 bool IsCleanDotCell(bool isAggressiveMode, const CTextureCell& cell);
 
