@@ -102,6 +102,18 @@ public:
         return count;
     }
 
+    // The same, but the count stops as soon as it reaches `limit`: for tests that only ask whether a line holds that
+    // many black pixels, which on a dense line need not walk every stroke.
+    constexpr int CountBlackUpTo(int left, int right, int limit) const
+    {
+        int count = 0;
+        for (const CRleStroke* stroke = FirstEndingAfter(left);
+             count < limit && left < right && stroke != terminator && stroke->Start < right; ++stroke) {
+            count += std::min<int>(stroke->End, right) - std::max<int>(stroke->Start, left);
+        }
+        return count;
+    }
+
     friend constexpr bool operator==(CRleLine a, CRleLine b)
     {
         return std::equal(a.begin(), a.end(), b.begin(), b.end());

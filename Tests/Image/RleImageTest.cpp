@@ -63,4 +63,18 @@ TEST(RleImage, IteratorWalksBoundariesAndNotesLeavingTheLine)
     EXPECT_THROW(CRleStrokesIterator(CRleLine(nullptr, nullptr)), Korv::CInternalError);
 }
 
+TEST(RleImage, CountUpToALimitAgreesWithTheFullCountBelowIt)
+{
+    const CRleLineBuffer buffer{{0, 2}, {3, 8}, {9, 10}, {18, 25}};
+    const CRleLine line = buffer.Line();
+    for (const auto& [left, right] : {std::pair{0, 30}, {1, 4}, {5, 19}, {8, 9}, {6, 6}, {20, 10}}) {
+        const int full = line.CountBlack(left, right);
+        for (int limit = 0; limit <= full + 1; ++limit) {
+            const int counted = line.CountBlackUpTo(left, right, limit);
+            EXPECT_TRUE(counted == full || (limit <= counted && counted < full))
+                << left << ".." << right << " up to " << limit << ": " << counted;
+        }
+    }
+}
+
 } // namespace

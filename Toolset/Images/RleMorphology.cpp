@@ -105,6 +105,11 @@ CPtr<IImage> IntersectRleImages(const IImage& a, const IImage& b)
     return combineImages(a, b, TRleOperation::Intersection);
 }
 
+CPtr<IImage> XorRleImages(const IImage& a, const IImage& b)
+{
+    return combineImages(a, b, TRleOperation::SymmetricDifference);
+}
+
 CPtr<const IImage> RemoveShortStrokes(const IImage& image, int length)
 {
     return moveStrokeEnds(

@@ -23,6 +23,8 @@ inline void IntersectRleLines(CRleLine a, CRleLine b, CRleLineBuffer& result)
 // The two must agree in size and resolution.
 Korv::CPtr<Image::IImage> UniteRleImages(const Image::IImage& a, const Image::IImage& b);
 Korv::CPtr<Image::IImage> IntersectRleImages(const Image::IImage& a, const Image::IImage& b);
+// The pixels that are black in exactly one of the two.
+Korv::CPtr<Image::IImage> XorRleImages(const Image::IImage& a, const Image::IImage& b);
 
 // Keeps the strokes that are longer than the length.
 Korv::CPtr<const Image::IImage> RemoveShortStrokes(const Image::IImage& image, int length);

@@ -4,6 +4,7 @@
 #include "ObjectsExtraction/Src/Model/CallFrame.h"
 #include "ObjectsExtraction/Src/Pipeline/ObjectsExtractor.h"
 #include "ObjectsExtraction/Src/Pipeline/PageAreas.h"
+#include "Platform/Image/ImageLines.h"
 #include "Toolset/Images/ImageFunctions.h"
 #include "Toolset/Images/ImageMargins.h"
 #include "Toolset/Images/ImageTransforms.h"
@@ -54,6 +55,15 @@ Korv::CPtr<const Image::IImage> makePreparedImage(
     if (!region->IsEmpty())
         prepared = UniteRleImages(*prepared, *InvertImage(Korv::NotNull(zonesImage.GetImage()), *region));
     return prepared;
+}
+
+int64_t countStrokes(const Image::IImage& image)
+{
+    const Image::CRleImageReader reader(image);
+    int64_t count = 0;
+    for (int y = 0; y < reader.Height(); ++y)
+        count += reader.Line(y).StrokeCount();
+    return count;
 }
 
 } // namespace
@@ -149,9 +159,22 @@ void CObjectsExtractor::ExtractTransposedImage()
     if (data.PreparedImage == nullptr)
         ExtractPreparedImage();
 
+    // The prepared image differs from the working image where black separators, inverted zones and specks were. When
+    // the working image has been transposed already and those differences are few, as on most pages, only they are
+    // transposed; on a page of noise, where the specks are most of the page, the prepared image itself is.
+    constexpr int MaxDifferenceShare = 4;
+    const Image::IImage* const transposedWorking = data.TransposedWorkingImage.Get();
+    Korv::CPtr<const Image::IImage> transposedDifferences;
+    if (transposedWorking != nullptr && data.WorkingImage->GetInfo() == data.PreparedImage->GetInfo()) {
+        const Korv::CPtr<const Image::IImage> differences = XorRleImages(*data.PreparedImage, *data.WorkingImage);
+        if (MaxDifferenceShare * countStrokes(*differences) <= countStrokes(*data.PreparedImage))
+            transposedDifferences = TransposeBWImage(*differences);
+    }
+
     const CResultHeapSwitcher resultHeap;
     Korv::Assert(data.TransposedImage == nullptr);
-    data.TransposedImage = TransposeBWImage(*data.PreparedImage);
+    data.TransposedImage = transposedDifferences != nullptr ? XorRleImages(*transposedWorking, *transposedDifferences)
+                                                            : TransposeBWImage(*data.PreparedImage);
 }
 
 void CObjectsExtractor::EnsureColorWorkingImage()

@@ -38,7 +38,8 @@ void removeSmallerThan(int minSize, CRasterComponentsList& components, CRasterCo
 // Scans the whole image and remembers the area of every stroke.
 class CRasterComponentsLabeller {
 public:
-    explicit CRasterComponentsLabeller(const Image::IImage& image);
+    // Without the strokes kept, only the components can be made.
+    CRasterComponentsLabeller(const Image::IImage& image, TLineKeeping keeping);
 
     // Areas smaller than the minimum size get no component, and their strokes stay out of the image.
     CRasterComponentsList CreateComponents(bool isInverted, int minSize);
@@ -52,10 +53,11 @@ private:
     };
 
     Image::CImageInfo info;
-    CConnectedAreasExtractor<CLabel> scan{{}, TLineKeeping::Buffered};
+    CConnectedAreasExtractor<CLabel> scan;
 };
 
-CRasterComponentsLabeller::CRasterComponentsLabeller(const Image::IImage& image) : info(image.GetInfo())
+CRasterComponentsLabeller::CRasterComponentsLabeller(const Image::IImage& image, TLineKeeping keeping) :
+    info(image.GetInfo()), scan({}, keeping)
 {
     const Image::CRleImageReader reader(image);
     for (int y = 0; y < reader.Height(); ++y)
@@ -115,12 +117,21 @@ CRasterComponentsList CRasterComponentsExtractor::Extract() const
 
 CComponentsWithRasters CRasterComponentsExtractor::ExtractWithRasters() const
 {
-    CRasterComponentsLabeller labeller(*image);
+    CRasterComponentsLabeller labeller(*image, TLineKeeping::Buffered);
     // Specks, which are most of the areas of a noisy page, never become components.
     CRasterComponentsList components = labeller.CreateComponents(isInverted, minKeptSize());
     CRasterComponentsList removed;
     thinOut(components, removed);
     return {std::move(components), labeller.BuildExtendedRleImage(removed)};
+}
+
+CRasterComponentsList CRasterComponentsExtractor::ExtractInStartOrder() const
+{
+    CRasterComponentsLabeller labeller(*image, TLineKeeping::None);
+    CRasterComponentsList components = labeller.CreateComponents(isInverted, minKeptSize());
+    CRasterComponentsList removed;
+    thinOut(components, removed);
+    return components;
 }
 
 int CRasterComponentsExtractor::minKeptSize() const

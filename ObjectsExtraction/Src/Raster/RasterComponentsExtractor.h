@@ -44,6 +44,8 @@ public:
     CRasterComponentsList Extract() const;
     // The same components, roughly in the order in which they start.
     CComponentsWithRasters ExtractWithRasters() const;
+    // Those same components without their run-length image, which costs the memory of every stroke of the page.
+    CRasterComponentsList ExtractInStartOrder() const;
 
     // In pixels.
     int GetMinComponentSize() const { return Params.MinComponentSize.ToPixels(resolution); }

@@ -4,6 +4,8 @@
 #include "Toolset/Images/ImageTransforms.h"
 #include "Toolset/Images/RleMorphology.h"
 
+#include <numeric>
+
 namespace Pagora {
 namespace {
 
@@ -25,8 +27,8 @@ constexpr CLineRules BesideText{.MinBlackShare{2, 3}, .MinPixelsPerStroke = 10, 
 // Walks over the lines of an image, away from a range of them, and looks at one span of each.
 class CEdgeScanner {
 public:
-    CEdgeScanner(const Image::IImage& image, CInterval span, const CLineRules& rules) :
-        reader(image), span(span), rules(rules)
+    CEdgeScanner(const Image::IImage& image, const CLineBlackCounts* counts, CInterval span, const CLineRules& rules) :
+        reader(image), counts(counts), span(span), rules(rules)
     {}
 
     CInterval FindBlackEdges(CInterval lines, int maxMisses) const
@@ -43,6 +45,7 @@ public:
 
 private:
     Image::CRleImageReader reader;
+    const CLineBlackCounts* counts;
     CInterval span;
     const CLineRules& rules;
 
@@ -66,10 +69,18 @@ private:
         return examined - misses;
     }
 
+    // A nearly white line has fewer than one black pixel for each speck's worth of the span. Where no such line is
+    // near, as on noise, the scan runs to the image border: the block counts settle most lines, and the strokes of the
+    // others are counted only as far as the test needs.
     std::optional<int> findWhiteLine(int first, int step) const
     {
+        Korv::Assert(counts != nullptr);
+        const int blackOfNonWhiteLine = (span.Length() + rules.PixelsPerSpeck - 1) / rules.PixelsPerSpeck;
         for (int y = first; hasLine(y); y += step) {
-            if (countBlack(y) * rules.PixelsPerSpeck < span.Length())
+            if (counts->AtLeast(y, span.Begin, span.End) >= blackOfNonWhiteLine)
+                continue;
+            if (counts->AtMost(y, span.Begin, span.End) < blackOfNonWhiteLine
+                || reader.Line(y).CountBlackUpTo(span.Begin, span.End, blackOfNonWhiteLine) < blackOfNonWhiteLine)
                 return y;
         }
         return std::nullopt;
@@ -78,13 +89,18 @@ private:
 
 // Moves the four sides of a rectangle outward, each scanned over the rectangle's own extent.
 template<class FindEdges>
-CSRect expand(const CSRect& rect, const CLineImages& images, TOrientation orientation, FindEdges findEdges)
+CSRect expand(const CSRect& rect, const CLineImages& images, const CLineImagesBlackCounts* counts,
+    TOrientation orientation, FindEdges findEdges)
 {
+    const auto countsOf = [counts](TOrientation which) {
+        return counts != nullptr && (*counts)[which].has_value() ? &*(*counts)[which] : nullptr;
+    };
     const CInterval along = rect.Along(orientation);
     const CInterval across = rect.Across(orientation);
+    const TOrientation acrossOrientation = Across(orientation);
     const CSRect expanded = CSRect::FromRanges(orientation,
-        findEdges(CEdgeScanner(*images[Across(orientation)], across, BeyondEnds), along),
-        findEdges(CEdgeScanner(*images[orientation], along, BesideText), across));
+        findEdges(CEdgeScanner(*images[acrossOrientation], countsOf(acrossOrientation), across, BeyondEnds), along),
+        findEdges(CEdgeScanner(*images[orientation], countsOf(orientation), along, BesideText), across));
     Korv::Assert(!expanded.IsEmpty() && expanded.Contains(rect));
     return expanded;
 }
@@ -114,19 +130,67 @@ CLineImages PrepareLineImages(const CZoneSearch& search)
     return {.Horizontal = TransposeBWImage(*columns), .Vertical = columns};
 }
 
-CBlackAreaRecord MakeBlackAreaRecord(const CZoneSearch& search, const CLineImages& images, const CSRect& object,
-    TOrientation orientation, TBlackAreaExtent extent)
+CLineBlackCounts::CLineBlackCounts(const Image::IImage& image)
+{
+    const Image::CRleImageReader reader(image);
+    width = reader.Width();
+    boundaryCount = (width + BlockWidth - 1) / BlockWidth + 1;
+    blackBefore.assign(static_cast<size_t>(reader.Height()) * boundaryCount, 0);
+    for (int y = 0; y < reader.Height(); ++y) {
+        // Each block's own count goes to the boundary after it, then the counts are summed along the line.
+        uint16_t* line = blackBefore.data() + static_cast<size_t>(y) * boundaryCount;
+        for (const CRleStroke stroke : reader.Line(y)) {
+            for (int start = stroke.Start; start < stroke.End;) {
+                const int block = start / BlockWidth;
+                const int end = std::min<int>(stroke.End, (block + 1) * BlockWidth);
+                line[block + 1] = static_cast<uint16_t>(line[block + 1] + end - start);
+                start = end;
+            }
+        }
+        std::partial_sum(line, line + boundaryCount, line);
+    }
+}
+
+CLineImagesBlackCounts CountLineImagesBlack(const CLineImages& images)
+{
+    CLineImagesBlackCounts counts;
+    for (const TOrientation orientation : BothOrientations)
+        counts[orientation].emplace(*images[orientation]);
+    return counts;
+}
+
+namespace {
+
+CBlackAreaRecord makeBlackAreaRecord(const CZoneSearch& search, const CLineImages& images,
+    const CLineImagesBlackCounts* counts, const CSRect& object, TOrientation orientation)
 {
     Korv::Assert(!object.IsEmpty());
     const int maxMisses = search.OnePoint() + 1;
-    const CSRect bounds = expand(object, images, orientation,
+    const CSRect bounds = expand(object, images, nullptr, orientation,
         [maxMisses](const CEdgeScanner& scanner, CInterval lines) { return scanner.FindBlackEdges(lines, maxMisses); });
-    if (extent == TBlackAreaExtent::BoundsOnly)
+    if (counts == nullptr)
         return {object, bounds, bounds};
 
-    const CSRect outer = expand(bounds, images, orientation,
+    const CSRect outer = expand(bounds, images, counts, orientation,
         [](const CEdgeScanner& scanner, CInterval lines) { return scanner.FindWhiteEdges(lines); });
     return {object, bounds, outer};
+}
+
+} // namespace
+
+CBlackAreaRecord MakeBlackAreaRecord(const CZoneSearch& search, const CLineImages& images, const CSRect& object,
+    TOrientation orientation, TBlackAreaExtent extent)
+{
+    if (extent == TBlackAreaExtent::BoundsOnly)
+        return makeBlackAreaRecord(search, images, nullptr, object, orientation);
+    const CLineImagesBlackCounts counts = CountLineImagesBlack(images);
+    return makeBlackAreaRecord(search, images, &counts, object, orientation);
+}
+
+CBlackAreaRecord MakeBlackAreaRecord(const CZoneSearch& search, const CLineImages& images,
+    const CLineImagesBlackCounts& counts, const CSRect& object, TOrientation orientation)
+{
+    return makeBlackAreaRecord(search, images, &counts, object, orientation);
 }
 
 } // namespace Pagora

@@ -5,6 +5,11 @@
 #include "Inc/SRect.h"
 #include "ObjectsExtraction/Src/Zones/ZoneSearch.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 namespace Pagora {
 
 // The page without its thin strokes and narrow cracks. The lines of the horizontal image are the rows of the page, and
@@ -12,6 +17,39 @@ namespace Pagora {
 using CLineImages = CByOrientation<Korv::CPtr<const Image::IImage>>;
 
 CLineImages PrepareLineImages(const CZoneSearch& search);
+
+// The black pixels of every line of an image, summed over blocks of columns. The search for a nearly white line may
+// have to pass every line up to the image border, as on noise; these small tables settle most lines without reading
+// their strokes.
+class CLineBlackCounts {
+public:
+    explicit CLineBlackCounts(const Image::IImage& image);
+
+    // The black pixels of line y in the columns [left, right), from below and from above: the whole blocks inside the
+    // columns, and the blocks that the columns touch.
+    int AtLeast(int y, int left, int right) const { return between(y, blockAtOrAfter(left), blockAtOrBefore(right)); }
+    int AtMost(int y, int left, int right) const { return between(y, blockAtOrBefore(left), blockAtOrAfter(right)); }
+
+private:
+    static constexpr int BlockWidth = 32;
+
+    int width;
+    int boundaryCount;
+    // For each line, the black pixels before each block boundary; a line is at most 32766 pixels long.
+    std::vector<uint16_t> blackBefore;
+
+    int between(int y, int first, int last) const
+    {
+        const uint16_t* line = blackBefore.data() + static_cast<size_t>(y) * boundaryCount;
+        return first < last ? line[last] - line[first] : 0;
+    }
+    int blockAtOrAfter(int x) const { return (std::clamp(x, 0, width) + BlockWidth - 1) / BlockWidth; }
+    int blockAtOrBefore(int x) const { return std::clamp(x, 0, width) / BlockWidth; }
+};
+
+using CLineImagesBlackCounts = CByOrientation<std::optional<CLineBlackCounts>>;
+
+CLineImagesBlackCounts CountLineImagesBlack(const CLineImages& images);
 
 // Each rectangle contains the one before it.
 struct CBlackAreaRecord {
@@ -31,5 +69,8 @@ enum class TBlackAreaExtent {
 // The orientation is that of the text. An empty object is an internal error.
 CBlackAreaRecord MakeBlackAreaRecord(const CZoneSearch& search, const CLineImages& images, const CSRect& object,
     TOrientation orientation, TBlackAreaExtent extent);
+// The same with outer bounds, for many objects on the same images, counted once.
+CBlackAreaRecord MakeBlackAreaRecord(const CZoneSearch& search, const CLineImages& images,
+    const CLineImagesBlackCounts& counts, const CSRect& object, TOrientation orientation);
 
 } // namespace Pagora

@@ -65,7 +65,11 @@ CZoneRecords findZonesInBothOrientations(const CZoneSearch& search, const CRaste
 
 CZoneRecords findZones(const CZoneSearch& search)
 {
-    const CComponentsWithRasters black = CRasterComponentsExtractor(search.Page).ExtractWithRasters();
+    // Fast mode takes the large black areas by their rectangles, and needs no strokes for their exact shapes.
+    const CRasterComponentsExtractor blackExtractor(search.Page);
+    const CComponentsWithRasters black = search.IsFastMode
+        ? CComponentsWithRasters{.Components = blackExtractor.ExtractInStartOrder(), .RleImage = nullptr}
+        : blackExtractor.ExtractWithRasters();
     const auto blackAreas = BuildLargeBlackComponentsRegion(search, black);
     // Most pages end here, without ever being inverted.
     if (blackAreas->IsEmpty())

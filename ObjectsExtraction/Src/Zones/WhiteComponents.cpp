@@ -84,7 +84,7 @@ Korv::CPtr<Image::IRegion> BuildLargeBlackComponentsRegion(
             large.AddLast(CreateWordFragmentNodeFromComponent(component.Object(), TOrientation::Horizontal));
     }
     if (!search.IsFastMode)
-        CExactRegionCalculator(*black.RleImage).Calculate(large);
+        CExactRegionCalculator(Korv::NotNull(black.RleImage)).Calculate(large);
 
     const auto region = CreateRegion();
     std::vector<CSRect> rects;

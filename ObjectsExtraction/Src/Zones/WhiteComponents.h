@@ -13,7 +13,8 @@ namespace Pagora {
 CComponentsWithRasters ExtractRegionBlackSeparatorsAndComponents(
     const CZoneSearch& search, const Image::IImage& image, CBlackSeparatorsList* whiteLines = nullptr);
 
-// What the components that have enough ink to carry a word cover.
+// What the components that have enough ink to carry a word cover. Outside fast mode their exact shapes are taken from
+// the run-length image; in fast mode, which needs none, their rectangles.
 Korv::CPtr<Image::IRegion> BuildLargeBlackComponentsRegion(
     const CZoneSearch& search, const CComponentsWithRasters& black);
 

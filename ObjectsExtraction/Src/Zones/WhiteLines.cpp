@@ -115,10 +115,11 @@ CLineFragmentsList BuildWhiteTextLines(
     const CZoneSearch& search, const CWhiteWordCandidates& words, const CLineImages& images, TOrientation orientation)
 {
     std::vector<CRectangularArea> barriers;
-    for (const CWordFragment* word : words.Good) {
-        addLineBarriers(
-            MakeBlackAreaRecord(search, images, word->Rect(), orientation, TBlackAreaExtent::WithOuterBounds),
-            orientation, barriers);
+    if (!words.Good.empty()) {
+        const CLineImagesBlackCounts counts = CountLineImagesBlack(images);
+        for (const CWordFragment* word : words.Good)
+            addLineBarriers(
+                MakeBlackAreaRecord(search, images, counts, word->Rect(), orientation), orientation, barriers);
     }
     const auto barriersMap = CRectangularAreasMap<const CRectangularArea>::CreateFromArray(barriers);
 

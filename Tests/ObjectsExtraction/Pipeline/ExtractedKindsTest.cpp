@@ -1,7 +1,9 @@
 #include "ObjectsExtraction/Src/Model/CallFrame.h"
 #include "ObjectsExtraction/Src/Raster/GradientImages.h"
+#include "Platform/Image/ImageLines.h"
 #include "Tests/ObjectsExtraction/Pipeline/PipelineTest.h"
 #include "Tests/Support/PixelMatrix.h"
+#include "Toolset/Images/ImageTransforms.h"
 
 namespace Pagora::Testing {
 namespace {
@@ -20,6 +22,17 @@ int blackPixelsIn(const Image::IImage& image, const CSRect& rect)
             count += pixels(x, y) ? 1 : 0;
     }
     return count;
+}
+
+// The transposed prepared image is made from the transposed working image and what the prepared image changed.
+void expectTransposedPrepared(IExtractedObjects& result)
+{
+    const Image::CRleImageReader transposed(Korv::NotNull(result.GetTransposedImage()));
+    const auto transposedPrepared = TransposeBWImage(Korv::NotNull(result.GetPreparedImage()));
+    const Image::CRleImageReader expected(*transposedPrepared);
+    ASSERT_EQ(transposed.Height(), expected.Height());
+    for (int y = 0; y < expected.Height(); ++y)
+        ASSERT_EQ(transposed.Line(y), expected.Line(y)) << "column " << y;
 }
 
 template<class Container>
@@ -61,6 +74,7 @@ TEST_F(ExtractedKinds, ARuleIsASeparatorAndNoLongerPartOfThePage)
     // The dash stays on the page.
     EXPECT_GT(blackPixelsIn(*result->GetPreparedImage(), Dash), 0);
     EXPECT_THAT(RectsIn(result->GetRasterComponents()), Contains(Dash));
+    expectTransposedPrepared(*result);
 }
 
 class InvertedZone : public ExtractedKinds {
@@ -99,6 +113,7 @@ TEST_F(InvertedZone, HasItsWordsInvertedAndComesBackInThePreparedImage)
     EXPECT_EQ(blackPixelsIn(prepared, {restored.Left - 1, restored.Top - 1, restored.Right + 1, restored.Top}), 0);
     // Its text is white in it, as on the page.
     EXPECT_LT(blackPixelsIn(prepared, zone), zone.Width() * zone.Height());
+    expectTransposedPrepared(*result);
 }
 
 TEST_F(InvertedZone, IsNotSoughtWhenTheParametersProhibitIt)

@@ -65,7 +65,9 @@ TEST(RasterComponents, BothPathsAgreeWithAFloodFill)
         CRasterComponentsExtractor extractor(*picture.ToImage());
         extractor.Params.RemoveSmallComponents = false;
         EXPECT_THAT(summarize(extractor.Extract()), testing::UnorderedElementsAreArray(expected));
-        EXPECT_THAT(summarize(extractor.ExtractWithRasters().Components), testing::UnorderedElementsAreArray(expected));
+        const auto withRasters = summarize(extractor.ExtractWithRasters().Components);
+        EXPECT_THAT(withRasters, testing::UnorderedElementsAreArray(expected));
+        EXPECT_EQ(summarize(extractor.ExtractInStartOrder()), withRasters);
     }
 }
 
@@ -79,6 +81,7 @@ TEST(RasterComponents, OnePathListsThemAsTheyEndAndTheOtherAsTheyStart)
     using testing::ElementsAre, testing::Key;
     EXPECT_THAT(summarize(extractor.Extract()), ElementsAre(Key(early), Key(tall), Key(late)));
     EXPECT_THAT(summarize(extractor.ExtractWithRasters().Components), ElementsAre(Key(tall), Key(early), Key(late)));
+    EXPECT_THAT(summarize(extractor.ExtractInStartOrder()), ElementsAre(Key(tall), Key(early), Key(late)));
 }
 
 TEST(RasterComponents, TheExtendedImageShowsTheKeptComponentsAndNamesThem)

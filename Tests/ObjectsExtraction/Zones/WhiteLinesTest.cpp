@@ -40,6 +40,39 @@ TEST_F(WhiteLinesTest, BlackAreaPassesNarrowGapsAndEndsAtWideOnes)
     }
 }
 
+TEST_F(WhiteLinesTest, OuterBoundsPassSpeckledLinesUpToTheFirstNearlyWhiteOne)
+{
+    // Below the area: lines a third black, then one just too speckled to be nearly white, then one just clean enough.
+    // The specks sit on both sides of the boundaries of the blocks in which lines are counted.
+    const CSRect area(50, 0, 400, 120);
+    CTestPage page(600, 200);
+    page.Fill(area);
+    for (int y = 120; y < 140; ++y) {
+        for (int x = area.Left; x < area.Right; x += 3)
+            page.Fill({x, y, x + 1, y + 1});
+    }
+    // Across the text a line is nearly white below one black pixel in 24: 15 in 350 are too many, 14 are not.
+    const auto speckle = [&page](int y, int count) {
+        for (int speck = 0; speck < count; ++speck) {
+            const int x = 63 + speck / 2 * 32 + speck % 2;
+            page.Fill({x, y, x + 1, y + 1});
+        }
+    };
+    speckle(140, 15);
+    speckle(141, 14);
+
+    for (const TOrientation orientation : BothOrientations) {
+        const auto turn = [orientation](const CSRect& rect) {
+            return CSRect::FromRanges(orientation, rect.Columns(), rect.Rows());
+        };
+        const CZoneSearch search = searchOf(page.Transposed(orientation), TTextGraphicsType::Thai);
+        const CBlackAreaRecord record = MakeBlackAreaRecord(search, PrepareLineImages(search), turn({200, 40, 300, 70}),
+            orientation, TBlackAreaExtent::WithOuterBounds);
+        EXPECT_EQ(record.Bounds, turn(area));
+        EXPECT_EQ(record.Outer, turn({49, 0, 401, 141}));
+    }
+}
+
 TEST_F(WhiteLinesTest, ACandidateIsAThickDenseLineWithLittleWhiteButItsLetters)
 {
     const auto isCandidate = [this](const CRects& words, const CSRect& foreignWhite = {}) {
