@@ -31,12 +31,15 @@ _EDGE_SOFTNESS_CELLS = 0.7
 _LEAST_CELLS = 21
 
 
-def barcode_targets(picture):
+def barcode_targets(picture, outline_growth=0.0):
+    """The mask covers each code grown on every side by `outline_growth` of its shorter side: the outline that the module
+    reports when it adds no margin of its own."""
     codes, shape = picture.labels.of(*BARCODE_KINDS), targets.grid_shape(picture, STRIDE)
     exact = targets.instances(codes, shape, STRIDE)
+    outline = targets.instances(codes, shape, STRIDE, growth=outline_growth) if outline_growth else exact
     grown = np.where(exact > 0, exact, targets.instances(codes, shape, STRIDE, growth=_CLASS_MARGIN))
     return {
-        "barcode": cv2.GaussianBlur(np.float32(exact > 0), (0, 0), _EDGE_SOFTNESS_CELLS)[None],
+        "barcode": cv2.GaussianBlur(np.float32(outline > 0), (0, 0), _EDGE_SOFTNESS_CELLS)[None],
         "barcode class": targets.per_cell(np.int64([_CLASSES[kind] for kind in codes.kinds]), grown),
         "near barcode": grown > 0,
     }
@@ -58,9 +61,21 @@ def barcode_losses(output, wanted):
     )
 
 
-def barcode_counts(output, picture):
+def _outline_rects(codes, growth, size):
+    """The rectangles of the codes grown on every side by `growth` of their shorter side, clipped to `size`."""
+    directions, lengths = codes.axes()
+    margins = growth * lengths.min(axis=1)[:, None, None]
+    # From each corner, outwards along both sides of the code.
+    outwards = np.float32([(-1, -1), (1, -1), (1, 1), (-1, 1)]) @ directions
+    corners = codes.corners + margins * outwards
+    return np.clip(np.concatenate([corners.min(axis=1), corners.max(axis=1)], axis=1), 0, [*size, *size])
+
+
+def barcode_counts(output, picture, outline_growth=0.0):
+    """The codes that the mask finds, against the outlines that it learnt."""
     found = measures.component_rects(output[0, 0] > 0, STRIDE, least_cells=_LEAST_CELLS)
-    return measures.rects(found, picture.labels.of(*BARCODE_KINDS).rects)
+    size = picture.pixels.shape[1::-1]
+    return measures.rects(found, _outline_rects(picture.labels.of(*BARCODE_KINDS), outline_growth, size))
 
 
 def look_alike_peaks(output, picture):

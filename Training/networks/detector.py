@@ -164,6 +164,10 @@ def _properties_loss(output, wanted):
 
 
 _BARCODES_HEAD = [name for name, _, _ in _HEADS].index("Barcodes")
+# The module grows the finder's outlines by 3/17 of their shorter side and the head's not at all. The head learns the grown
+# outline, so that both give one outline for a code and the second is dropped as a duplicate. The joint stage, whose
+# barcodes head is thrown away, learns the tight mask that the finder learns.
+_HEAD_OUTLINE_GROWTH = 3 / 17
 
 
 class Detector(Task):
@@ -206,14 +210,15 @@ class Detector(Task):
 
     def targets(self, picture):
         if self.refining:
-            return barcode_targets(picture)
+            return barcode_targets(picture, _HEAD_OUTLINE_GROWTH)
         return _object_targets(picture) | _line_targets(picture) | barcode_targets(picture)
 
     def losses(self, output, wanted):
         objects, properties, independent, links, lines, separators, barcodes = output
         barcode_mask, barcode_classes, barcode_peaks = barcode_losses(barcodes, wanted)
         if self.refining:
-            return {"barcodes": barcode_mask + 0.02 * barcode_classes, "barcode peaks": 0.2 * barcode_peaks}
+            # A mask that reaches into the white around codes fires more readily on halftones.
+            return {"barcodes": barcode_mask + 0.02 * barcode_classes, "barcode peaks": 0.5 * barcode_peaks}
         classes = functional.cross_entropy(objects, wanted["class"], reduction="none")
         # The second independent channel raises the module's thresholds for text, which is never wanted.
         independent_wanted = torch.cat([wanted["signature"], torch.zeros_like(wanted["signature"])], 1)
@@ -242,7 +247,7 @@ class Detector(Task):
             "checkmarks": measures.rects(
                 found(probabilities[_CHECKMARK] >= 0.5), picture.labels.of(*_CHECKMARK_KINDS).rects
             ),
-            "barcodes": barcode_counts(barcodes, picture),
+            "barcodes": barcode_counts(barcodes, picture, _HEAD_OUTLINE_GROWTH),
             "look-alikes launching": look_alike_peaks(barcodes, picture),
             "handwriting, cells": measures.cells(probabilities[_HANDWRITTEN] > 0.5, wanted["class"] == _HANDWRITTEN),
             "signatures, cells": measures.cells(independent[0, 0].sigmoid() > 0.7, wanted["signature"][0]),

@@ -49,8 +49,10 @@ TEST_F(CModuleTest, SampleFormGivesEachNeuralKindWithTheShippedNetworks)
     EXPECT_TRUE(HasMatch(RectsOf(objects->GetHorzBlackSeparators()), {256, 1464, 2224, 1480}));
     // The ticked box of "Deliver by post".
     EXPECT_TRUE(HasMatch(RectsOf(objects->GetCheckmarks()), {260, 792, 308, 840}));
-    // The linear code above "PAGORA-0042", and the matrix code beside it.
+    // The linear code above "PAGORA-0042", and the matrix code beside it, each once: the finder and the barcodes head
+    // must give one outline for a code, or both are kept.
     const std::vector<CSRect> barcodes = RectsOf(objects->GetBarcodes(AllBarcodeTypes | AdditionalBarcodeTypes));
+    EXPECT_EQ(barcodes.size(), 2U);
     EXPECT_TRUE(HasMatch(barcodes, {260, 1996, 844, 2216}));
     EXPECT_TRUE(HasMatch(barcodes, {1008, 1992, 1280, 2264}));
 }
