@@ -19,7 +19,8 @@ public:
         const Image::IImage& image, Image::ICompoundCoordinatesConverter& converter) const = 0;
 };
 
-// Gives the page in gray at the low resolution. The page must have a resolution.
+// Gives the page in gray at the low resolution; a page too long for that is enlarged only as far as an image can be
+// long. The page must have a resolution.
 inline constexpr std::string_view PgNetImagePreprocessorName = "Pagora.PgNetImagePreprocessor";
 inline constexpr int PgNetImagePreprocessorKind = 50;
 inline constexpr int LowResGrayImageResolution = 50;

@@ -81,9 +81,9 @@ void CSeparatorsDetector::Detect(CBlackSeparatorsList& horizontal, CBlackSeparat
 bool CSeparatorsDetector::canVectorize() const
 {
     const bool hasSeparatorsOutput = channelImage != nullptr && workingToGrid != nullptr;
-    const bool hasDetectionRegion = detectionRegion != nullptr && !detectionRegion->IsEmpty();
-    Korv::Assert(hasSeparatorsOutput == hasDetectionRegion);
-    return hasDetectionRegion;
+    Korv::Assert(hasSeparatorsOutput == (detectionRegion != nullptr));
+    // Where the network looked at a strip thinner than half a working pixel, it covered nothing of the working page.
+    return detectionRegion != nullptr && !detectionRegion->IsEmpty();
 }
 
 void CSeparatorsDetector::vectorizeSeparators(CBlackSeparatorsList& horizontal, CBlackSeparatorsList& vertical) const

@@ -172,6 +172,8 @@ private:
     Korv::CPtr<const Image::IImage> prepareSealsInputImage(Image::ICompoundCoordinatesConverter& converter);
     // Kinds 7 to 11: one channel of a head output.
     void createHeadChannelProbabilityImage(TProbabilityImageType kind, TObjectDetectionHeadType head, int channel);
+    // An image of the page in working pixels in which no pixel is of the kind.
+    Korv::CPtr<CProbabilityImage> createBlankProbabilityImage();
 
     void runTextDetector();
     void runSegLinks(int resolution, const Image::IImage* image, CWordFragmentsList& horizontal,

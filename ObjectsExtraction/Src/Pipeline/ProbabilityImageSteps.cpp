@@ -194,6 +194,11 @@ void CObjectsExtractor::extractSealsProbabilities()
     const Korv::CPtr<Image::ICompoundCoordinatesConverter> converter = CreateCompoundCoordinatesConverter();
     ensureResolution();
     const Korv::CPtr<const Image::IImage> input = prepareSealsInputImage(*converter);
+    if (input == nullptr) {
+        // The page cannot be shown to the network at its resolution, and is given no seal rather than refused.
+        data.ProbabilityImages[static_cast<int>(Kind6)] = createBlankProbabilityImage();
+        return;
+    }
 
     const Korv::CSize size = Image::GetImageSize(*input);
     const bool isSmallPage = std::max(size.Width, size.Height) < SmallPageMaxInches * Image::GetImageResolution(*input);
@@ -203,7 +208,9 @@ void CObjectsExtractor::extractSealsProbabilities()
         Korv::MakeObject<CProbabilityImage>(classified.Images[0], converter);
 }
 
-// The page in colour at the working scale, stretched to the seals resolution and padded with white to whole blocks.
+// The page in colour at the working scale, stretched to the seals resolution and padded with white to whole blocks;
+// null when the padded image would have a side longer than an image can have (a page of 32766 pixels at 100 dpi or
+// less).
 Korv::CPtr<const Image::IImage> CObjectsExtractor::prepareSealsInputImage(
     Image::ICompoundCoordinatesConverter& converter)
 {
@@ -216,13 +223,15 @@ Korv::CPtr<const Image::IImage> CObjectsExtractor::prepareSealsInputImage(
     const int resolution = Image::GetImageResolution(*scaled);
     const Korv::CSize stretchedSize{std::max(1, size.Width * SealsResolution / resolution),
         std::max(1, size.Height * SealsResolution / resolution)};
-    const Korv::CPtr<const Image::IImage> stretched =
-        StretchImageToSize(*scaled, stretchedSize, SealsResolution, &converter);
-
     const auto marginTo = [](int side) {
         return side % SealsBlockSize == 0 ? 0 : SealsBlockSize - side % SealsBlockSize;
     };
     const CMargins margins{.Right = marginTo(stretchedSize.Width), .Bottom = marginTo(stretchedSize.Height)};
+    if (std::max(stretchedSize.Width + margins.Right, stretchedSize.Height + margins.Bottom) > MaxImageSide)
+        return nullptr;
+
+    const Korv::CPtr<const Image::IImage> stretched =
+        StretchImageToSize(*scaled, stretchedSize, SealsResolution, &converter);
     Korv::CPtr<const Image::IImage> padded = AddImageMargins(*stretched, margins, Image::WhiteColor, &converter);
     const Korv::CSize paddedSize = Image::GetImageSize(*padded);
     Korv::Assert(paddedSize.Width % SealsBlockSize == 0 && paddedSize.Height % SealsBlockSize == 0);
@@ -248,14 +257,19 @@ void CObjectsExtractor::createHeadChannelProbabilityImage(
         converter->Append(*output.Converter);
         image = Korv::MakeObject<CProbabilityImage>(CopyImage(*channelImage), converter);
     } else {
-        // No network has looked at the page, which is then nothing of the kind anywhere.
-        ensurePageRect();
-        const CResultHeapSwitcher resultHeap;
-        const Korv::CSize size = data.PageRect.ToRect().Size();
-        image = Korv::MakeObject<CProbabilityImage>(CreateGrayImage(size.Width, size.Height, data.Resolution),
-            CreateCoordinatesConvertersCreator()->CreateIdentity(size));
+        // No network has looked at the page.
+        image = createBlankProbabilityImage();
     }
     data.ProbabilityImages[static_cast<int>(kind)] = image;
+}
+
+Korv::CPtr<CProbabilityImage> CObjectsExtractor::createBlankProbabilityImage()
+{
+    ensurePageRect();
+    const CResultHeapSwitcher resultHeap;
+    const Korv::CSize size = data.PageRect.ToRect().Size();
+    return Korv::MakeObject<CProbabilityImage>(CreateGrayImage(size.Width, size.Height, data.Resolution),
+        CreateCoordinatesConvertersCreator()->CreateIdentity(size));
 }
 
 } // namespace Pagora

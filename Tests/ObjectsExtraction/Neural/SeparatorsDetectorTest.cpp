@@ -155,6 +155,20 @@ TEST_F(SeparatorsDetectorTest, HalvedWorkingPageKeepsItsOwnFrame)
     EXPECT_EQ(found.Vertical.First()->Object().OwnRegion()->GetBoundingRect(), CRect(200, 400, 204, 800));
 }
 
+// On a working page of an eighth of the page image, a region of its last row covers nothing of the working page: the
+// network found nothing there, and the born-digital rules are all handed on.
+TEST_F(SeparatorsDetectorTest, RegionThinnerThanAWorkingPixelGivesNoNeuralSeparator)
+{
+    context.Converter = CreateSizeScalingCoordinatesConverter({300, 400}, PageSize);
+    context.RegionRects = {{0, 3199, 2400, 3200}};
+    context.AreRegionsFromContent = true;
+    drawRule({0, 399, 300, 400});
+    addXRule({10, 200, 110, 201}, Horizontal);
+    const CBlackSeparatorsLists found = detect();
+    EXPECT_THAT(RectsOf(found.Horizontal), ElementsAre(CSRect(10, 200, 110, 201)));
+    EXPECT_THAT(RectsOf(found.Vertical), IsEmpty());
+}
+
 TEST_F(SeparatorsDetectorTest, HeadsAndRegionsComeTogether)
 {
     EXPECT_THROW(detect(), Korv::CInternalError);

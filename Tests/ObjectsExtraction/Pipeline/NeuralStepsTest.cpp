@@ -251,6 +251,33 @@ TEST_F(ExtractAllTest, SealsAreSoughtOnWholeBlocks)
     EXPECT_EQ(Image::GetImageSize(*seals.GetImage()), (Korv::CSize{352 / NetworkStride, 256 / NetworkStride}));
 }
 
+// A page whose side at 100 dpi, padded to whole blocks, would be longer than an image can be has no seal, and keeps its
+// other objects; one that just fits is still looked at.
+TEST_F(ExtractAllTest, SealsOfPagesTooLongAtTheSealsResolutionAreBlank)
+{
+    struct CCase {
+        Korv::CSize Size;
+        int Resolution;
+        bool IsLookedAt;
+    };
+    // 65532 and 32768 pixels at 100 dpi once padded; 32736 is a whole number of blocks.
+    for (const CCase& tooLong :
+        {CCase{{8, 32766}, 50, false}, CCase{{32766, 8}, 100, false}, CCase{{8, 32736}, 100, true}}) {
+        SCOPED_TRACE(testing::Message() << tooLong.Size.Width << " x " << tooLong.Size.Height);
+        CTestPage strip(tooLong.Size.Width, tooLong.Size.Height, tooLong.Resolution);
+        strip.Fill({2, 2, 6, 6});
+        const auto result = Extract(strip);
+        const CProbabilityImage& seals = Korv::NotNull(result->GetProbabilityImage(TProbabilityImageType::Kind6));
+        const Korv::CSize pageSize = result->GetPageRect().ToRect().Size();
+        EXPECT_EQ(Image::GetImageSize(*seals.GetImage()) != pageSize, tooLong.IsLookedAt);
+        EXPECT_EQ(Korv::NotNull(seals.GetCoordinatesConverter()).GetSourceSize(), pageSize);
+        if (!tooLong.IsLookedAt) {
+            EXPECT_EQ(GetContentRectWithMargin(*seals.GetImage()), Korv::CRect{});
+        }
+        EXPECT_THAT(RectsIn(result->GetRasterComponents()), Not(IsEmpty()));
+    }
+}
+
 // Every kind answers the same whether ExtractAll or a getter made it, on the whole page and within a region.
 TEST_F(ExtractAllTest, GettersAgreeWithExtractAll)
 {

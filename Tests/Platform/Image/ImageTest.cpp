@@ -179,6 +179,23 @@ TEST(ImagePreprocessor, MakesAGrayPageOfFiftyDotsPerInch)
     EXPECT_EQ(chain->ToSource(GetImageRect(*small)), CRect(0, 0, 15, 2));
 }
 
+// At 50 dpi these would be 48185 x 12 and 20 x 81915 pixels: they are enlarged as far as an image can be long.
+TEST(ImagePreprocessor, LongPageOfLowResolutionIsEnlargedAsFarAsAnImageCanBe)
+{
+    struct CCase {
+        CImageInfo Page;
+        Korv::CSize Expected;
+    };
+    for (const CCase& long_ : {CCase{{32766, 8, 34, 34}, {32766, 8}}, CCase{{8, 32766, 20, 20}, {8, 32766}}}) {
+        const auto chain = Korv::CreateObject<ICompoundCoordinatesConverter>("Image.CompoundCoordinatesConverter");
+        const auto page = CreateImage(TColorType::Gray, long_.Page);
+        const auto lowRes = Korv::CreateObject<Pagora::IImagePreprocessor>(Pagora::PgNetImagePreprocessorName)
+                                ->Preprocess(*page, *chain);
+        EXPECT_EQ(lowRes->GetInfo(), (CImageInfo{long_.Expected.Width, long_.Expected.Height, 50, 50}));
+        EXPECT_EQ(chain->ToSource(GetImageRect(*lowRes)), GetImageRect(*page));
+    }
+}
+
 TEST(FaceDetector, FindsNothingOnBlankOrPrintedPages)
 {
     std::vector<CRleLineBuffer> lines(300);
