@@ -108,7 +108,7 @@ TEST_F(DnnTest, SinksShareNoDataAndAMovedOutputSurvivesTheNextRun)
     EXPECT_EQ(valuesOf(kept), expected);
 }
 
-// Blobs of a megabyte and more take their buffers from those that the thread's earlier runs gave back.
+// Blobs of a megabyte and more are mapped by themselves, and a sum or an activation may write over its input.
 class ReusedBuffersTest : public CNetworkFixture {};
 
 TEST_F(ReusedBuffersTest, ARunDependsOnlyOnItsInput)
@@ -166,14 +166,17 @@ TEST_F(ReusedBuffersTest, AnInputThatIsReadNoMoreTakesTheOutputOfASum)
     dnn.AddLayer(CSumLayer(), "sum", {"swish", "in"});
     dnn.AddLayer(CActivationLayer(TActivationFunction::Sigmoid), "sigmoid", {"sum"});
     dnn.AddLayer(CSumLayer(), "twice", {"sigmoid", "swish"});
-    dnn.AddLayer(CSinkLayer(), "out", {"twice"});
+    // Read again by the sum that it would take the output of.
+    dnn.AddLayer(CSumLayer(), "again", {"twice", "in", "twice"});
+    dnn.AddLayer(CSinkLayer(), "out", {"again"});
     const CDnnBlobPtr input = randomBlob(CBlobDesc({1, 1, 1, Side, Side, 1, 3}));
     const std::vector<float> inputValues = valuesOf(input);
 
     std::vector<float> expected;
     for (const float x : inputValues) {
         const float swish = x * std::min(std::max(x + 3, 0.F), 6.F) / 6;
-        expected.push_back(1 / (1 + std::exp(-(swish + x))) + swish);
+        const float twice = 1 / (1 + std::exp(-(swish + x))) + swish;
+        expected.push_back(twice + x + twice);
     }
     EXPECT_THAT(valuesOf(run(dnn, input)), testing::Pointwise(testing::FloatEq(), expected));
     EXPECT_EQ(valuesOf(input), inputValues);
