@@ -4,6 +4,8 @@
 #include "Platform/Morlen/Layers/ConvLayer.h"
 #include "Platform/Morlen/Layers/PointwiseLayers.h"
 
+#include <algorithm>
+
 namespace Morlen {
 
 void CDnn::Serialize(Korv::CArchive& archive)
@@ -98,9 +100,10 @@ CDnnBlobPtr CDnn::runStep(int index, const std::vector<CDnnBlobPtr>& outputs)
         return outputs[step.Inputs[0]];
 
     // An input that no later step reads, and that nothing outside the run holds, can take the output: that saves a
-    // buffer of the size of a feature map at every residual sum.
-    const bool isFirstInputFree =
-        !step.Inputs.empty() && steps[step.Inputs[0]].LastReader == index && outputs[step.Inputs[0]].use_count() == 1;
+    // buffer of the size of a feature map at every residual sum. Not when the step reads it again as a later input,
+    // which would then see the partial result.
+    const bool isFirstInputFree = !step.Inputs.empty() && steps[step.Inputs[0]].LastReader == index
+        && outputs[step.Inputs[0]].use_count() == 1 && std::ranges::count(step.Inputs, step.Inputs[0]) == 1;
     std::vector<CDnnBlobPtr> inputs;
     for (const int input : step.Inputs)
         inputs.push_back(outputs[input]);

@@ -2,8 +2,10 @@
 #include "Tests/Platform/Morlen/TestNetwork.h"
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 #include <cmath>
+#include <fstream>
 
 namespace Morlen {
 namespace {
@@ -108,7 +110,7 @@ TEST_F(DnnTest, SinksShareNoDataAndAMovedOutputSurvivesTheNextRun)
     EXPECT_EQ(valuesOf(kept), expected);
 }
 
-// Blobs of a megabyte and more take their buffers from those that the thread's earlier runs gave back.
+// Blobs of a megabyte and more are mapped by themselves, and a sum or an activation may write over its input.
 class ReusedBuffersTest : public CNetworkFixture {};
 
 TEST_F(ReusedBuffersTest, ARunDependsOnlyOnItsInput)
@@ -145,17 +147,43 @@ TEST_F(ReusedBuffersTest, ALargeBufferGoesBackToTheSystemWithItsBlob)
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "Under AddressSanitizer every buffer comes from the allocator.";
 #endif
-    const CBlobDesc desc({1, 1, 1, 512, 512, 1, 4});
-    // A blob that lives on keeps its buffer and its values while another goes.
-    const CDnnBlobPtr live = randomBlob(desc);
-    const std::vector<float> liveValues = valuesOf(live);
-    CDnnBlobPtr blob = CDnnBlob::CreateBlob(*engine, desc);
-    const float* const values = blob->GetBuffer().data();
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(values) % (2 << 20), 0U);
-    EXPECT_TRUE(isMapped(values));
-    blob.reset();
-    EXPECT_FALSE(isMapped(values));
-    EXPECT_EQ(valuesOf(live), liveValues);
+    // Huge pages from 4 MB on, and below that a size that is no multiple of the system's page.
+    const std::vector<std::pair<CBlobDesc, uintptr_t>> cases = {
+        {CBlobDesc({1, 1, 1, 512, 512, 1, 4}), 2 << 20}, {CBlobDesc({1, 1, 1, 301, 299, 1, 3}), 4096}};
+    for (const auto& [desc, alignment] : cases) {
+        // A blob that lives on keeps its buffer and its values while another goes.
+        const CDnnBlobPtr live = randomBlob(desc);
+        const std::vector<float> liveValues = valuesOf(live);
+        CDnnBlobPtr blob = randomBlob(desc);
+        const std::span<const float> values = blob->GetBuffer();
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(values.data()) % alignment, 0U);
+        EXPECT_TRUE(isMapped(values.data()));
+        EXPECT_TRUE(isMapped(&values.back()));
+        blob.reset();
+        EXPECT_FALSE(isMapped(values.data()));
+        EXPECT_FALSE(isMapped(&values.back()));
+        EXPECT_EQ(valuesOf(live), liveValues);
+    }
+}
+
+TEST_F(ReusedBuffersTest, AMappingThatTheSystemRefusesIsALackOfMemory)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer needs address space beyond any limit that makes a mapping fail.";
+#endif
+    // Room for the process as it is and a gigabyte more, then a blob of four.
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &limit), 0);
+    const rlimit kept = limit;
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    ASSERT_GT(pages, 0);
+    limit.rlim_cur = static_cast<rlim_t>(pages) * 4096 + (rlim_t{1} << 30);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+    const CBlobDesc desc({1, 1, 1, 8192, 8192, 1, 16});
+    EXPECT_THROW(CDnnBlob::CreateBlob(*engine, desc), std::bad_alloc);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &kept), 0);
+    EXPECT_EQ(CDnnBlob::CreateBlob(*engine, CBlobDesc({1, 1, 1, 512, 512, 1, 4}))->GetDataSize(), 512 * 512 * 4);
 }
 
 // A sum or an activation writes over an input that nothing else reads, and the result is the same.
@@ -166,14 +194,17 @@ TEST_F(ReusedBuffersTest, AnInputThatIsReadNoMoreTakesTheOutputOfASum)
     dnn.AddLayer(CSumLayer(), "sum", {"swish", "in"});
     dnn.AddLayer(CActivationLayer(TActivationFunction::Sigmoid), "sigmoid", {"sum"});
     dnn.AddLayer(CSumLayer(), "twice", {"sigmoid", "swish"});
-    dnn.AddLayer(CSinkLayer(), "out", {"twice"});
+    // Read again by the sum that it would take the output of.
+    dnn.AddLayer(CSumLayer(), "again", {"twice", "in", "twice"});
+    dnn.AddLayer(CSinkLayer(), "out", {"again"});
     const CDnnBlobPtr input = randomBlob(CBlobDesc({1, 1, 1, Side, Side, 1, 3}));
     const std::vector<float> inputValues = valuesOf(input);
 
     std::vector<float> expected;
     for (const float x : inputValues) {
         const float swish = x * std::min(std::max(x + 3, 0.F), 6.F) / 6;
-        expected.push_back(1 / (1 + std::exp(-(swish + x))) + swish);
+        const float twice = 1 / (1 + std::exp(-(swish + x))) + swish;
+        expected.push_back(twice + x + twice);
     }
     EXPECT_THAT(valuesOf(run(dnn, input)), testing::Pointwise(testing::FloatEq(), expected));
     EXPECT_EQ(valuesOf(input), inputValues);
