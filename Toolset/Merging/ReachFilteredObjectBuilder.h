@@ -61,12 +61,6 @@ protected:
         return BackwardKey(previous) > BackwardBound(current);
     }
 
-    // Whether the gap between the two allows a merge at all.
-    bool AreWithinReach(const Node& first, const Node& second) const
-    {
-        return isWithinReach(placeOf(first), placeOf(second));
-    }
-
 private:
     // Where a node lies along, and how far it reaches.
     struct CPlace {

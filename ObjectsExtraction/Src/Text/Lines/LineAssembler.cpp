@@ -83,7 +83,7 @@ int CLineAssembler::MergeReach(const CLineFragmentListNode& line) const
 
 bool CLineAssembler::TryMerge(CLineFragmentListNode*& target, CLineFragmentListNode& candidate)
 {
-    if (!AreWithinReach(*target, candidate) || !belongTogether(target->Object(), candidate.Object()))
+    if (!belongTogether(target->Object(), candidate.Object()))
         return false;
     // The merged line begins where the candidate did, and the list must stay sorted.
     if (rules.Across(candidate.Rect()).Begin < rules.Across(target->Rect()).Begin)
