@@ -5,9 +5,11 @@
 // A builder states its scans through keys across: the forward scan goes on while ForwardKey (next) is below
 // ForwardBound (current), the backward scan while BackwardKey (previous) is above BackwardBound (current). The forward
 // key depends only on where a node begins across, and grows with it. A builder also gives every node a reach along:
-// two nodes whose gap along is wider than both their reaches must never merge, and these are the pairs that the scans
-// pass by. PrepareObjects must sort the list by where the nodes begin across, and TryMerge must leave the survivor in
-// the current node, either where it was or in the place of the node that it absorbed.
+// two nodes whose gap along is wider than both their reaches must never merge, and TryMerge must refuse them without
+// changing anything, for these are the pairs that the scans pass by. The walk reads the backward key and the reach of a
+// node again only when the node survives a merge, so both may depend on nothing that changes otherwise. PrepareObjects
+// must sort the list by where the nodes begin across, and TryMerge must leave the survivor in the current node, either
+// where it was or in the place of the node that it absorbed.
 #pragma once
 
 #include "Inc/SRect.h"
@@ -59,12 +61,6 @@ protected:
         return BackwardKey(previous) > BackwardBound(current);
     }
 
-    // Whether the gap between the two allows a merge at all.
-    bool AreWithinReach(const Node& first, const Node& second) const
-    {
-        return isWithinReach(placeOf(first), placeOf(second));
-    }
-
 private:
     // Where a node lies along, and how far it reaches.
     struct CPlace {
@@ -79,8 +75,9 @@ private:
     // it absorbs. So the order of the slots is the order of the list, and the slots stay sorted across.
     std::vector<Node*> slots;
     std::vector<int> acrossBegins;
-    // Those of the forward key never change, since a slot keeps where its node begins across. An absorbed node keeps
-    // its forward key, which lies among those of the others, and never stops a backward scan.
+    // The forward keys never change, since a slot keeps where its node begins across. A freed slot keeps its forward
+    // key, which lies among those of the others and so ends a forward scan where the next node would; its backward key
+    // is the greatest, so that it never ends a backward scan.
     std::vector<int64_t> forwardKeys;
     std::vector<int64_t> backwardKeys;
     std::vector<CPlace> places;
@@ -125,7 +122,9 @@ private:
         if (!this->TryMerge(survivor, other))
             return false;
         Korv::Assert(survivor == slots[current]);
-        // Either the survivor stood still, or it moved just before the absorbed node and took its place.
+        // Either the survivor stood still, or it moved just before the absorbed node and took its place. One that stood
+        // just after the absorbed node takes its slot too, which is as good: no node lies between the two slots, and
+        // both begin at the same place across.
         const int freed = survivor->Prev() == otherPrevious ? std::exchange(current, partner) : partner;
         slots[freed] = nullptr;
         backwardKeys[freed] = std::numeric_limits<int64_t>::max();

@@ -119,6 +119,8 @@ TEST_F(LinesBuilder, JoinsWordsThatContinueEachOther)
         {"unclassified words", 2,
             {{{word.Rect, CPiece::Letters, UndefinedQuality}, {next.Rect, CPiece::Letters, UndefinedQuality}}}},
         {"a speck inside", 1, {{word, blot({150, 110, 153, 113})}}},
+        // A host may hand words off the page; a rect of nothing lies inside any other, however far away.
+        {"an empty word", 1, {{{{-500, -20, -300, 20}}, blot({})}}},
         {"a frame around", 2, {{word, {{80, 0, 320, 240}}}}},
         {"what sticks out a little", 1, {{word, blot({200, 95, 260, 115})}}},
     });

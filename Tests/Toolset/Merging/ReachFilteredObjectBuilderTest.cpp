@@ -20,16 +20,20 @@ struct CPiece : Korv::CListNode<CPiece> {
 
 using CPieces = Korv::CList<CPiece>;
 
-// Joins pieces that overlap across and stand closer along than a third of the thinner one, the way letters join into
-// words, with the same scans as the words of a page.
+// Which of the two pieces sets the widest gap: the thinner, as for letters in a word, or the thicker, as for lines.
+enum class TGapRule { ByThinner, ByThicker };
+
+// Joins pieces that overlap across and stand closer along than a third of the thinner or the thicker one, with the same
+// scans as the words of a page.
 class CPiecesBuilder final : public CReachFilteredObjectBuilder<CPiece, CPieces> {
 public:
-    explicit CPiecesBuilder(TOrientation orientation) :
-        CReachFilteredObjectBuilder(orientation), orientation(orientation)
+    CPiecesBuilder(TOrientation orientation, TGapRule rule) :
+        CReachFilteredObjectBuilder(orientation), orientation(orientation), rule(rule)
     {}
 
 private:
     TOrientation orientation;
+    TGapRule rule;
 
     CInterval across(const CPiece& piece) const { return piece.Rect().Across(orientation); }
     int thickness(const CPiece& piece) const { return across(piece).Length(); }
@@ -47,7 +51,9 @@ private:
     bool TryMerge(CPiece*& current, CPiece& other) override
     {
         const int gap = -SignedOverlap(current->Rect().Along(orientation), other.Rect().Along(orientation));
-        if (3 * gap > std::min(thickness(*current), thickness(other)) || Overlap(across(*current), across(other)) == 0)
+        const auto [thinner, thicker] = std::minmax({thickness(*current), thickness(other)});
+        if (3 * gap > (rule == TGapRule::ByThinner ? thinner : thicker)
+            || Overlap(across(*current), across(other)) == 0)
             return false;
         if (across(other).Begin < across(*current).Begin)
             other.List()->InsertBefore(&other, current);
@@ -80,12 +86,12 @@ std::vector<CSRect> pickPage(std::mt19937& random, int rowCount, int rowLength)
 }
 
 std::vector<std::pair<CSRect, std::string>> build(
-    const std::vector<CSRect>& rects, TOrientation orientation, bool isIndexed)
+    const std::vector<CSRect>& rects, TOrientation orientation, TGapRule rule, bool isIndexed)
 {
     CPieces pieces;
     for (const CSRect& rect : rects)
         pieces.AddLast(new CPiece(rect, (pieces.Count() % 9 == 0 ? "-" : "") + std::to_string(pieces.Count())));
-    CPiecesBuilder builder(orientation);
+    CPiecesBuilder builder(orientation, rule);
     if (isIndexed)
         builder.Build(pieces);
     else
@@ -107,10 +113,12 @@ TEST(ReachFilteredObjectBuilder, MergesAsTheFullScansDoInTheSameOrder)
         std::ranges::transform(rows, std::back_inserter(columns), &CSRect::Transposed);
         for (const TOrientation orientation : BothOrientations) {
             for (const std::vector<CSRect>* rects : {&rows, &std::as_const(columns)}) {
-                const auto expected = build(*rects, orientation, false);
-                EXPECT_EQ(build(*rects, orientation, true), expected) << "page " << page;
-                pieceCount += rects->size();
-                resultCount += expected.size();
+                for (const TGapRule rule : {TGapRule::ByThinner, TGapRule::ByThicker}) {
+                    const auto expected = build(*rects, orientation, rule, false);
+                    EXPECT_EQ(build(*rects, orientation, rule, true), expected) << "page " << page;
+                    pieceCount += rects->size();
+                    resultCount += expected.size();
+                }
             }
         }
     }
@@ -120,7 +128,7 @@ TEST(ReachFilteredObjectBuilder, MergesAsTheFullScansDoInTheSameOrder)
 TEST(ReachFilteredObjectBuilder, LeavesAnEmptyListEmpty)
 {
     CPieces pieces;
-    CPiecesBuilder(TOrientation::Horizontal).Build(pieces);
+    CPiecesBuilder(TOrientation::Horizontal, TGapRule::ByThinner).Build(pieces);
     EXPECT_TRUE(pieces.IsEmpty());
 }
 

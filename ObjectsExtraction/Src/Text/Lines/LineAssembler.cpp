@@ -71,16 +71,19 @@ int64_t CLineAssembler::BackwardBound(const CLineFragmentListNode& current) cons
     return rules.Across(current.Rect()).Begin;
 }
 
-// No rule joins lines that are further apart than so many thicknesses of the thicker one.
+// No rule joins lines that are further apart than so many thicknesses of the thicker one, but an empty rect lies inside
+// any other, wherever it is.
 int CLineAssembler::MergeReach(const CLineFragmentListNode& line) const
 {
+    if (line.Rect().IsEmpty())
+        return std::numeric_limits<int>::max();
     const double reach = maxGapInThicknesses * std::max(1, rules.Across(line.Rect()).Length());
     return static_cast<int>(std::min<double>(reach, std::numeric_limits<int>::max()));
 }
 
 bool CLineAssembler::TryMerge(CLineFragmentListNode*& target, CLineFragmentListNode& candidate)
 {
-    if (!AreWithinReach(*target, candidate) || !belongTogether(target->Object(), candidate.Object()))
+    if (!belongTogether(target->Object(), candidate.Object()))
         return false;
     // The merged line begins where the candidate did, and the list must stay sorted.
     if (rules.Across(candidate.Rect()).Begin < rules.Across(target->Rect()).Begin)
