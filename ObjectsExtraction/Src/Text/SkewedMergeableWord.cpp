@@ -46,7 +46,7 @@ CMergeableWordFragment::CMergeableWordFragment(const CRasterComponent& component
     CRectangularObject(component.Rect()), node(CreateWordFragmentNodeFromComponent(component, TOrientation::Horizontal))
 {
     Korv::Assert(Rect().Height() >= 1);
-    traceInk(*source.CreateImage(Rect(), {&component}));
+    traceInk(component, source);
     fitLine();
     measure();
 }
@@ -78,21 +78,35 @@ std::array<CSPoint, 2> CMergeableWordFragment::GetEndPoints() const
     return {pointAt(Rect().Left), pointAt(Rect().Right)};
 }
 
-void CMergeableWordFragment::traceInk(const Image::IImage& image)
+// Reads the component's own strokes straight from the page, as an image of the component alone would show them,
+// without building that image for each of the many small components of a page.
+void CMergeableWordFragment::traceInk(const CRasterComponent& component, const CExtendedRleImage& source)
 {
-    const Image::CRleImageReader reader(image);
+    const Image::CRleImageReader reader(Korv::NotNull(source.GetImage()));
+    const CExtendedRleImageData& owners = Korv::NotNull(source.GetData());
+    const CSRect& rect = Rect();
     // Only the outer corners of a row can be vertices of the hull.
     std::vector<Korv::CPoint> corners;
-    for (int row = 0; row < reader.Height(); ++row) {
-        const CRleLine line = reader.Line(row);
-        if (line.IsEmpty())
-            continue;
-        const int y = Rect().Top + row;
-        for (const CRleStroke stroke : line)
-            sums.AddStroke(Rect().Left + stroke.Start, Rect().Left + stroke.End, y);
-        const int left = Rect().Left + line.Front().Start;
-        const int right = Rect().Left + line.Back().End;
-        corners.insert(corners.end(), {{left, y}, {right, y}, {left, y + 1}, {right, y + 1}});
+    for (int y = std::max<int>(rect.Top, 0); y < std::min<int>(rect.Bottom, reader.Height()); ++y) {
+        const CRleLine line = reader.Line(y);
+        const auto records = owners.GetLine(y);
+        Korv::Assert(std::ssize(records) == line.WordCount());
+        int left = 0;
+        int right = 0;
+        bool isEmpty = true;
+        for (const CRleStroke& stroke : line.Crossing(rect.Left, rect.Right)) {
+            if (records[&stroke - line.begin()].Component != &component)
+                continue;
+            const int start = std::max<int>(stroke.Start, rect.Left);
+            const int end = std::min<int>(stroke.End, rect.Right);
+            sums.AddStroke(start, end, y);
+            if (isEmpty)
+                left = start;
+            right = end;
+            isEmpty = false;
+        }
+        if (!isEmpty)
+            corners.insert(corners.end(), {{left, y}, {right, y}, {left, y + 1}, {right, y + 1}});
     }
     hull = Zintrax::Geometry::CSPolygon::CreateFromPolygon(Zintrax::Geometry::BuildConvexHull(corners));
 }
