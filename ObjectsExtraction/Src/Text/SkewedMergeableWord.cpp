@@ -22,6 +22,33 @@ int64_t sumOfSquaresBelow(int64_t end)
     return (end - 1) * end * (2 * end - 1) / 6;
 }
 
+// The ends of the ink on one horizontal level of pixel corners.
+struct CLevelEnds {
+    int Y;
+    int Left;
+    int Right;
+};
+
+// Of the ends of the levels on one side, those that can be vertices of the hull: a point on or inside the line
+// between its neighbours on that side lies between two points of the ink. The levels run down the page.
+template<int Side>
+void addOuterEnds(std::span<const CLevelEnds> levels, int CLevelEnds::*end, std::vector<Korv::CPoint>& points)
+{
+    const size_t first = points.size();
+    for (const CLevelEnds& level : levels) {
+        const Korv::CPoint point(level.*end, level.Y);
+        while (points.size() >= first + 2) {
+            const Korv::CPoint a = points[points.size() - 2];
+            const Korv::CPoint b = points.back();
+            const int64_t cross = int64_t{point.X - a.X} * (b.Y - a.Y) - int64_t{point.Y - a.Y} * (b.X - a.X);
+            if (Side * cross > 0)
+                break;
+            points.pop_back();
+        }
+        points.push_back(point);
+    }
+}
+
 } // namespace
 
 void CPixelSums::AddStroke(int left, int right, int y)
@@ -46,7 +73,7 @@ CMergeableWordFragment::CMergeableWordFragment(const CRasterComponent& component
     CRectangularObject(component.Rect()), node(CreateWordFragmentNodeFromComponent(component, TOrientation::Horizontal))
 {
     Korv::Assert(Rect().Height() >= 1);
-    traceInk(*source.CreateImage(Rect(), {&component}));
+    traceInk(component, source);
     fitLine();
     measure();
 }
@@ -78,22 +105,51 @@ std::array<CSPoint, 2> CMergeableWordFragment::GetEndPoints() const
     return {pointAt(Rect().Left), pointAt(Rect().Right)};
 }
 
-void CMergeableWordFragment::traceInk(const Image::IImage& image)
+// Reads the component's own strokes straight from the page, as an image of the component alone would show them,
+// without building that image for each of the many small components of a page.
+void CMergeableWordFragment::traceInk(const CRasterComponent& component, const CExtendedRleImage& source)
 {
-    const Image::CRleImageReader reader(image);
-    // Only the outer corners of a row can be vertices of the hull.
-    std::vector<Korv::CPoint> corners;
-    for (int row = 0; row < reader.Height(); ++row) {
-        const CRleLine line = reader.Line(row);
-        if (line.IsEmpty())
-            continue;
-        const int y = Rect().Top + row;
-        for (const CRleStroke stroke : line)
-            sums.AddStroke(Rect().Left + stroke.Start, Rect().Left + stroke.End, y);
-        const int left = Rect().Left + line.Front().Start;
-        const int right = Rect().Left + line.Back().End;
-        corners.insert(corners.end(), {{left, y}, {right, y}, {left, y + 1}, {right, y + 1}});
+    const Image::CRleImageReader reader(Korv::NotNull(source.GetImage()));
+    const CExtendedRleImageData& owners = Korv::NotNull(source.GetData());
+    const CSRect& rect = Rect();
+    // Only the outer corners of a row can be vertices of the hull, and of those on one level only the two ends.
+    std::vector<CLevelEnds> levels;
+    const auto addLevel = [&levels](int y, int left, int right) {
+        if (!levels.empty() && levels.back().Y == y) {
+            levels.back().Left = std::min(levels.back().Left, left);
+            levels.back().Right = std::max(levels.back().Right, right);
+        } else {
+            levels.push_back({y, left, right});
+        }
+    };
+    for (int y = std::max<int>(rect.Top, 0); y < std::min<int>(rect.Bottom, reader.Height()); ++y) {
+        const CRleLine line = reader.Line(y);
+        const auto records = owners.GetLine(y);
+        Korv::Assert(std::ssize(records) == line.WordCount());
+        int left = 0;
+        int right = 0;
+        bool isEmpty = true;
+        for (const CRleStroke& stroke : line.Crossing(rect.Left, rect.Right)) {
+            if (records[&stroke - line.begin()].Component != &component)
+                continue;
+            const int start = std::max<int>(stroke.Start, rect.Left);
+            const int end = std::min<int>(stroke.End, rect.Right);
+            sums.AddStroke(start, end, y);
+            if (isEmpty)
+                left = start;
+            right = end;
+            isEmpty = false;
+        }
+        if (!isEmpty) {
+            addLevel(y, left, right);
+            addLevel(y + 1, left, right);
+        }
     }
+    // The hull takes only its strict corners from what it is given, so leaving out points that cannot be such
+    // corners gives the very same polygon, in less time on long components.
+    std::vector<Korv::CPoint> corners;
+    addOuterEnds<1>(levels, &CLevelEnds::Left, corners);
+    addOuterEnds<-1>(levels, &CLevelEnds::Right, corners);
     hull = Zintrax::Geometry::CSPolygon::CreateFromPolygon(Zintrax::Geometry::BuildConvexHull(corners));
 }
 

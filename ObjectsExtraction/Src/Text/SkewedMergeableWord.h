@@ -50,7 +50,7 @@ private:
     int thickness = 1;
     int length = 1;
 
-    void traceInk(const Image::IImage& image);
+    void traceInk(const CRasterComponent& component, const CExtendedRleImage& source);
     void fitLine();
     void measure();
 };
