@@ -2,11 +2,13 @@
 
 #pragma once
 
+#include "Inc/RleStroke.h"
 #include "Inc/SRect.h"
 #include "ObjectsExtraction/Src/Zones/ZoneSearch.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -27,15 +29,23 @@ public:
 
     // The black pixels of line y in the columns [left, right), from below and from above: the whole blocks inside the
     // columns, and the blocks that the columns touch.
-    int AtLeast(int y, int left, int right) const { return between(y, blockAtOrAfter(left), blockAtOrBefore(right)); }
-    int AtMost(int y, int left, int right) const { return between(y, blockAtOrBefore(left), blockAtOrAfter(right)); }
+    int AtLeast(int y, int left, int right) const
+    {
+        return between(y, boundaryAtOrAfter(left), boundaryAtOrBefore(right));
+    }
+    int AtMost(int y, int left, int right) const
+    {
+        return between(y, boundaryAtOrBefore(left), boundaryAtOrAfter(right));
+    }
 
 private:
     static constexpr int BlockWidth = 32;
+    static_assert(MaxImageSide <= std::numeric_limits<uint16_t>::max());
 
     int width;
     int boundaryCount;
-    // For each line, the black pixels before each block boundary; a line is at most 32766 pixels long.
+    // For each line, the black pixels before each block boundary. The boundaries lie every 32 columns and the last one
+    // at the end of the line, so that a span reaching the end takes the narrower last block as a whole one.
     std::vector<uint16_t> blackBefore;
 
     int between(int y, int first, int last) const
@@ -43,8 +53,11 @@ private:
         const uint16_t* line = blackBefore.data() + static_cast<size_t>(y) * boundaryCount;
         return first < last ? line[last] - line[first] : 0;
     }
-    int blockAtOrAfter(int x) const { return (std::clamp(x, 0, width) + BlockWidth - 1) / BlockWidth; }
-    int blockAtOrBefore(int x) const { return std::clamp(x, 0, width) / BlockWidth; }
+    int boundaryAtOrAfter(int x) const
+    {
+        return x >= width ? boundaryCount - 1 : (std::max(x, 0) + BlockWidth - 1) / BlockWidth;
+    }
+    int boundaryAtOrBefore(int x) const { return x >= width ? boundaryCount - 1 : std::max(x, 0) / BlockWidth; }
 };
 
 using CLineImagesBlackCounts = CByOrientation<std::optional<CLineBlackCounts>>;

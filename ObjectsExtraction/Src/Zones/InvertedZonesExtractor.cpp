@@ -43,10 +43,14 @@ CZoneRecords findZonesInBothOrientations(const CZoneSearch& search, const CRaste
         return {};
 
     const CLineImages images = PrepareLineImages(search);
+    // The good words of either orientation look for nearly white lines in both images.
+    CLineImagesBlackCounts blackCounts;
+    if (!wordCandidates.Horizontal.Good.empty() || !wordCandidates.Vertical.Good.empty())
+        blackCounts = CountLineImagesBlack(images);
     CByOrientation<CLineFragmentsList> lines;
     CByOrientation<CLineCandidates> candidates;
     for (const TOrientation orientation : BothOrientations) {
-        lines[orientation] = BuildWhiteTextLines(search, wordCandidates[orientation], images, orientation);
+        lines[orientation] = BuildWhiteTextLines(search, wordCandidates[orientation], images, blackCounts, orientation);
         candidates[orientation] = SelectInvertedLineCandidates(search, lines[orientation]);
     }
     RemoveCrossingCandidates(candidates);

@@ -111,16 +111,12 @@ void removeCrossedLines(CLineCandidates& lines, const CLineCandidates& crossing)
 
 } // namespace
 
-CLineFragmentsList BuildWhiteTextLines(
-    const CZoneSearch& search, const CWhiteWordCandidates& words, const CLineImages& images, TOrientation orientation)
+CLineFragmentsList BuildWhiteTextLines(const CZoneSearch& search, const CWhiteWordCandidates& words,
+    const CLineImages& images, const CLineImagesBlackCounts& counts, TOrientation orientation)
 {
     std::vector<CRectangularArea> barriers;
-    if (!words.Good.empty()) {
-        const CLineImagesBlackCounts counts = CountLineImagesBlack(images);
-        for (const CWordFragment* word : words.Good)
-            addLineBarriers(
-                MakeBlackAreaRecord(search, images, counts, word->Rect(), orientation), orientation, barriers);
-    }
+    for (const CWordFragment* word : words.Good)
+        addLineBarriers(MakeBlackAreaRecord(search, images, counts, word->Rect(), orientation), orientation, barriers);
     const auto barriersMap = CRectangularAreasMap<const CRectangularArea>::CreateFromArray(barriers);
 
     std::vector<const CWordFragment*> allWords = words.Good;

@@ -77,6 +77,19 @@ TEST_F(ExtractedKinds, ARuleIsASeparatorAndNoLongerPartOfThePage)
     expectTransposedPrepared(*result);
 }
 
+TEST_F(ExtractedKinds, TheTransposedPreparedImageIsExactOnABlankPageAndAtItsBorders)
+{
+    expectTransposedPrepared(*Extract(page));
+
+    // The rules that leave the prepared image end at the borders of the page, and one also at that of a region.
+    for (int y = 200; y < 1200; y += 200)
+        page.Text({200, y}, Sentence, {.Points = 10});
+    page.Fill({0, 1396, 2000, 1400}).Fill({1996, 1000, 2000, 1400});
+    expectTransposedPrepared(*Extract(page));
+    const auto leftHalf = MakeRegion({{0, 0, 1000, 1400}});
+    expectTransposedPrepared(*Extract(page, leftHalf));
+}
+
 class InvertedZone : public ExtractedKinds {
 protected:
     static constexpr CSRect Banner{300, 300, 1500, 450};

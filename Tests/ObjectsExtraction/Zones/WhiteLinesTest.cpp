@@ -1,6 +1,8 @@
 #include "ObjectsExtraction/Src/Zones/WhiteLines.h"
 
+#include "Platform/Image/ImageLines.h"
 #include "Tests/ObjectsExtraction/Zones/ZoneSearchTest.h"
+#include "Tests/Support/PixelMatrix.h"
 
 namespace Pagora::Testing {
 namespace {
@@ -70,6 +72,32 @@ TEST_F(WhiteLinesTest, OuterBoundsPassSpeckledLinesUpToTheFirstNearlyWhiteOne)
             orientation, TBlackAreaExtent::WithOuterBounds);
         EXPECT_EQ(record.Bounds, turn(area));
         EXPECT_EQ(record.Outer, turn({49, 0, 401, 141}));
+    }
+}
+
+TEST(LineBlackCounts, BracketTheCountOfEverySpanAndMeetItOnBlockBoundaries)
+{
+    // Widths below, at and above a block, and lines whose last block is narrower than the others.
+    for (const int width : {1, 31, 32, 33, 70, 96}) {
+        const auto image = Testing::CPixelMatrix::Random(width, 6, 40, static_cast<unsigned>(width)).ToImage();
+        const Image::CRleImageReader reader(*image);
+        const CLineBlackCounts counts(*image);
+        const auto isBoundary = [width](int x) { return x <= 0 || x >= width || x % 32 == 0; };
+        for (int y = 0; y < reader.Height(); ++y) {
+            for (int left = -1; left <= width + 1; ++left) {
+                for (int right = left; right <= width + 1; ++right) {
+                    const int exact = reader.Line(y).CountBlack(left, right);
+                    const int atLeast = counts.AtLeast(y, left, right);
+                    const int atMost = counts.AtMost(y, left, right);
+                    ASSERT_TRUE(atLeast <= exact && exact <= atMost)
+                        << width << " wide, line " << y << ", " << left << ".." << right << ": " << atLeast
+                        << " <= " << exact << " <= " << atMost;
+                    if (isBoundary(left) && isBoundary(right)) {
+                        ASSERT_EQ(atLeast, atMost) << width << " wide, line " << y << ", " << left << ".." << right;
+                    }
+                }
+            }
+        }
     }
 }
 
