@@ -16,7 +16,7 @@ import numpy as np
 
 from pages import Kind
 
-from . import lines, perceptron, samples, symbols
+from . import burmese, lines, perceptron, samples, symbols
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 WORK = ROOT / "Training" / "work" / "classifiers"
@@ -43,6 +43,8 @@ class Spec:
     hidden: tuple = (32, 16)
     # Positives that are few weigh (negatives / positives) to this power, so that the rare kind is not drowned.
     balance: float = 0.0
+    # Further weights of the candidates, from their places and labels, for kinds that are rare among the positives.
+    weighting: typing.Optional[typing.Callable] = None
 
 
 @dataclasses.dataclass
@@ -79,8 +81,8 @@ REWORKED_SEEDS = 30000
 CJK_RUN_ELONGATION = 1.5
 
 
-def _connected(group, text, punctuation, text_target, punctuation_target, scripts, more=()):
-    return Group(group, scripts, [Spec(text, text_target, TEXT), *more,
+def _connected(group, text, punctuation, text_target, punctuation_target, scripts, more=(), text_weighting=None):
+    return Group(group, scripts, [Spec(text, text_target, TEXT, weighting=text_weighting), *more,
                                   Spec(punctuation, punctuation_target, PUNCTUATION, balance=MARKS_BALANCE)],
                  pages=120, unseen_pages=24)
 
@@ -96,7 +98,8 @@ GROUPS = [
     _connected("Pagora.Arabic", "Text.Unified", "Punctuations", "TextObject", "Punctuator", {"Arabic": 1},
                [Spec("TextSingleLevel", "TextObject", TEXT)]),
     _connected("Pagora.Thai", "Text", "Punctuation", "TextObject", "Punctuator", {"Thai": 1}),
-    _connected("Pagora.Burmese", "Text", "Punctuation", "Text", "Punctuation", {"Burmese": 1}),
+    _connected("Pagora.Burmese", "Text", "Punctuation", "Text", "Punctuation", {"Burmese": 1},
+               text_weighting=lambda places, labels: burmese.tall_cluster_weights(places, labels, TEXT)),
     _connected("Pagora.Bangla", "Text", "Punctuation", "Text", "Punctuation", {"Bangla": 1}),
     Group("Pagora.CjkWordFragments", {"Chinese": 1, "Japanese": 1, "Korean": 1},
           [Spec("HorzWords", "HorizontalWord", TEXT, features="cjk_features", vertical=False, elongated=True),
@@ -188,6 +191,8 @@ def make_group(group, program, seed, work, models):
         truth = (train.labels[chosen] == spec.positive).astype(np.float32)
         weights = np.ones(len(truth), np.float32)
         weights[truth == 1] = ((truth == 0).sum() / max(1, (truth == 1).sum())) ** spec.balance
+        if spec.weighting:
+            weights *= spec.weighting(train.places[chosen], train.labels[chosen])
         model = perceptron.train(train.keys, values, truth, weights, target_name=spec.target, scale=spec.scale,
                                  seed=seed + index, hidden=spec.hidden)
         (models / f"{group.name}.{spec.name}.cls").write_bytes(model.bytes())

@@ -69,3 +69,25 @@ def marks_off_the_band(rects, vertical, inverted, stage, word_boxes, word_vertic
         covered = max(0, min(high, band[1]) - max(low, band[0]))
         marks[index] = covered < _MARK_COVER * (band[1] - band[0])
     return marks
+
+
+# A letter standing alone that is this many times as high as the page's median letter reaches above and below the band:
+# a consonant under a tall medial, or one that touches its marks.
+_TALL_CLUSTER = 1.6
+# Such clusters are few among the letters, and shaped like the scraps of pictures: they weigh (text / tall clusters) to
+# this power, so that they are not drowned. Much more weight lets scraps and rules rate as text.
+_TALL_CLUSTER_BALANCE = 0.3
+
+
+def tall_cluster_weights(places, labels, text):
+    """A weight for each candidate (rows of page, vertical, inverted, stage, rectangle): more for the horizontal single
+    letters that rise well above the others of their page, 1 for the rest. `text` is the label of text."""
+    letters = (labels == text) & (places[:, 3] == 0) & (places[:, 1] == 0)
+    heights = places[:, 7] - places[:, 5]
+    tall = np.zeros(len(places), bool)
+    for page in np.unique(places[letters, 0]):
+        on = places[:, 0] == page
+        tall |= on & letters & (heights > _TALL_CLUSTER * np.median(heights[on & letters]))
+    weights = np.ones(len(places), np.float32)
+    weights[tall] = ((labels == text).sum() / max(1, tall.sum())) ** _TALL_CLUSTER_BALANCE
+    return weights
