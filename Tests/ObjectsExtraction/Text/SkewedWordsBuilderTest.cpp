@@ -2,6 +2,7 @@
 
 #include "ObjectsExtraction/Src/Model/Params/SkewedWordsBuilderingParams.h"
 #include "ObjectsExtraction/Src/Text/SkewedWordsMergeQualities.h"
+#include "Platform/Image/ImageLines.h"
 #include "Tests/Support/CallFrameTest.h"
 #include "Tests/Support/PageComponents.h"
 #include "Tests/Support/TestObjects.h"
@@ -91,6 +92,39 @@ TEST_F(CSkewedWordsBuilderTest, SteepNeighboursJoinOnlyNearTheSidesOfThePage)
     EXPECT_EQ(rate(490, 505, 122), 0);
     // One right below the other.
     EXPECT_EQ(rate(490, 490, 150), 0);
+}
+
+// A letter's hull is that of the corners of all its own pixels, whatever else shares its rows: letters with holes and
+// several strokes on a level, a disc inside a ring, noise whose pixels touch only at corners, a single pixel, one-row
+// and one-column letters, and letters against each border of the page.
+TEST_F(CSkewedWordsBuilderTest, LetterHullsAreThoseOfAllTheirPixels)
+{
+    CTestPage drawn(400, 200);
+    drawn.Text({20, 70}, "bowl me", {.Points = 10, .Slope = 0.2});
+    drawn.Ring({200, 20, 262, 84}, 7).Disc({219, 39, 243, 65});
+    drawn.Fill({280, 30, 281, 31}).Fill({290, 30, 330, 31}).Fill({340, 20, 341, 60}).Fill({350, 20, 358, 60});
+    drawn.Fill({0, 0, 6, 9}).Fill({392, 0, 400, 1}).Fill({0, 190, 1, 200}).Fill({380, 185, 400, 200});
+    drawn.Noise({100, 110, 220, 180}, 0.45);
+    const CPageComponents page(drawn);
+
+    for (const CRasterComponent* component : page.All()) {
+        const CSRect& rect = component->Rect();
+        SCOPED_TRACE(::testing::PrintToString(rect));
+        const Image::CRleImageReader reader(*page.Raster().CreateImage(rect, {component}));
+        std::vector<Korv::CPoint> corners;
+        for (int row = 0; row < reader.Height(); ++row) {
+            const int y = rect.Top + row;
+            for (const CRleStroke stroke : reader.Line(row)) {
+                const int left = rect.Left + stroke.Start;
+                const int right = rect.Left + stroke.End;
+                corners.insert(corners.end(), {{left, y}, {right, y}, {left, y + 1}, {right, y + 1}});
+            }
+        }
+        const auto letter =
+            Korv::MakeObject<SkewedWordsBuilderPrivate::CMergeableWordFragment>(*component, page.Raster());
+        EXPECT_EQ(letter->Hull(),
+            Zintrax::Geometry::CSPolygon::CreateFromPolygon(Zintrax::Geometry::BuildConvexHull(corners)));
+    }
 }
 
 } // namespace
