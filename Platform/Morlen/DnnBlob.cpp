@@ -1,8 +1,8 @@
 #include "Platform/Morlen/DnnBlob.h"
 
 #include "Platform/Korv/Errors.h"
+#include "Platform/Morlen/MappedBuffer.h"
 
-#include <sys/mman.h>
 #include <xnnpack.h>
 
 #include <algorithm>
@@ -15,46 +15,15 @@ namespace Morlen {
 namespace {
 
 constexpr size_t CacheLineBytes = 64;
-constexpr size_t SystemPageBytes = 4096;
-constexpr size_t HugePageBytes = 2 << 20;
 
-// A feature map of a page is megabytes. Such a buffer is mapped from the kernel by itself and unmapped when its blob
-// goes, so that its memory goes back at once: the allocator would keep it in the arena of the thread that freed it,
-// where the next network, often on another thread, would not find it. Nothing is kept for the next blobs either:
-// the sizes of one run seldom repeat, so kept buffers mostly add to the peak, and a fresh mapping costs less than
-// they do.
-constexpr size_t MappedBytes = size_t{1} << 20;
-
-// Under AddressSanitizer every buffer comes from the allocator, so that a read of a freed blob is caught.
-#ifdef __SANITIZE_ADDRESS__
-constexpr bool IsMappingOn = false;
-#else
-constexpr bool IsMappingOn = true;
-#endif
-
+// A feature map of a page is megabytes. Such a buffer is mapped by itself and unmapped when its blob goes, so that
+// its memory goes back at once and the next network, often on another thread, finds it. Nothing is kept for the next
+// blobs either: the sizes of one run seldom repeat, so kept buffers mostly add to the peak, and a fresh mapping costs
+// less than they do. Under AddressSanitizer every buffer comes from the allocator, so that a read of a freed blob is
+// caught.
 bool isMapped(size_t bytes)
 {
-    return IsMappingOn && bytes >= MappedBytes;
-}
-
-// Aligned to huge pages when it holds some, so that the kernel can back it with them.
-void* mapBuffer(size_t bytes)
-{
-    const size_t slack = bytes >= 2 * HugePageBytes ? HugePageBytes : 0;
-    void* const mapping = mmap(nullptr, bytes + slack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping == MAP_FAILED)
-        throw std::bad_alloc();
-    if (slack == 0)
-        return mapping;
-    const auto start = reinterpret_cast<uintptr_t>(mapping);
-    const uintptr_t aligned = (start + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
-    if (aligned != start)
-        munmap(mapping, aligned - start);
-    if (const size_t tail = start + slack - aligned; tail != 0)
-        munmap(reinterpret_cast<void*>(aligned + bytes), tail);
-    void* const memory = reinterpret_cast<void*>(aligned);
-    madvise(memory, bytes, MADV_HUGEPAGE);
-    return memory;
+    return CDnnBlob::AreLargeBuffersMapped && bytes >= MappedBufferBytes;
 }
 
 // The vector kernels may read a little past the last value.
@@ -70,7 +39,7 @@ size_t allocationBytes(int count)
 float* allocateData(size_t bytes)
 {
     if (isMapped(bytes))
-        return static_cast<float*>(mapBuffer(bytes));
+        return static_cast<float*>(MapBuffer(bytes));
     void* const memory = std::aligned_alloc(CacheLineBytes, bytes);
     if (memory == nullptr)
         throw std::bad_alloc();
@@ -113,7 +82,7 @@ void forEachChannelRun(const CDnnBlob& whole, std::span<const CDnnBlobPtr> parts
 void CDnnBlob::CDataDeleter::operator()(float* values) const
 {
     if (isMapped(Bytes))
-        munmap(values, Bytes);
+        UnmapBuffer(values, Bytes);
     else
         std::free(values);
 }

@@ -24,27 +24,76 @@ public:
     // Takes the data and leaves the other blob empty. That is how a sink's output is kept past the next run.
     CDnnBlob(CDnnBlob&& other) noexcept = default;
 
+    // Whether buffers of a megabyte or more are mapped by themselves: everywhere but under AddressSanitizer.
+#ifdef __SANITIZE_ADDRESS__
+    static constexpr bool AreLargeBuffersMapped = false;
+#else
+    static constexpr bool AreLargeBuffersMapped = true;
+#endif
+
     static CDnnBlobPtr CreateBlob(IMathEngine& mathEngine, const CBlobDesc& desc);
     static CDnnBlobPtr Create2DImageBlob(
         IMathEngine& mathEngine, int batchLength, int batchWidth, int height, int width, int channels);
 
-    IMathEngine& GetMathEngine() const { return mathEngine; }
-    bool IsEmpty() const { return data == nullptr; }
+    IMathEngine& GetMathEngine() const
+    {
+        return mathEngine;
+    }
+    bool IsEmpty() const
+    {
+        return data == nullptr;
+    }
 
-    const CBlobDesc& GetDesc() const { return desc; }
-    int DimSize(TBlobDim dim) const { return IsEmpty() ? 0 : desc.DimSize(dim); }
-    int GetBatchWidth() const { return DimSize(TBlobDim::BatchWidth); }
-    int GetListSize() const { return DimSize(TBlobDim::ListSize); }
-    int GetHeight() const { return DimSize(TBlobDim::Height); }
-    int GetWidth() const { return DimSize(TBlobDim::Width); }
-    int GetChannelsCount() const { return DimSize(TBlobDim::Channels); }
-    int GetObjectCount() const { return IsEmpty() ? 0 : desc.ObjectCount(); }
-    int GetObjectSize() const { return IsEmpty() ? 0 : desc.ObjectSize(); }
-    int GetDataSize() const { return IsEmpty() ? 0 : desc.BlobSize(); }
+    const CBlobDesc& GetDesc() const
+    {
+        return desc;
+    }
+    int DimSize(TBlobDim dim) const
+    {
+        return IsEmpty() ? 0 : desc.DimSize(dim);
+    }
+    int GetBatchWidth() const
+    {
+        return DimSize(TBlobDim::BatchWidth);
+    }
+    int GetListSize() const
+    {
+        return DimSize(TBlobDim::ListSize);
+    }
+    int GetHeight() const
+    {
+        return DimSize(TBlobDim::Height);
+    }
+    int GetWidth() const
+    {
+        return DimSize(TBlobDim::Width);
+    }
+    int GetChannelsCount() const
+    {
+        return DimSize(TBlobDim::Channels);
+    }
+    int GetObjectCount() const
+    {
+        return IsEmpty() ? 0 : desc.ObjectCount();
+    }
+    int GetObjectSize() const
+    {
+        return IsEmpty() ? 0 : desc.ObjectSize();
+    }
+    int GetDataSize() const
+    {
+        return IsEmpty() ? 0 : desc.BlobSize();
+    }
 
     // The data itself, valid while the blob keeps it; there is nothing to release.
-    std::span<float> GetBuffer() { return {data.get(), static_cast<size_t>(GetDataSize())}; }
-    std::span<const float> GetBuffer() const { return {data.get(), static_cast<size_t>(GetDataSize())}; }
+    std::span<float> GetBuffer()
+    {
+        return {data.get(), static_cast<size_t>(GetDataSize())};
+    }
+    std::span<const float> GetBuffer() const
+    {
+        return {data.get(), static_cast<size_t>(GetDataSize())};
+    }
 
     // Gives the same data another shape of the same element count.
     void ReinterpretDimensions(const CBlobDesc& newDesc);

@@ -1,11 +1,10 @@
 #include "Platform/Korv/Archive.h"
+#include "Platform/Morlen/MappedBuffer.h"
 #include "Tests/Platform/Morlen/TestNetwork.h"
 
 #include <sys/mman.h>
-#include <sys/resource.h>
 
 #include <cmath>
-#include <fstream>
 
 namespace Morlen {
 namespace {
@@ -142,48 +141,51 @@ bool isMapped(const void* address)
     return mincore(page, 1, &residence) == 0;
 }
 
+// Huge pages from 4 MB on, and below that a size that is no multiple of the system's page.
+TEST(MappedBufferTest, IsAlignedForItsPagesAndGoesBackToTheSystemAtOnce)
+{
+    const std::pair<size_t, uintptr_t> cases[] = {{size_t{4} << 20, HugePageBytes}, {1'079'988, SystemPageBytes}};
+    for (const auto& [bytes, alignment] : cases) {
+        auto* const values = static_cast<unsigned char*>(MapBuffer(bytes));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(values) % alignment, 0U) << bytes;
+        EXPECT_EQ(values[0], 0) << bytes;
+        values[bytes - 1] = 1;
+        EXPECT_TRUE(isMapped(values));
+        EXPECT_TRUE(isMapped(values + bytes - 1));
+        UnmapBuffer(values, bytes);
+        EXPECT_FALSE(isMapped(values));
+        EXPECT_FALSE(isMapped(values + bytes - 1));
+    }
+}
+
+TEST(MappedBufferTest, AMappingThatTheSystemRefusesIsALackOfMemory)
+{
+    // More than any process can address.
+    EXPECT_THROW(MapBuffer(size_t{1} << 62), std::bad_alloc);
+    void* const buffer = MapBuffer(MappedBufferBytes);
+    EXPECT_NE(buffer, nullptr);
+    UnmapBuffer(buffer, MappedBufferBytes);
+}
+
 TEST_F(ReusedBuffersTest, ALargeBufferGoesBackToTheSystemWithItsBlob)
 {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "Under AddressSanitizer every buffer comes from the allocator.";
-#endif
-    // Huge pages from 4 MB on, and below that a size that is no multiple of the system's page.
-    const std::vector<std::pair<CBlobDesc, uintptr_t>> cases = {
-        {CBlobDesc({1, 1, 1, 512, 512, 1, 4}), 2 << 20}, {CBlobDesc({1, 1, 1, 301, 299, 1, 3}), 4096}};
-    for (const auto& [desc, alignment] : cases) {
+    const std::vector<CBlobDesc> descs = {CBlobDesc({1, 1, 1, 512, 512, 1, 4}), CBlobDesc({1, 1, 1, 301, 299, 1, 3})};
+    for (const CBlobDesc& desc : descs) {
         // A blob that lives on keeps its buffer and its values while another goes.
         const CDnnBlobPtr live = randomBlob(desc);
         const std::vector<float> liveValues = valuesOf(live);
         CDnnBlobPtr blob = randomBlob(desc);
         const std::span<const float> values = blob->GetBuffer();
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(values.data()) % alignment, 0U);
         EXPECT_TRUE(isMapped(values.data()));
         EXPECT_TRUE(isMapped(&values.back()));
         blob.reset();
-        EXPECT_FALSE(isMapped(values.data()));
-        EXPECT_FALSE(isMapped(&values.back()));
+        // The allocator of AddressSanitizer keeps what is freed, to catch a read of it.
+        if constexpr (CDnnBlob::AreLargeBuffersMapped) {
+            EXPECT_FALSE(isMapped(values.data()));
+            EXPECT_FALSE(isMapped(&values.back()));
+        }
         EXPECT_EQ(valuesOf(live), liveValues);
     }
-}
-
-TEST_F(ReusedBuffersTest, AMappingThatTheSystemRefusesIsALackOfMemory)
-{
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "AddressSanitizer needs address space beyond any limit that makes a mapping fail.";
-#endif
-    // Room for the process as it is and a gigabyte more, then a blob of four.
-    rlimit limit{};
-    ASSERT_EQ(getrlimit(RLIMIT_AS, &limit), 0);
-    const rlimit kept = limit;
-    long pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    ASSERT_GT(pages, 0);
-    limit.rlim_cur = static_cast<rlim_t>(pages) * 4096 + (rlim_t{1} << 30);
-    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
-    const CBlobDesc desc({1, 1, 1, 8192, 8192, 1, 16});
-    EXPECT_THROW(CDnnBlob::CreateBlob(*engine, desc), std::bad_alloc);
-    ASSERT_EQ(setrlimit(RLIMIT_AS, &kept), 0);
-    EXPECT_EQ(CDnnBlob::CreateBlob(*engine, CBlobDesc({1, 1, 1, 512, 512, 1, 4}))->GetDataSize(), 512 * 512 * 4);
 }
 
 // A sum or an activation writes over an input that nothing else reads, and the result is the same.
