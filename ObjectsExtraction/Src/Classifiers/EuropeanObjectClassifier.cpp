@@ -73,19 +73,19 @@ CObjectClassificationResult CEuropeanObjectClassifier::Classify(const CWordFragm
         return NoRasterResult;
 
     const CExtendedRasterProperties shape(fragment);
-    const CShapeKey key{shape.Rect.Size(), shape.Properties, shape.ComponentCount};
-    if (const auto known = results.find(key); known != results.end())
-        return known->second;
+    const auto [place, isNew] = results.try_emplace({shape.Rect.Size(), shape.Properties, shape.ComponentCount});
+    if (!isNew)
+        return place->second;
 
     if (sharesInputs) {
         IPreparedInputsPredictor::CInputsRoom room;
         const std::span<const float> inputs = text.PrepareInputs(shape, Resolution(), room);
-        return results[key] = CObjectClassificationResult::FromQualities(
+        return place->second = CObjectClassificationResult::FromQualities(
                    text.EstimateFromInputs(inputs), punctuation.EstimateFromInputs(inputs));
     }
     const CQuality textQuality = text.Estimate(shape, Resolution());
     const CQuality punctuationQuality = punctuation.Estimate(shape, Resolution());
-    return results[key] = CObjectClassificationResult::FromQualities(textQuality, punctuationQuality);
+    return place->second = CObjectClassificationResult::FromQualities(textQuality, punctuationQuality);
 }
 
 } // namespace Pagora
