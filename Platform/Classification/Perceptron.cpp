@@ -74,6 +74,7 @@ template<int VectorBytes, class Block>
 #pragma GCC unroll 4
         for (TLanes& sum : sums)
             sum = *weights++;
+#pragma GCC unroll 4
         for (int input = 0; input < inputCount; ++input) {
             const float value = inputs[input];
 #pragma GCC unroll 4
