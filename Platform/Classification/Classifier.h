@@ -4,6 +4,8 @@
 #include "Platform/Classification/Features.h"
 #include "Platform/Objects/Quality.h"
 
+#include <array>
+
 namespace Pagora {
 
 class IClassifier : public virtual Korv::IObject {
@@ -41,6 +43,23 @@ public:
     {
         return scale.ToQuality(prediction);
     }
+};
+
+// A classifier that turns the features of an object into the numbers that its model takes before it predicts from
+// them. Two classifiers that turn the same features alike, as the text and the punctuation model of a script do, need
+// to turn them only once for each object.
+class IPreparedInputsPredictor : public virtual Korv::IObject {
+public:
+    // The most numbers that a model takes.
+    static constexpr int MaxInputCount = 256;
+    using CInputsRoom = std::array<float, MaxInputCount>;
+
+    // Whether the other takes the same features in the same order and turns each exactly alike.
+    virtual bool PreparesInputsAs(const IPreparedInputsPredictor& other) const = 0;
+    // The features turned into the model's numbers, written to the front of the room.
+    virtual std::span<const float> PrepareInputs(const CObjectFeatures& features, CInputsRoom& room) const = 0;
+    // What CalculatePrediction gives for the features that the inputs were prepared from.
+    virtual double CalculatePredictionFromInputs(std::span<const float> inputs) const = 0;
 };
 
 // A classifier whose raw score has to pass through a logistic function of the caller's steepness. The library's own

@@ -56,21 +56,26 @@ CPerceptron::CHiddenLayer CPerceptron::loadHiddenLayer(Korv::CArchive& archive, 
     return layer;
 }
 
-// Every lane adds its terms in the order of the inputs, so the result does not depend on the width of the vectors.
-void CPerceptron::CHiddenLayer::Run(const float* inputs, float* outputs) const
-{
-    using TLanes = float __attribute__((vector_size(16), aligned(4), may_alias));
-    constexpr int VectorCount = sizeof(CBlock) / sizeof(TLanes);
+namespace {
 
-    const auto* weights = reinterpret_cast<const TLanes*>(Blocks.data());
-    const auto* const end = weights + Blocks.size() * VectorCount;
+// Every lane adds its terms in the order of the inputs, so the result does not depend on the width of the vectors.
+template<int VectorBytes, class Block>
+[[gnu::always_inline]] inline void runBlocks(
+    std::span<const Block> blocks, int inputCount, const float* inputs, float* outputs)
+{
+    using TLanes = float __attribute__((vector_size(VectorBytes), aligned(4), may_alias));
+    constexpr int VectorCount = sizeof(Block) / sizeof(TLanes);
+
+    const auto* weights = reinterpret_cast<const TLanes*>(blocks.data());
+    const auto* const end = weights + blocks.size() * VectorCount;
     auto* results = reinterpret_cast<TLanes*>(outputs);
     while (weights != end) {
         TLanes sums[VectorCount];
 #pragma GCC unroll 4
         for (TLanes& sum : sums)
             sum = *weights++;
-        for (int input = 0; input < InputCount; ++input) {
+#pragma GCC unroll 4
+        for (int input = 0; input < inputCount; ++input) {
             const float value = inputs[input];
 #pragma GCC unroll 4
             for (TLanes& sum : sums)
@@ -80,6 +85,34 @@ void CPerceptron::CHiddenLayer::Run(const float* inputs, float* outputs) const
         for (const TLanes& sum : sums)
             *results++ = sum > 0 ? sum : 0;
     }
+}
+
+// Nor does the result depend on the processor: both versions round each product and each sum by itself, for neither
+// may fuse the two. Where the processor has them, vectors of eight lanes take half the instructions.
+template<class Block>
+__attribute__((target("avx"))) void runBlocksWide(
+    std::span<const Block> blocks, int inputCount, const float* inputs, float* outputs)
+{
+    runBlocks<32>(blocks, inputCount, inputs, outputs);
+}
+
+bool hasWideVectors()
+{
+    static const bool hasThem = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    return hasThem;
+}
+
+} // namespace
+
+void CPerceptron::CHiddenLayer::Run(const float* inputs, float* outputs) const
+{
+    if (hasWideVectors())
+        runBlocksWide<CBlock>(Blocks, InputCount, inputs, outputs);
+    else
+        runBlocks<16, CBlock>(Blocks, InputCount, inputs, outputs);
 }
 
 float CPerceptron::Evaluate(std::span<const float> inputs, int output) const

@@ -27,6 +27,8 @@ struct CInputPreparation {
     float Low;
     float High;
 
+    friend bool operator==(const CInputPreparation&, const CInputPreparation&) = default;
+
     float Apply(double value) const
     {
         const float x = value > Low ? static_cast<float>(std::min<double>(value, High)) : Low;
@@ -91,8 +93,12 @@ CModelHeader loadHeader(Korv::CArchive& archive)
     return header;
 }
 
-class CPerceptronClassifier final : public IClassifier, public IPredictionValueCalculator {
+class CPerceptronClassifier final : public IClassifier,
+                                    public IPredictionValueCalculator,
+                                    public IPreparedInputsPredictor {
 public:
+    static_assert(CPerceptron::MaxWidth <= MaxInputCount);
+
     explicit CPerceptronClassifier(Korv::CArchive& archive) :
         header(loadHeader(archive)), featuresSet(header.FeatureKeys),
         perceptron(archive, featuresSet.Size(), static_cast<int>(header.Targets.size()))
@@ -110,12 +116,8 @@ public:
 
     CQuality EstimateQuality(const CObjectFeatures& features, int target) const override
     {
-        const std::span<const double> values = features.Values();
-        Korv::Assert(values.size() == header.Inputs.size());
-        float inputs[CPerceptron::MaxWidth];
-        for (size_t index = 0; index < values.size(); ++index)
-            inputs[index] = header.Inputs[index].Apply(values[index]);
-        return ConvertLogitToQuality(perceptron.Evaluate({inputs, values.size()}, target));
+        CInputsRoom room;
+        return estimateFromInputs(PrepareInputs(features, room), target);
     }
 
     double CalculatePrediction(const CObjectFeatures& features) const override
@@ -123,10 +125,36 @@ public:
         return header.Scale.ToPrediction(EstimateQuality(features, 0));
     }
 
+    bool PreparesInputsAs(const IPreparedInputsPredictor& other) const override
+    {
+        const auto* perceptronClassifier = dynamic_cast<const CPerceptronClassifier*>(&other);
+        return perceptronClassifier != nullptr && perceptronClassifier->header.FeatureKeys == header.FeatureKeys
+            && perceptronClassifier->header.Inputs == header.Inputs;
+    }
+
+    std::span<const float> PrepareInputs(const CObjectFeatures& features, CInputsRoom& room) const override
+    {
+        const std::span<const double> values = features.Values();
+        Korv::Assert(values.size() == header.Inputs.size());
+        for (size_t index = 0; index < values.size(); ++index)
+            room[index] = header.Inputs[index].Apply(values[index]);
+        return {room.data(), values.size()};
+    }
+
+    double CalculatePredictionFromInputs(std::span<const float> inputs) const override
+    {
+        return header.Scale.ToPrediction(estimateFromInputs(inputs, 0));
+    }
+
 private:
     const CModelHeader header;
     const CFeaturesSet featuresSet;
     const CPerceptron perceptron;
+
+    CQuality estimateFromInputs(std::span<const float> inputs, int target) const
+    {
+        return ConvertLogitToQuality(perceptron.Evaluate(inputs, target));
+    }
 };
 
 } // namespace

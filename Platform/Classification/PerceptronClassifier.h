@@ -6,7 +6,7 @@
 namespace Pagora {
 
 // A file that cannot be read, is damaged or asks for a feature that nobody has registered raises a check error that
-// names it. The classifier is also an IPredictionValueCalculator.
+// names it. The classifier is also an IPredictionValueCalculator and an IPreparedInputsPredictor.
 Korv::CPtr<IClassifier> LoadPerceptronClassifier(const std::string& path);
 
 } // namespace Pagora

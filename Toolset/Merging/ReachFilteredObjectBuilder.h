@@ -157,8 +157,9 @@ private:
     {
         const int64_t bound = ForwardBound(*slots[current]);
         const CPlace place = places[current];
-        for (int slot = position + 1; slot < std::ssize(slots) && forwardKeys[slot] < bound; ++slot) {
-            if (isWithinReach(place, places[slot]) && tryMerge(current, slot))
+        const int count = static_cast<int>(slots.size());
+        for (int slot = position; (slot = nextWithinReach(place, bound, slot + 1, count)) < count;) {
+            if (tryMerge(current, slot))
                 return slot;
         }
         return std::nullopt;
@@ -168,11 +169,36 @@ private:
     {
         const int64_t bound = BackwardBound(*slots[current]);
         const CPlace place = places[current];
-        for (int slot = position - 1; slot >= 0 && backwardKeys[slot] > bound; --slot) {
-            if (isWithinReach(place, places[slot]) && tryMerge(current, slot))
+        for (int slot = position; (slot = previousWithinReach(place, bound, slot - 1)) >= 0;) {
+            if (tryMerge(current, slot))
                 return slot;
         }
         return std::nullopt;
+    }
+
+    // The first slot from this one on that the forward scan reaches and that is within reach of the place; the count
+    // when the scan ends before. These tight loops are where a scan spends its time, so they read the arrays alone.
+    int nextWithinReach(const CPlace& place, int64_t bound, int slot, int count) const
+    {
+        const int64_t* const keys = forwardKeys.data();
+        const CPlace* const others = places.data();
+        for (; slot < count && keys[slot] < bound; ++slot) {
+            if (isWithinReach(place, others[slot]))
+                return slot;
+        }
+        return count;
+    }
+
+    // The same backward from this slot; -1 when the scan ends before.
+    int previousWithinReach(const CPlace& place, int64_t bound, int slot) const
+    {
+        const int64_t* const keys = backwardKeys.data();
+        const CPlace* const others = places.data();
+        for (; slot >= 0 && keys[slot] > bound; --slot) {
+            if (isWithinReach(place, others[slot]))
+                return slot;
+        }
+        return -1;
     }
 };
 

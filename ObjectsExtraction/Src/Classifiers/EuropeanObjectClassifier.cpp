@@ -5,7 +5,8 @@ namespace Pagora {
 CEuropeanObjectClassifier::CModel::CModel(
     std::string_view name, std::string_view target, const CPredictionScale& scale) :
     estimator(Group, name, target),
-    calculator(*Korv::CheckCast<const IPredictionValueCalculator>(&estimator.Classifier())), scale(scale),
+    calculator(*Korv::CheckCast<const IPredictionValueCalculator>(&estimator.Classifier())),
+    predictor(dynamic_cast<const IPreparedInputsPredictor*>(&estimator.Classifier())), scale(scale),
     values(CreateFeaturesValues(estimator.GetFeaturesSet().Size())), features(values, estimator.GetFeaturesSet())
 {
     SplitFeaturesByGroup();
@@ -21,11 +22,34 @@ void CEuropeanObjectClassifier::CModel::SplitFeaturesByGroup()
     }
 }
 
-CQuality CEuropeanObjectClassifier::CModel::Estimate(const CExtendedRasterProperties& shape, int resolution)
+void CEuropeanObjectClassifier::CModel::CalculateFeatures(const CExtendedRasterProperties& shape, int resolution)
 {
     CFeaturesCalculator::CalculateGeometricalFeatures(shape, resolution, geometricFeatures, *values);
     CFeaturesCalculator::CalculateRasterFeatures(shape, rasterFeatures, *values);
+}
+
+CQuality CEuropeanObjectClassifier::CModel::Estimate(const CExtendedRasterProperties& shape, int resolution)
+{
+    CalculateFeatures(shape, resolution);
     return IPredictionValueCalculator::ConvertToQuality(calculator.CalculatePrediction(features), scale);
+}
+
+bool CEuropeanObjectClassifier::CModel::PreparesInputsAs(const CModel& other) const
+{
+    return predictor != nullptr && other.predictor != nullptr && predictor->PreparesInputsAs(*other.predictor);
+}
+
+std::span<const float> CEuropeanObjectClassifier::CModel::PrepareInputs(
+    const CExtendedRasterProperties& shape, int resolution, IPreparedInputsPredictor::CInputsRoom& room)
+{
+    CalculateFeatures(shape, resolution);
+    return Korv::NotNull(predictor).PrepareInputs(features, room);
+}
+
+CQuality CEuropeanObjectClassifier::CModel::EstimateFromInputs(std::span<const float> inputs) const
+{
+    return IPredictionValueCalculator::ConvertToQuality(
+        Korv::NotNull(predictor).CalculatePredictionFromInputs(inputs), scale);
 }
 
 size_t CEuropeanObjectClassifier::CShapeKeyHash::operator()(const CShapeKey& key) const noexcept
@@ -40,7 +64,7 @@ size_t CEuropeanObjectClassifier::CShapeKeyHash::operator()(const CShapeKey& key
 
 CEuropeanObjectClassifier::CEuropeanObjectClassifier(const CObjectClassifierOptions& options, int resolution) :
     CObjectByRasterClassifierBase(options, resolution), text("TextSimple", "TextObject", TextScale),
-    punctuation("PunctuationSimple", "Punctuator", PunctuationScale)
+    punctuation("PunctuationSimple", "Punctuator", PunctuationScale), sharesInputs(text.PreparesInputsAs(punctuation))
 {}
 
 CObjectClassificationResult CEuropeanObjectClassifier::Classify(const CWordFragment& fragment)
@@ -49,13 +73,19 @@ CObjectClassificationResult CEuropeanObjectClassifier::Classify(const CWordFragm
         return NoRasterResult;
 
     const CExtendedRasterProperties shape(fragment);
-    const CShapeKey key{shape.Rect.Size(), shape.Properties, shape.ComponentCount};
-    if (const auto known = results.find(key); known != results.end())
-        return known->second;
+    const auto [place, isNew] = results.try_emplace({shape.Rect.Size(), shape.Properties, shape.ComponentCount});
+    if (!isNew)
+        return place->second;
 
+    if (sharesInputs) {
+        IPreparedInputsPredictor::CInputsRoom room;
+        const std::span<const float> inputs = text.PrepareInputs(shape, Resolution(), room);
+        return place->second = CObjectClassificationResult::FromQualities(
+                   text.EstimateFromInputs(inputs), punctuation.EstimateFromInputs(inputs));
+    }
     const CQuality textQuality = text.Estimate(shape, Resolution());
     const CQuality punctuationQuality = punctuation.Estimate(shape, Resolution());
-    return results[key] = CObjectClassificationResult::FromQualities(textQuality, punctuationQuality);
+    return place->second = CObjectClassificationResult::FromQualities(textQuality, punctuationQuality);
 }
 
 } // namespace Pagora

@@ -9,7 +9,8 @@
 namespace Pagora {
 
 // The classifier of the scripts whose letters stand apart: one trained model for text and one for punctuation.
-// Fragments of one shape, such as the same letter in the same font, are classified once.
+// Fragments of one shape, such as the same letter in the same font, are classified once. When both models take the
+// same features and turn them alike, the features of a shape are measured and turned once for both.
 class CEuropeanObjectClassifier final : public CObjectByRasterClassifierBase {
 public:
     static constexpr std::string_view Group = "Pagora.EuropeanClassifier";
@@ -28,10 +29,17 @@ private:
         CModel(std::string_view name, std::string_view target, const CPredictionScale& scale);
 
         CQuality Estimate(const CExtendedRasterProperties& shape, int resolution);
+        // The model's quality for the inputs that either model has prepared from the shape's features.
+        CQuality EstimateFromInputs(std::span<const float> inputs) const;
+        std::span<const float> PrepareInputs(
+            const CExtendedRasterProperties& shape, int resolution, IPreparedInputsPredictor::CInputsRoom& room);
+        bool PreparesInputsAs(const CModel& other) const;
 
     private:
         const CTargetEstimator estimator;
         const IPredictionValueCalculator& calculator;
+        // None when the model cannot share its inputs.
+        const IPreparedInputsPredictor* const predictor;
         const CPredictionScale scale;
         const Korv::CPtr<ISimpleFeaturesValues<double>> values;
         const CObjectFeatures features;
@@ -39,6 +47,7 @@ private:
         std::vector<CFeaturesCalculator::CFeatureInfoAndIndex> rasterFeatures;
 
         void SplitFeaturesByGroup();
+        void CalculateFeatures(const CExtendedRasterProperties& shape, int resolution);
     };
 
     // All that the features depend on.
@@ -56,6 +65,7 @@ private:
 
     CModel text;
     CModel punctuation;
+    const bool sharesInputs;
     std::unordered_map<CShapeKey, CObjectClassificationResult, CShapeKeyHash> results;
 };
 

@@ -3,6 +3,7 @@
 #include "ObjectsExtraction/Src/Classifiers/ObjectClassifier.h"
 
 #include "Platform/Classification/ClassifiersManager.h"
+#include "Platform/Classification/FeaturesCalculator.h"
 #include "Platform/Classification/ImageClassifier.h"
 #include "Tests/ObjectsExtraction/Classifiers/Fragments.h"
 #include "Tests/Support/CallFrameTest.h"
@@ -16,6 +17,21 @@ namespace {
 using namespace ::testing;
 
 class TrainedClassifiers : public CCallFrameTest {};
+
+// Classifies a fragment for each shape of the page as a Latin page would, in both orientations, and checks each.
+template<class Check>
+void checkClassifiedShapes(const CTestPage& page, const std::vector<CSRect>& shapes, Check&& check)
+{
+    const CTracedPage traced(page);
+    for (const TOrientation orientation : BothOrientations) {
+        CWordFragmentsList list = traced.Fragments(shapes, orientation);
+        CObjectClassifier(page.Resolution(), {}, TTextGraphicsType::Latin).Classify(list);
+        for (const CWordFragmentListNode& node : list) {
+            SCOPED_TRACE(::testing::PrintToString(node->Rect()));
+            check(node.Object());
+        }
+    }
+}
 
 TEST_F(TrainedClassifiers, EveryModelLoadsWithItsTarget)
 {
@@ -49,6 +65,31 @@ TEST_F(TrainedClassifiers, EuropeanPairRatesPrintAsTextAndNotAsPunctuation)
     }
 }
 
+// The shipped pair takes the same features turned alike, so the classifier turns them once for both: each quality must
+// still be the one that its own model gives the fragment alone.
+TEST_F(TrainedClassifiers, EuropeanPairSharesItsInputsAndRatesAsEachModelAlone)
+{
+    using namespace Models;
+    CTestPage page(2400, 400);
+    std::vector<CSRect> shapes = page.Text({100, 150}, "Quick, jumpy forms: 1.5 kg!", {.Points = 11});
+    // A rule and a speck, which the models rate low.
+    for (const CSRect& rect : {CSRect{100, 300, 900, 304}, CSRect{1000, 300, 1004, 304}}) {
+        page.Fill(rect);
+        shapes.push_back(rect);
+    }
+    checkClassifiedShapes(page, shapes, [&](const CWordFragment& fragment) {
+        const CExtendedRasterProperties shape(fragment);
+        for (const auto& [model, quality] :
+            {std::pair{EuropeanText, fragment.TextQuality()}, {EuropeanPunctuation, fragment.PunctuationQuality()}}) {
+            const CTargetEstimator estimator(model.Group, model.Name, model.Target);
+            const CObjectFeatures features =
+                CFeaturesCalculator::Calculate(estimator.GetFeaturesSet(), shape, page.Resolution());
+            const auto& calculator = dynamic_cast<const IPredictionValueCalculator&>(estimator.Classifier());
+            EXPECT_EQ(quality, model.Scale.ToQuality(calculator.CalculatePrediction(features))) << model.Name;
+        }
+    });
+}
+
 // Rules and grids are classified with the text of the page still in it; taken for text they would punish themselves.
 TEST_F(TrainedClassifiers, EuropeanTextModelRejectsRulesBoxesAndSpecks)
 {
@@ -56,15 +97,7 @@ TEST_F(TrainedClassifiers, EuropeanTextModelRejectsRulesBoxesAndSpecks)
     const std::vector<CSRect> shapes{{100, 100, 2100, 104}, {100, 200, 1300, 210}, {2200, 100, 2206, 1900},
         {300, 400, 1100, 1000}, {1500, 1500, 1504, 1504}};
     page.Fill(shapes[0]).Fill(shapes[1]).Fill(shapes[2]).Frame(shapes[3], 4).Fill(shapes[4]);
-    const CTracedPage traced(page);
-    for (const TOrientation orientation : BothOrientations) {
-        CWordFragmentsList list = traced.Fragments(shapes, orientation);
-        CObjectClassifier(page.Resolution(), {}, TTextGraphicsType::Latin).Classify(list);
-        for (const CWordFragmentListNode& shape : list) {
-            SCOPED_TRACE(::testing::PrintToString(shape->Rect()));
-            EXPECT_LT(shape->TextQuality(), 902);
-        }
-    }
+    checkClassifiedShapes(page, shapes, [](const CWordFragment& shape) { EXPECT_LT(shape.TextQuality(), 902); });
 }
 
 } // namespace

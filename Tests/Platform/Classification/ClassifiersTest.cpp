@@ -87,6 +87,45 @@ TEST_F(SmallClassifier, EvaluatesItsLayersOverClampedAndTransformedFeatures)
     EXPECT_EQ(sum.Classifier().GetTargetIndexAssociatedWith("Other"), -1);
 }
 
+// The same features turned alike may be turned once for two models; any difference in a range or a transform, or in
+// the features themselves, keeps them apart.
+TEST_F(SmallClassifier, SharesPreparedInputsOnlyWithAModelThatTurnsFeaturesAlike)
+{
+    CClassifierFile twin = file;
+    twin.Layers[1].Biases = {1, 3};
+    const std::function<void(CClassifierFile&)> differences[] = {
+        [](CClassifierFile& other) { other.Features[0].High = 300; },
+        [](CClassifierFile& other) { other.Features[1].Transform = 0; },
+        [](CClassifierFile& other) { other.Features[1].Key = "Raster.Components"; },
+    };
+    store(file.Bytes());
+    WriteFile(folder.Path() + "/Group.Twin.cls", twin.Bytes());
+    for (size_t index = 0; index < std::size(differences); ++index) {
+        CClassifierFile other = file;
+        differences[index](other);
+        WriteFile(folder.Path() + "/Group.Other" + std::to_string(index) + ".cls", other.Bytes());
+    }
+    const auto predictor = [&](const std::string& name) -> const IPreparedInputsPredictor& {
+        return dynamic_cast<const IPreparedInputsPredictor&>(*manager.GetRequiredClassifier("Group", name));
+    };
+    const IPreparedInputsPredictor& model = predictor("Name");
+    EXPECT_TRUE(model.PreparesInputsAs(predictor("Twin")));
+    for (size_t index = 0; index < std::size(differences); ++index)
+        EXPECT_FALSE(model.PreparesInputsAs(predictor("Other" + std::to_string(index)))) << index;
+
+    for (const auto& name : {"Name", "Twin"}) {
+        const auto& calculator = dynamic_cast<const IPredictionValueCalculator&>(predictor(name));
+        for (const int width : {1, 12, 90, 5000}) {
+            const CObjectFeatures features = CFeaturesCalculator::Calculate(
+                manager.GetRequiredClassifier("Group", name)->GetFeaturesSet(), {{0, 0, width, 10}, {}, 1}, 300);
+            IPreparedInputsPredictor::CInputsRoom room;
+            EXPECT_EQ(predictor(name).CalculatePredictionFromInputs(model.PrepareInputs(features, room)),
+                calculator.CalculatePrediction(features))
+                << name << " " << width;
+        }
+    }
+}
+
 TEST_F(SmallClassifier, MissingOrDamagedFileIsNamed)
 {
     const auto load = [&] { manager.GetRequiredClassifier("Group", "Name"); };
