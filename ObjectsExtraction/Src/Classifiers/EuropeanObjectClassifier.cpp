@@ -76,16 +76,26 @@ CObjectClassificationResult CEuropeanObjectClassifier::Classify(const CWordFragm
     const auto [place, isNew] = results.try_emplace({shape.Rect.Size(), shape.Properties, shape.ComponentCount});
     if (!isNew)
         return place->second;
+    try {
+        return place->second = estimate(shape);
+    } catch (...) {
+        // The place holds no result yet, and the next fragment of the shape must not take it for one.
+        results.erase(place);
+        throw;
+    }
+}
 
+CObjectClassificationResult CEuropeanObjectClassifier::estimate(const CExtendedRasterProperties& shape)
+{
     if (sharesInputs) {
         IPreparedInputsPredictor::CInputsRoom room;
         const std::span<const float> inputs = text.PrepareInputs(shape, Resolution(), room);
-        return place->second = CObjectClassificationResult::FromQualities(
-                   text.EstimateFromInputs(inputs), punctuation.EstimateFromInputs(inputs));
+        return CObjectClassificationResult::FromQualities(
+            text.EstimateFromInputs(inputs), punctuation.EstimateFromInputs(inputs));
     }
     const CQuality textQuality = text.Estimate(shape, Resolution());
     const CQuality punctuationQuality = punctuation.Estimate(shape, Resolution());
-    return place->second = CObjectClassificationResult::FromQualities(textQuality, punctuationQuality);
+    return CObjectClassificationResult::FromQualities(textQuality, punctuationQuality);
 }
 
 } // namespace Pagora

@@ -67,6 +67,9 @@ private:
     CModel punctuation;
     const bool sharesInputs;
     std::unordered_map<CShapeKey, CObjectClassificationResult, CShapeKeyHash> results;
+
+    // Both qualities of a shape that is not in the results yet.
+    CObjectClassificationResult estimate(const CExtendedRasterProperties& shape);
 };
 
 } // namespace Pagora

@@ -60,19 +60,19 @@ void buildXWordFragments(const IObjectsExtractionParams& params, const CSRect& p
 } // namespace
 
 // What the passes of one run share: the kinds made sure of before, and the born-digital objects in the working frame.
-// The prepared images are only fetched when the orientation conflicts are resolved: the passes that build one
-// orientation alone never look at them, and they are the dearest of the result's images.
 class CWordFragmentsRun {
 public:
     explicit CWordFragmentsRun(CObjectsExtractor& extractor) :
-        data(extractor.data), owner(extractor.owner), params(*extractor.data.Params),
-        script(params.GetTextGraphicsType()), isCjk(IsCjkTextGraphicsType(script))
+        data(extractor.data), params(*extractor.data.Params), script(params.GetTextGraphicsType()),
+        isCjk(IsCjkTextGraphicsType(script))
     {
         if (data.XObjects != nullptr) {
             xWords = ScaleXObjects(data.XObjects->GetTextWords(), data.ReductionLevel);
             xRasterImages = ScaleXObjects(data.XObjects->GetRasterImages(), data.ReductionLevel);
             xVectorImages = ScaleXObjects(data.XObjects->GetVectorImages(), data.ReductionLevel);
         }
+        preparedImage = extractor.owner.GetPreparedImage();
+        transposedPreparedImage = extractor.owner.GetTransposedImage();
     }
 
     bool HasXObjects() const { return xWords != nullptr && xRasterImages != nullptr && xVectorImages != nullptr; }
@@ -102,13 +102,14 @@ public:
 
 private:
     const CExtractionData& data;
-    IExtractedObjects& owner;
     const IObjectsExtractionParams& params;
     TTextGraphicsType script;
     bool isCjk;
     Korv::CPtr<const CXTextWords> xWords;
     Korv::CPtr<const CXRasterImages> xRasterImages;
     Korv::CPtr<const CXVectorImages> xVectorImages;
+    Korv::CPtr<const Image::IImage> preparedImage;
+    Korv::CPtr<const Image::IImage> transposedPreparedImage;
 };
 
 static int EstimateHieroglyphSize(const CWordFragmentsList& list, int resolution)
@@ -255,10 +256,8 @@ void CWordFragmentsRun::ResolveOrientationConflicts(
         builder.Params().SetThirdRatio({2, 1});
         builder.BuildFromWordFragmentsList(*words[orientation], &separatorsMap.Body(), lines[orientation]);
     }
-    const Image::IImage& preparedImage = Korv::NotNull(owner.GetPreparedImage());
-    const Image::IImage& transposedPreparedImage = Korv::NotNull(owner.GetTransposedImage());
-    CLinesFilter filter(
-        preparedImage, transposedPreparedImage, {.Resolution = data.Resolution, .IsOnlyXInfo = false, .IsCjk = isCjk});
+    CLinesFilter filter(*preparedImage, *transposedPreparedImage,
+        {.Resolution = data.Resolution, .IsOnlyXInfo = false, .IsCjk = isCjk});
     filter.Params().SetOption3(isCjk);
     filter.Params().SetOption1(false);
     filter.Params().SetOption4(true);

@@ -1,7 +1,9 @@
 #include "Platform/Classification/ClassifiersManager.h"
 #include "Platform/Classification/FeaturesCalculator.h"
 #include "Platform/Classification/ImageClassifier.h"
+#include "Platform/Classification/Perceptron.h"
 #include "Platform/Classification/RleImageWithPadding.h"
+#include "Platform/Korv/Archive.h"
 #include "Platform/Korv/Factory.h"
 #include "Platform/Morlen/Layers/WeightedLayers.h"
 #include "Tests/Support/ClassifierFile.h"
@@ -11,6 +13,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <random>
 
 namespace Pagora::Testing {
 namespace {
@@ -157,6 +160,57 @@ TEST_F(SmallClassifier, MissingOrDamagedFileIsNamed)
 
     store(sound);
     EXPECT_NE(manager.GetClassifier("Group", "Name"), nullptr);
+}
+
+// The hidden layers run on vectors, yet each sum must be the one that a plain loop adds up input by input, so that a
+// model rates alike on every processor. Widths that fill neither a vector nor a block, and weights of many magnitudes,
+// make any other order of the terms show in the last bits.
+TEST(Perceptron, SumsEachUnitInTheOrderOfItsInputs)
+{
+    const std::vector<int> widths{37, 21, 40, 3};
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> mantissa(-1, 1);
+    std::uniform_int_distribution<int> exponent(-12, 12);
+    const auto value = [&] { return std::ldexp(mantissa(random), exponent(random)); };
+
+    std::vector<CClassifierFile::CLayer> layers;
+    Korv::CArchive stored = Korv::CArchive::ForStoring("layers");
+    int layerCount = static_cast<int>(widths.size()) - 1;
+    stored.Serialize(layerCount);
+    for (size_t layer = 1; layer < widths.size(); ++layer) {
+        CClassifierFile::CLayer& weights = layers.emplace_back();
+        std::generate_n(std::back_inserter(weights.Weights), widths[layer] * widths[layer - 1], value);
+        std::generate_n(std::back_inserter(weights.Biases), widths[layer], value);
+        int width = widths[layer];
+        stored.Serialize(width);
+        for (float& weight : weights.Weights)
+            stored.Serialize(weight);
+        for (float& bias : weights.Biases)
+            stored.Serialize(bias);
+    }
+    Korv::CArchive loaded = Korv::CArchive::ForLoading("layers", stored.Bytes());
+    const CPerceptron perceptron(loaded, widths.front(), widths.back());
+
+    for (int sample = 0; sample < 20; ++sample) {
+        std::vector<float> inputs(widths.front());
+        std::ranges::generate(inputs, value);
+        std::vector<float> values = inputs;
+        for (size_t layer = 0; layer + 1 < layers.size(); ++layer) {
+            std::vector<float> sums(layers[layer].Biases);
+            for (size_t unit = 0; unit < sums.size(); ++unit) {
+                for (size_t input = 0; input < values.size(); ++input)
+                    sums[unit] += layers[layer].Weights[unit * values.size() + input] * values[input];
+                sums[unit] = std::max(sums[unit], 0.F);
+            }
+            values = std::move(sums);
+        }
+        for (int output = 0; output < widths.back(); ++output) {
+            float sum = layers.back().Biases[output];
+            for (size_t input = 0; input < values.size(); ++input)
+                sum += layers.back().Weights[output * values.size() + input] * values[input];
+            EXPECT_EQ(perceptron.Evaluate(inputs, output), sum) << sample << " " << output;
+        }
+    }
 }
 
 // Puts an image at the right of the lower of two rows of four pixels.
