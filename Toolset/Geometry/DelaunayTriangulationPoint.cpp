@@ -138,13 +138,19 @@ int CalculateOrientation(CDelaunayTriangulationPoint a, CDelaunayTriangulationPo
 
 bool IsInCircumcircle(const CDelaunayTriangle& triangle, CDelaunayTriangulationPoint point)
 {
+    const int infiniteCount = countInfinite(triangle);
+    if (infiniteCount == 0) {
+        if (!point.IsFinite())
+            return false;
+        const CSPoint a = triangle[0].GetPosition();
+        const CSPoint b = triangle[1].GetPosition();
+        const CSPoint c = triangle[2].GetPosition();
+        const CSPoint q = point.GetPosition();
+        return q != a && q != b && q != c && isInFiniteCircle(a, b, c, q);
+    }
     if (std::find(triangle.begin(), triangle.end(), point) != triangle.end())
         return false;
-    switch (countInfinite(triangle)) {
-    case 0:
-        return point.IsFinite()
-            && isInFiniteCircle(
-                triangle[0].GetPosition(), triangle[1].GetPosition(), triangle[2].GetPosition(), point.GetPosition());
+    switch (infiniteCount) {
     case 1:
         return isInCircleWithOneInfinitePoint(triangle, point);
     case 2:

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -25,11 +26,22 @@ struct CRectangularAreaApproximatorByCenter {
 
 namespace DelaunayContainerPrivate {
 
-template<class T>
-struct CConnectedMergeableObject : Korv::CListNode<CConnectedMergeableObject<T>> {
+// The vertices are few and fixed in number, so they live in the node itself.
+template<class T, size_t PointCount>
+struct CConnectedMergeableObject : Korv::CListNode<CConnectedMergeableObject<T, PointCount>> {
     Korv::CPtr<T> Object;
+
     // One for each approximation point, so a vertex may stand here twice.
-    std::vector<CDelaunayTriangulationVertex*> Vertices;
+    std::span<CDelaunayTriangulationVertex* const> Vertices() const { return {vertices.data(), vertexCount}; }
+    void AddVertex(CDelaunayTriangulationVertex& vertex)
+    {
+        Korv::Assert(vertexCount < PointCount);
+        vertices[vertexCount++] = &vertex;
+    }
+
+private:
+    std::array<CDelaunayTriangulationVertex*, PointCount> vertices{};
+    size_t vertexCount = 0;
 };
 
 // The nodes that stand at each point, in the order in which they came. Every neighbour query looks up the points of
@@ -152,9 +164,10 @@ private:
 // `Approximator::GetApproximationPoints(object)` returns an array of the one or more points that represent an object,
 // all in the triangulation's valid area. Two objects are neighbours when a point of one coincides with a point of the
 // other, or a Delaunay edge joins the two.
-template<class T, class Approximator = CRectangularAreaApproximatorByCenter>
+template<class T, class Approximator = CRectangularAreaApproximatorByCenter,
+    size_t PointCount = std::tuple_size_v<decltype(Approximator::GetApproximationPoints(std::declval<const T&>()))>>
 class CDelaunayTriangulationMergeableObjectsContainer
-    : public CMergeableObjectsList<T, DelaunayContainerPrivate::CConnectedMergeableObject<T>> {
+    : public CMergeableObjectsList<T, DelaunayContainerPrivate::CConnectedMergeableObject<T, PointCount>> {
 public:
     CDelaunayTriangulationMergeableObjectsContainer(
         std::span<const Korv::CPtr<T>> objects, IMergedObjectCreator<T>& creator) :
@@ -170,7 +183,7 @@ public:
         }
         triangulation.AddPoints(points);
         for (CVertex* vertex : triangulation.GetVertices())
-            nodesByPoint.ForEachAt(vertex->Point.GetPosition(), [&](CNode* node) { node->Vertices.push_back(vertex); });
+            nodesByPoint.ForEachAt(vertex->Point.GetPosition(), [&](CNode* node) { node->AddVertex(*vertex); });
     }
 
     std::vector<Korv::CPtr<T>> GetNeighbours(const T& object) const override
@@ -183,10 +196,9 @@ public:
                     neighbours.emplace_back(other);
             });
         };
-        for (const CVertex* vertex : this->FindNode(object).Vertices) {
+        for (const CVertex* vertex : this->FindNode(object).Vertices()) {
             addObjectsAt(*vertex);
-            for (const CVertex* joined : triangulation.GetNeighbourVertices(*vertex))
-                addObjectsAt(*joined);
+            CDelaunayTriangulation::ForEachNeighbourVertex(*vertex, addObjectsAt);
         }
         return neighbours;
     }
@@ -199,11 +211,11 @@ public:
         CNode& smaller = this->FindNode(isSecondLarger ? first : second);
         CNode& merged = this->AddMergedNode(larger, smaller);
 
-        Korv::Assert(!larger.Vertices.empty());
-        CVertex* nearby = larger.Vertices.front();
+        Korv::Assert(!larger.Vertices().empty());
+        CVertex* nearby = larger.Vertices().front();
         for (const CSPoint point : Approximator::GetApproximationPoints(*merged.Object)) {
             nearby = &triangulation.AddPoint(point, nearby->IncidentFace);
-            merged.Vertices.push_back(nearby);
+            merged.AddVertex(*nearby);
             nodesByPoint.Add(point, &merged);
         }
         removeNode(larger);
@@ -212,7 +224,7 @@ public:
     }
 
 private:
-    using CNode = DelaunayContainerPrivate::CConnectedMergeableObject<T>;
+    using CNode = DelaunayContainerPrivate::CConnectedMergeableObject<T, PointCount>;
     using CVertex = CDelaunayTriangulationVertex;
 
     CDelaunayTriangulation triangulation;
@@ -221,7 +233,7 @@ private:
 
     void removeNode(CNode& node)
     {
-        for (CVertex* vertex : node.Vertices) {
+        for (CVertex* vertex : node.Vertices()) {
             nodesByPoint.Remove(vertex->Point.GetPosition(), &node);
             triangulation.DeletePoint(*vertex);
         }
