@@ -111,6 +111,7 @@ private:
     int count = 0;
 
     void setRoot(Node* node);
+    // Leaves the node's own summary for the caller to update.
     void rotateUp(Node& node);
     void attach(Node& node);
     template<class Predicate>
@@ -169,8 +170,13 @@ void CSplayTree<Node>::Remove(Node& node)
 template<class Node>
 void CSplayTree<Node>::Splay(Node& node)
 {
+    if (&node == root)
+        return;
     while (&node != root)
         rotateUp(node);
+    // Each rotation brings the parent that goes down up to date. What the rising node sums up is read by no one on
+    // its way, so it is worked out once, at the top.
+    node.Update();
 }
 
 template<class Node>
@@ -214,7 +220,6 @@ void CSplayTree<Node>::rotateUp(Node& node)
     parent.adopt(side, node.children[Node::opposite(side)]);
     node.adopt(Node::opposite(side), &parent);
     parent.Update();
-    node.Update();
 }
 
 template<class Node>
