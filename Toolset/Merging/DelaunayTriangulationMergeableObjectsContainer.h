@@ -4,10 +4,10 @@
 #include "Platform/Objects/RectangularObject.h"
 #include "Toolset/Geometry/DelaunayTriangulation.h"
 #include "Toolset/Merging/MergeableObjectsList.h"
+#include "Toolset/Structures/FlatHashMap.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <span>
 #include <tuple>
@@ -45,118 +45,60 @@ private:
 };
 
 // The nodes that stand at each point, in the order in which they came. Every neighbour query looks up the points of
-// a vertex and of all that it is joined to, so a lookup is one probe of a flat table in the usual case, where one
-// node stands at a point and the list needs no memory of its own.
+// a vertex and of all that it is joined to; in the usual case, where one node stands at a point, the list needs no
+// memory of its own.
 template<class Node>
 class CNodesByPoint {
 public:
     void Add(CSPoint point, Node* node)
     {
-        if (2 * (count + 1) > slots.size())
-            grow();
-        CSlot& slot = slots[findSlot(keyOf(point))];
-        if (slot.Key == EmptyKey) {
-            slot.Key = keyOf(point);
-            slot.First = node;
-            ++count;
-        } else {
-            slot.Others.push_back(node);
-        }
+        CSharers& sharers = map[point];
+        if (sharers.First == nullptr)
+            sharers.First = node;
+        else
+            sharers.Others.push_back(node);
     }
 
     // Removes the first entry of the node under the point, which must be there.
     void Remove(CSPoint point, const Node* node)
     {
-        const size_t index = findSlot(keyOf(point));
-        CSlot& slot = slots[index];
-        Korv::Assert(slot.Key != EmptyKey);
-        if (slot.First == node) {
-            if (slot.Others.empty()) {
-                vacate(index);
-                return;
-            }
-            slot.First = slot.Others.front();
-            slot.Others.erase(slot.Others.begin());
-            return;
+        CSharers& sharers = Korv::NotNull(map.Find(point));
+        if (sharers.First != node) {
+            const auto found = std::find(sharers.Others.begin(), sharers.Others.end(), node);
+            Korv::Assert(found != sharers.Others.end());
+            sharers.Others.erase(found);
+        } else if (sharers.Others.empty()) {
+            map.Erase(point);
+        } else {
+            sharers.First = sharers.Others.front();
+            sharers.Others.erase(sharers.Others.begin());
         }
-        const auto found = std::find(slot.Others.begin(), slot.Others.end(), node);
-        Korv::Assert(found != slot.Others.end());
-        slot.Others.erase(found);
     }
 
     // Calls `visit(node)` for each node at the point, which must have one.
     template<class Visitor>
     void ForEachAt(CSPoint point, Visitor&& visit) const
     {
-        const CSlot& slot = slots[findSlot(keyOf(point))];
-        Korv::Assert(slot.Key != EmptyKey);
-        visit(slot.First);
-        for (Node* other : slot.Others)
+        const CSharers& sharers = Korv::NotNull(map.Find(point));
+        visit(sharers.First);
+        for (Node* other : sharers.Others)
             visit(other);
     }
 
 private:
-    // No point of the triangulation's valid area packs into this.
-    static constexpr std::uint32_t EmptyKey = UINT32_MAX;
-    static constexpr size_t InitialSlotCount = 16;
-
-    struct CSlot {
-        std::uint32_t Key = EmptyKey;
+    struct CSharers {
         Node* First = nullptr;
         std::vector<Node*> Others;
     };
 
-    // A power of two, at least twice the number of points held, so that probe chains stay short.
-    std::vector<CSlot> slots = std::vector<CSlot>(InitialSlotCount);
-    size_t count = 0;
-
-    static std::uint32_t keyOf(CSPoint point)
-    {
-        return static_cast<std::uint16_t>(point.X)
-            | static_cast<std::uint32_t>(static_cast<std::uint16_t>(point.Y)) << 16;
-    }
-
-    size_t homeOf(std::uint32_t key) const
-    {
-        // Multiplying spreads the neighbouring points of a page over the table; the top bits are the best mixed.
-        constexpr std::uint64_t Spreader = 0x9E3779B97F4A7C15;
-        return static_cast<size_t>((key * Spreader) >> (64 - std::countr_zero(slots.size())));
-    }
-
-    // The slot that holds the key, or the empty one where it would go.
-    size_t findSlot(std::uint32_t key) const
-    {
-        const size_t mask = slots.size() - 1;
-        size_t index = homeOf(key);
-        while (slots[index].Key != key && slots[index].Key != EmptyKey)
-            index = (index + 1) & mask;
-        return index;
-    }
-
-    void grow()
-    {
-        std::vector<CSlot> old = std::exchange(slots, std::vector<CSlot>(2 * slots.size()));
-        for (CSlot& slot : old) {
-            if (slot.Key != EmptyKey)
-                slots[findSlot(slot.Key)] = std::move(slot);
+    struct CPointHash {
+        std::uint64_t operator()(CSPoint point) const noexcept
+        {
+            return static_cast<std::uint16_t>(point.X) | std::uint64_t{static_cast<std::uint16_t>(point.Y)} << 16;
         }
-    }
+    };
 
-    // Empties the slot and moves later slots of its probe chain back, so that no search stops short at the gap.
-    void vacate(size_t gap)
-    {
-        const size_t mask = slots.size() - 1;
-        for (size_t index = (gap + 1) & mask; slots[index].Key != EmptyKey; index = (index + 1) & mask) {
-            const size_t home = homeOf(slots[index].Key);
-            // The slot may move to the gap when its home does not lie cyclically in (gap, index].
-            if (((index - home) & mask) >= ((index - gap) & mask)) {
-                slots[gap] = std::move(slots[index]);
-                gap = index;
-            }
-        }
-        slots[gap] = CSlot();
-        --count;
-    }
+    CFlatHashMap<CSPoint, CSharers, CPointHash> map;
 };
 
 } // namespace DelaunayContainerPrivate
