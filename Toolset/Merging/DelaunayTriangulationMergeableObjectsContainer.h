@@ -131,6 +131,7 @@ public:
     std::vector<Korv::CPtr<T>> GetNeighbours(const T& object) const override
     {
         std::vector<Korv::CPtr<T>> neighbours;
+        neighbours.reserve(UsualNeighbourCount * PointCount);
         const auto addObjectsAt = [&](const CVertex& vertex) {
             nodesByPoint.ForEachAt(vertex.Point.GetPosition(), [&](const CNode* node) {
                 T* const other = node->Object;
@@ -167,6 +168,8 @@ public:
 
 private:
     using CNode = DelaunayContainerPrivate::CConnectedMergeableObject<T, PointCount>;
+    // A point has about six Delaunay neighbours; room for a few more spares the list from growing step by step.
+    static constexpr size_t UsualNeighbourCount = 8;
     using CVertex = CDelaunayTriangulationVertex;
 
     CDelaunayTriangulation triangulation;
