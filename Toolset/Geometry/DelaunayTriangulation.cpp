@@ -52,12 +52,10 @@ void forEachFaceAround(const CVertex& vertex, Visitor&& visit)
     } while (face != vertex.IncidentFace);
 }
 
-std::vector<CFace*> getFacesAround(const CVertex& vertex)
+void getFacesAround(const CVertex& vertex, std::vector<CFace*>& around)
 {
-    std::vector<CFace*> around;
-    around.reserve(UsualMaxDegree);
+    around.clear();
     forEachFaceAround(vertex, [&](CFace& face, int) { around.push_back(&face); });
-    return around;
 }
 
 // Replaces the edge by the other diagonal of the quadrangle that its two faces form.
@@ -84,10 +82,10 @@ void flipEdge(CFace& face, int edge)
     link(other, 1, acrossEndApex);
 }
 
-// Flips the edges opposite a new vertex until it lies in no face's circle.
-void legalizeEdgesAroundVertex(const CVertex& vertex)
+// Flips the edges opposite a new vertex until it lies in no face's circle. The list is only room to work in.
+void legalizeEdgesAroundVertex(const CVertex& vertex, std::vector<CFace*>& unchecked)
 {
-    std::vector<CFace*> unchecked = getFacesAround(vertex);
+    getFacesAround(vertex, unchecked);
     while (!unchecked.empty()) {
         CFace& face = *unchecked.back();
         const int edge = face.GetIndex(vertex);
@@ -112,13 +110,6 @@ CDelaunayTriangulation::CLocation locateOnEdge(CFace& face, int edge, CDelaunayT
 }
 
 } // namespace
-
-int CDelaunayTriangulationFace::GetIndex(const CDelaunayTriangulationVertex& vertex) const
-{
-    const auto found = std::find(Vertices.begin(), Vertices.end(), &vertex);
-    Korv::Assert(found != Vertices.end());
-    return static_cast<int>(found - Vertices.begin());
-}
 
 CDelaunayTriangulation::CDelaunayTriangulation()
 {
@@ -148,7 +139,7 @@ CVertex& CDelaunayTriangulation::AddPoint(CSPoint point, CFace* hint)
         splitFace(Korv::NotNull(face->Neighbours[index]), vertex);
         flipEdge(*face, index);
     }
-    legalizeEdgesAroundVertex(vertex);
+    legalizeEdgesAroundVertex(vertex, facesToCheck);
     return vertex;
 }
 
@@ -166,22 +157,19 @@ void CDelaunayTriangulation::DeletePoint(CVertex& vertex)
     Korv::Assert(vertex.Point.IsFinite() && vertices.Has(&vertex));
     if (--vertex.UserCount > 0)
         return;
-    CHoleBoundary boundary = collectHoleBoundary(vertex);
-    for (CFace* face : getFacesAround(vertex))
+    collectHoleBoundary(vertex);
+    getFacesAround(vertex, facesToDelete);
+    for (CFace* face : facesToDelete)
         delete face;
     delete &vertex;
-    fillHole(std::move(boundary));
+    fillHole();
 }
 
 std::vector<const CVertex*> CDelaunayTriangulation::GetNeighbourVertices(const CVertex& vertex) const
 {
     std::vector<const CVertex*> neighbours;
     neighbours.reserve(UsualMaxDegree);
-    forEachFaceAround(vertex, [&](const CFace& face, int corner) {
-        const CVertex* neighbour = face.Vertices[following(corner)];
-        if (neighbour->Point.IsFinite())
-            neighbours.push_back(neighbour);
-    });
+    ForEachNeighbourVertex(vertex, [&](const CVertex& neighbour) { neighbours.push_back(&neighbour); });
     return neighbours;
 }
 
@@ -245,27 +233,30 @@ void CDelaunayTriangulation::splitFace(CFace& face, CVertex& vertex)
 }
 
 // The closed, counterclockwise chain of the edges opposite the vertex.
-CDelaunayTriangulation::CHoleBoundary CDelaunayTriangulation::collectHoleBoundary(const CVertex& vertex)
+void CDelaunayTriangulation::collectHoleBoundary(const CVertex& vertex)
 {
-    CHoleBoundary boundary;
-    boundary.reserve(UsualMaxDegree);
+    holeBoundary.clear();
     forEachFaceAround(vertex, [&](const CFace& face, int corner) {
-        boundary.push_back(
+        holeBoundary.push_back(
             {face.Vertices[following(corner)], face.Vertices[preceding(corner)], face.Neighbours[corner]});
     });
-    return boundary;
 }
 
-// Puts the Delaunay face on the first edge of the hole, which leaves up to two smaller holes beside that face.
-void CDelaunayTriangulation::fillHole(CHoleBoundary boundary)
+// Puts the Delaunay face on the first edge of the hole, which leaves up to two smaller holes beside that face. The
+// holes still to fill lie one after another in one list, the last one first to go.
+void CDelaunayTriangulation::fillHole()
 {
-    std::vector<CHoleBoundary> holes;
-    holes.push_back(std::move(boundary));
-    while (!holes.empty()) {
-        const CHoleBoundary hole = std::move(holes.back());
-        holes.pop_back();
+    pendingHoleEdges.assign(holeBoundary.begin(), holeBoundary.end());
+    pendingHoleStarts.assign(1, 0);
+    while (!pendingHoleStarts.empty()) {
+        const size_t start = pendingHoleStarts.back();
+        pendingHoleStarts.pop_back();
+        holeBoundary.assign(pendingHoleEdges.begin() + static_cast<std::ptrdiff_t>(start), pendingHoleEdges.end());
+        pendingHoleEdges.resize(start);
+
+        const CHoleBoundary& hole = holeBoundary;
         const CHoleBoundaryEdge& base = hole.front();
-        const auto pastApex = hole.begin() + findEdgeToApex(hole) + 1;
+        const auto pastApex = hole.begin() + static_cast<std::ptrdiff_t>(findEdgeToApex(hole)) + 1;
         CFace& face = createFace(*base.Start, *base.End, *pastApex->Start);
         link(face, 2, base.OuterFace);
 
@@ -275,10 +266,9 @@ void CDelaunayTriangulation::fillHole(CHoleBoundary boundary)
                 link(face, edge, chain.front().OuterFace);
                 return;
             }
-            CHoleBoundary& rest = holes.emplace_back();
-            rest.reserve(chain.size() + 1);
-            rest.push_back({chain.back().End, chain.front().Start, &face});
-            rest.insert(rest.end(), chain.begin(), chain.end());
+            pendingHoleStarts.push_back(pendingHoleEdges.size());
+            pendingHoleEdges.push_back({chain.back().End, chain.front().Start, &face});
+            pendingHoleEdges.insert(pendingHoleEdges.end(), chain.begin(), chain.end());
         };
         closeChain({pastApex, hole.end()}, 1);
         closeChain({hole.begin() + 1, pastApex}, 0);

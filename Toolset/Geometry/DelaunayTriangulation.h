@@ -38,8 +38,16 @@ struct CDelaunayTriangulationFace : Korv::CListNode<CDelaunayTriangulationFace> 
     std::array<CDelaunayTriangulationFace*, 3> Neighbours{};
 
     CDelaunayTriangle GetTriangle() const { return {Vertices[0]->Point, Vertices[1]->Point, Vertices[2]->Point}; }
-    // The vertex must be a corner.
-    int GetIndex(const CDelaunayTriangulationVertex& vertex) const;
+    // The vertex must be a corner. Walks around a vertex ask this at every step, so it is inline.
+    int GetIndex(const CDelaunayTriangulationVertex& vertex) const
+    {
+        if (Vertices[0] == &vertex)
+            return 0;
+        if (Vertices[1] == &vertex)
+            return 1;
+        Korv::Assert(Vertices[2] == &vertex);
+        return 2;
+    }
 };
 
 // It belongs to one thread, and shares nothing with other triangulations.
@@ -71,6 +79,21 @@ public:
 
     // The finite vertices that an edge joins to a finite one, counterclockwise around it.
     std::vector<const CVertex*> GetNeighbourVertices(const CVertex& vertex) const;
+    // Calls `visit(neighbour)` for the same vertices in the same order, without making a list of them.
+    template<class Visitor>
+    static void ForEachNeighbourVertex(const CVertex& vertex, Visitor&& visit)
+    {
+        Korv::Assert(vertex.Point.IsFinite());
+        const CFace* face = vertex.IncidentFace;
+        do {
+            const int corner = Korv::NotNull(face).GetIndex(vertex);
+            const int next = corner == 2 ? 0 : corner + 1;
+            const CVertex* neighbour = face->Vertices[next];
+            if (neighbour->Point.IsFinite())
+                visit(*neighbour);
+            face = face->Neighbours[next];
+        } while (face != vertex.IncidentFace);
+    }
     CLocation LocatePoint(CSPoint point, CFace* start = nullptr) const;
 
     // The finite vertices, in the order in which they were made.
@@ -111,14 +134,21 @@ private:
     Korv::CBlockManager faceBlocks{Korv::CManaged::HeaderSize + sizeof(CFace)};
     Korv::CList<CVertex> vertices;
     Korv::CList<CFace> faces;
+    // Kept between insertions and deletions, so that each of them needs no memory of its own.
+    std::vector<CFace*> facesToCheck;
+    std::vector<CFace*> facesToDelete;
+    CHoleBoundary holeBoundary;
+    CHoleBoundary pendingHoleEdges;
+    std::vector<size_t> pendingHoleStarts;
 
     CVertex& createVertex(CDelaunayTriangulationPoint point);
     CFace& createFace(CVertex& a, CVertex& b, CVertex& c);
 
     void splitFace(CFace& face, CVertex& vertex);
 
-    static CHoleBoundary collectHoleBoundary(const CVertex& vertex);
-    void fillHole(CHoleBoundary boundary);
+    void collectHoleBoundary(const CVertex& vertex);
+    // Fills the hole that the boundary closes.
+    void fillHole();
     static size_t findEdgeToApex(const CHoleBoundary& boundary);
 };
 

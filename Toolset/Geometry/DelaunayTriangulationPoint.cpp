@@ -3,6 +3,7 @@
 #include "Zintrax/Geometry/ShortLine.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Pagora {
 
@@ -13,6 +14,15 @@ using Zintrax::Geometry::CVector;
 using Zintrax::Geometry::GetSide;
 using Zintrax::Geometry::Sign;
 using CTriangulationPoint = CDelaunayTriangulationPoint;
+
+// The side of `point` against the line from `from` to `to`, the same as the short line gives, without building the
+// line: the triangulation asks this of finite points more than anything else.
+int sideOf(CSPoint from, CSPoint to, CSPoint point)
+{
+    const std::int64_t cross =
+        std::int64_t{to.X - from.X} * (point.Y - from.Y) - std::int64_t{to.Y - from.Y} * (point.X - from.X);
+    return (cross > 0) - (cross < 0);
+}
 
 int countInfinite(const CDelaunayTriangle& points)
 {
@@ -76,11 +86,11 @@ bool isInCircle(CSPoint a, CSPoint b, CSPoint c, CSPoint d)
 
 bool isInFiniteCircle(CSPoint a, CSPoint b, CSPoint c, CSPoint point)
 {
-    if (GetSide(b, c, point) < 0)
+    if (sideOf(b, c, point) < 0)
         return isInCircle(a, b, c, point);
-    if (GetSide(c, a, point) < 0)
+    if (sideOf(c, a, point) < 0)
         return isInCircle(b, c, a, point);
-    return GetSide(a, b, point) >= 0 || isInCircle(c, a, b, point);
+    return sideOf(a, b, point) >= 0 || isInCircle(c, a, b, point);
 }
 
 // The circle has become the half-plane to the left of the finite edge, with the open edge itself.
@@ -126,7 +136,7 @@ int CalculateOrientation(CDelaunayTriangulationPoint a, CDelaunayTriangulationPo
     const CDelaunayTriangle points{a, b, c};
     switch (countInfinite(points)) {
     case 0:
-        return GetSide(a.GetPosition(), b.GetPosition(), c.GetPosition());
+        return sideOf(a.GetPosition(), b.GetPosition(), c.GetPosition());
     case 1:
         return calculateOrientationWithOneInfinitePoint(points);
     case 2:
@@ -138,13 +148,19 @@ int CalculateOrientation(CDelaunayTriangulationPoint a, CDelaunayTriangulationPo
 
 bool IsInCircumcircle(const CDelaunayTriangle& triangle, CDelaunayTriangulationPoint point)
 {
+    const int infiniteCount = countInfinite(triangle);
+    if (infiniteCount == 0) {
+        if (!point.IsFinite())
+            return false;
+        const CSPoint a = triangle[0].GetPosition();
+        const CSPoint b = triangle[1].GetPosition();
+        const CSPoint c = triangle[2].GetPosition();
+        const CSPoint q = point.GetPosition();
+        return q != a && q != b && q != c && isInFiniteCircle(a, b, c, q);
+    }
     if (std::find(triangle.begin(), triangle.end(), point) != triangle.end())
         return false;
-    switch (countInfinite(triangle)) {
-    case 0:
-        return point.IsFinite()
-            && isInFiniteCircle(
-                triangle[0].GetPosition(), triangle[1].GetPosition(), triangle[2].GetPosition(), point.GetPosition());
+    switch (infiniteCount) {
     case 1:
         return isInCircleWithOneInfinitePoint(triangle, point);
     case 2:

@@ -5,8 +5,9 @@
 #include "Toolset/Merging/MergeableObjectsContainer.h"
 #include "Zintrax/PriorityQueue.h"
 
+#include "Toolset/Structures/FlatHashMap.h"
+
 #include <tuple>
-#include <unordered_set>
 
 namespace Pagora {
 
@@ -107,13 +108,15 @@ private:
 
     void mergeBestRequests(IMergeableObjectsContainer<T>& container, CRequestQueue& queue)
     {
-        // Requests that name one of these are not looked for in the queue, but dropped when they reach its top.
-        std::unordered_set<Korv::CPtr<T>> mergedAway;
+        // Requests that name one of these are not looked for in the queue, but dropped when they reach its top. The
+        // references keep a new object from taking the place, and so the address, of one that has gone.
+        CFlatHashMap<const T*, Korv::CPtr<T>, CAddressHash> mergedAway;
         while (!queue.IsEmpty()) {
             const std::unique_ptr<CMergeRequest> request = queue.Pop();
-            if (mergedAway.contains(request->First) || mergedAway.contains(request->Second))
+            if (mergedAway.Find(request->First) != nullptr || mergedAway.Find(request->Second) != nullptr)
                 continue;
-            mergedAway.insert({request->First, request->Second});
+            mergedAway[request->First] = request->First;
+            mergedAway[request->Second] = request->Second;
 
             T& merged = container.MergeObjects(*request->First, *request->Second);
             const std::vector<Korv::CPtr<T>> neighbours = container.GetNeighbours(merged);

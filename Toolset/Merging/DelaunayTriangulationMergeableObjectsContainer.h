@@ -4,10 +4,15 @@
 #include "Platform/Objects/RectangularObject.h"
 #include "Toolset/Geometry/DelaunayTriangulation.h"
 #include "Toolset/Merging/MergeableObjectsList.h"
+#include "Toolset/Structures/FlatHashMap.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <span>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace Pagora {
 
@@ -21,11 +26,79 @@ struct CRectangularAreaApproximatorByCenter {
 
 namespace DelaunayContainerPrivate {
 
-template<class T>
-struct CConnectedMergeableObject : Korv::CListNode<CConnectedMergeableObject<T>> {
+// The vertices are few and fixed in number, so they live in the node itself.
+template<class T, size_t PointCount>
+struct CConnectedMergeableObject : Korv::CListNode<CConnectedMergeableObject<T, PointCount>> {
     Korv::CPtr<T> Object;
+
     // One for each approximation point, so a vertex may stand here twice.
-    std::vector<CDelaunayTriangulationVertex*> Vertices;
+    std::span<CDelaunayTriangulationVertex* const> Vertices() const { return {vertices.data(), vertexCount}; }
+    void AddVertex(CDelaunayTriangulationVertex& vertex)
+    {
+        Korv::Assert(vertexCount < PointCount);
+        vertices[vertexCount++] = &vertex;
+    }
+
+private:
+    std::array<CDelaunayTriangulationVertex*, PointCount> vertices{};
+    size_t vertexCount = 0;
+};
+
+// The nodes that stand at each point, in the order in which they came. Every neighbour query looks up the points of
+// a vertex and of all that it is joined to; in the usual case, where one node stands at a point, the list needs no
+// memory of its own.
+template<class Node>
+class CNodesByPoint {
+public:
+    void Add(CSPoint point, Node* node)
+    {
+        CSharers& sharers = map[point];
+        if (sharers.First == nullptr)
+            sharers.First = node;
+        else
+            sharers.Others.push_back(node);
+    }
+
+    // Removes the first entry of the node under the point, which must be there.
+    void Remove(CSPoint point, const Node* node)
+    {
+        CSharers& sharers = Korv::NotNull(map.Find(point));
+        if (sharers.First != node) {
+            const auto found = std::find(sharers.Others.begin(), sharers.Others.end(), node);
+            Korv::Assert(found != sharers.Others.end());
+            sharers.Others.erase(found);
+        } else if (sharers.Others.empty()) {
+            map.Erase(point);
+        } else {
+            sharers.First = sharers.Others.front();
+            sharers.Others.erase(sharers.Others.begin());
+        }
+    }
+
+    // Calls `visit(node)` for each node at the point, which must have one.
+    template<class Visitor>
+    void ForEachAt(CSPoint point, Visitor&& visit) const
+    {
+        const CSharers& sharers = Korv::NotNull(map.Find(point));
+        visit(sharers.First);
+        for (Node* other : sharers.Others)
+            visit(other);
+    }
+
+private:
+    struct CSharers {
+        Node* First = nullptr;
+        std::vector<Node*> Others;
+    };
+
+    struct CPointHash {
+        std::uint64_t operator()(CSPoint point) const noexcept
+        {
+            return static_cast<std::uint16_t>(point.X) | std::uint64_t{static_cast<std::uint16_t>(point.Y)} << 16;
+        }
+    };
+
+    CFlatHashMap<CSPoint, CSharers, CPointHash> map;
 };
 
 } // namespace DelaunayContainerPrivate
@@ -33,9 +106,10 @@ struct CConnectedMergeableObject : Korv::CListNode<CConnectedMergeableObject<T>>
 // `Approximator::GetApproximationPoints(object)` returns an array of the one or more points that represent an object,
 // all in the triangulation's valid area. Two objects are neighbours when a point of one coincides with a point of the
 // other, or a Delaunay edge joins the two.
-template<class T, class Approximator = CRectangularAreaApproximatorByCenter>
+template<class T, class Approximator = CRectangularAreaApproximatorByCenter,
+    size_t PointCount = std::tuple_size_v<decltype(Approximator::GetApproximationPoints(std::declval<const T&>()))>>
 class CDelaunayTriangulationMergeableObjectsContainer
-    : public CMergeableObjectsList<T, DelaunayContainerPrivate::CConnectedMergeableObject<T>> {
+    : public CMergeableObjectsList<T, DelaunayContainerPrivate::CConnectedMergeableObject<T, PointCount>> {
 public:
     CDelaunayTriangulationMergeableObjectsContainer(
         std::span<const Korv::CPtr<T>> objects, IMergedObjectCreator<T>& creator) :
@@ -45,31 +119,29 @@ public:
         for (const Korv::CPtr<T>& object : objects) {
             CNode& node = this->AddNode(object);
             for (const CSPoint point : Approximator::GetApproximationPoints(*object)) {
-                nodesByPoint[point].push_back(&node);
+                nodesByPoint.Add(point, &node);
                 points.push_back(point);
             }
         }
         triangulation.AddPoints(points);
-        for (CVertex* vertex : triangulation.GetVertices()) {
-            for (CNode* node : getNodesAt(*vertex))
-                node->Vertices.push_back(vertex);
-        }
+        for (CVertex* vertex : triangulation.GetVertices())
+            nodesByPoint.ForEachAt(vertex->Point.GetPosition(), [&](CNode* node) { node->AddVertex(*vertex); });
     }
 
     std::vector<Korv::CPtr<T>> GetNeighbours(const T& object) const override
     {
         std::vector<Korv::CPtr<T>> neighbours;
+        neighbours.reserve(UsualNeighbourCount * PointCount);
         const auto addObjectsAt = [&](const CVertex& vertex) {
-            for (const CNode* node : getNodesAt(vertex)) {
+            nodesByPoint.ForEachAt(vertex.Point.GetPosition(), [&](const CNode* node) {
                 T* const other = node->Object;
                 if (other != &object && std::find(neighbours.begin(), neighbours.end(), other) == neighbours.end())
                     neighbours.emplace_back(other);
-            }
+            });
         };
-        for (const CVertex* vertex : this->FindNode(object).Vertices) {
+        for (const CVertex* vertex : this->FindNode(object).Vertices()) {
             addObjectsAt(*vertex);
-            for (const CVertex* joined : triangulation.GetNeighbourVertices(*vertex))
-                addObjectsAt(*joined);
+            CDelaunayTriangulation::ForEachNeighbourVertex(*vertex, addObjectsAt);
         }
         return neighbours;
     }
@@ -82,12 +154,12 @@ public:
         CNode& smaller = this->FindNode(isSecondLarger ? first : second);
         CNode& merged = this->AddMergedNode(larger, smaller);
 
-        Korv::Assert(!larger.Vertices.empty());
-        CVertex* nearby = larger.Vertices.front();
+        Korv::Assert(!larger.Vertices().empty());
+        CVertex* nearby = larger.Vertices().front();
         for (const CSPoint point : Approximator::GetApproximationPoints(*merged.Object)) {
             nearby = &triangulation.AddPoint(point, nearby->IncidentFace);
-            merged.Vertices.push_back(nearby);
-            nodesByPoint[point].push_back(&merged);
+            merged.AddVertex(*nearby);
+            nodesByPoint.Add(point, &merged);
         }
         removeNode(larger);
         removeNode(smaller);
@@ -95,30 +167,19 @@ public:
     }
 
 private:
-    using CNode = DelaunayContainerPrivate::CConnectedMergeableObject<T>;
+    using CNode = DelaunayContainerPrivate::CConnectedMergeableObject<T, PointCount>;
+    // A point has about six Delaunay neighbours; room for a few more spares the list from growing step by step.
+    static constexpr size_t UsualNeighbourCount = 8;
     using CVertex = CDelaunayTriangulationVertex;
-
-    struct CPointHash {
-        size_t operator()(CSPoint point) const noexcept { return (static_cast<size_t>(point.Y) << 16) + point.X; }
-    };
 
     CDelaunayTriangulation triangulation;
     // A node stands here once for each of its approximation points.
-    std::unordered_map<CSPoint, std::vector<CNode*>, CPointHash> nodesByPoint;
-
-    const std::vector<CNode*>& getNodesAt(const CVertex& vertex) const
-    {
-        return nodesByPoint.at(vertex.Point.GetPosition());
-    }
+    DelaunayContainerPrivate::CNodesByPoint<CNode> nodesByPoint;
 
     void removeNode(CNode& node)
     {
-        for (CVertex* vertex : node.Vertices) {
-            const auto entry = nodesByPoint.find(vertex->Point.GetPosition());
-            std::vector<CNode*>& sharers = entry->second;
-            sharers.erase(std::find(sharers.begin(), sharers.end(), &node));
-            if (sharers.empty())
-                nodesByPoint.erase(entry);
+        for (CVertex* vertex : node.Vertices()) {
+            nodesByPoint.Remove(vertex->Point.GetPosition(), &node);
             triangulation.DeletePoint(*vertex);
         }
         this->DeleteNode(node);

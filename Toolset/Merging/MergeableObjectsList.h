@@ -3,8 +3,7 @@
 
 #include "Platform/Korv/List.h"
 #include "Toolset/Merging/MergeableObjectsContainer.h"
-
-#include <unordered_map>
+#include "Toolset/Structures/FlatHashMap.h"
 
 namespace Pagora {
 
@@ -23,17 +22,17 @@ protected:
 
     TNode& FindNode(const T& object) const
     {
-        const auto found = nodeByObject.find(&object);
-        Korv::Assert(found != nodeByObject.end());
-        return *found->second;
+        TNode* const* found = nodeByObject.Find(&object);
+        Korv::Assert(found != nullptr);
+        return **found;
     }
 
     TNode& AddNode(Korv::CPtr<T> object)
     {
-        Korv::Assert(object != nullptr && !nodeByObject.contains(object));
+        Korv::Assert(object != nullptr && nodeByObject.Find(object) == nullptr);
         TNode& node = *nodes.AddLast(std::make_unique<TNode>());
         node.Object = std::move(object);
-        nodeByObject.emplace(node.Object, &node);
+        nodeByObject[node.Object] = &node;
         return node;
     }
 
@@ -46,14 +45,14 @@ protected:
 
     void DeleteNode(TNode& node)
     {
-        nodeByObject.erase(node.Object);
+        nodeByObject.Erase(node.Object);
         delete &node;
     }
 
 private:
     IMergedObjectCreator<T>& creator;
     Korv::CList<TNode> nodes;
-    std::unordered_map<const T*, TNode*> nodeByObject;
+    CFlatHashMap<const T*, TNode*, CAddressHash> nodeByObject;
 
     static T* objectOf(const TNode* node) { return node != nullptr ? node->Object.Get() : nullptr; }
 };

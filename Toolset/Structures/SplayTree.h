@@ -1,5 +1,5 @@
 // An ordered set for sweeps, whose successive searches are for nearby coordinates: whatever is inserted or found moves
-// to the root, by single rotations. The height is not bounded, so nothing here recurses.
+// to the root, just where single rotations would take it. The height is not bounded, so nothing here recurses.
 #pragma once
 
 #include "Platform/Korv/Errors.h"
@@ -111,7 +111,6 @@ private:
     int count = 0;
 
     void setRoot(Node* node);
-    void rotateUp(Node& node);
     void attach(Node& node);
     template<class Predicate>
     Node* findOutermost(TSide side, Predicate matches) const;
@@ -166,11 +165,37 @@ void CSplayTree<Node>::Remove(Node& node)
     delete &node;
 }
 
+// Rotating the node up one step at a time leaves, on each side of it, the nodes of its old path that lie on that
+// side, chained in the order of the path, each with its other subtree. Building the two chains in one climb gives
+// the very same tree, and each parent is brought up to date with the same children as a rotation would give it.
 template<class Node>
 void CSplayTree<Node>::Splay(Node& node)
 {
-    while (&node != root)
-        rotateUp(node);
+    if (&node == root)
+        return;
+    Node* smaller = node.children[LeftSide];
+    Node* larger = node.children[RightSide];
+    Node* child = &node;
+    for (Node* parent = &Korv::NotNull(node.parent); parent != nullptr;) {
+        // Read before anything above the child changes.
+        const TSide side = child->sideInParent();
+        Node* const above = parent->parent;
+        if (side == LeftSide) {
+            parent->adopt(LeftSide, larger);
+            larger = parent;
+        } else {
+            parent->adopt(RightSide, smaller);
+            smaller = parent;
+        }
+        parent->Update();
+        child = parent;
+        parent = above;
+    }
+    Korv::Assert(child == root);
+    node.adopt(LeftSide, smaller);
+    node.adopt(RightSide, larger);
+    setRoot(&node);
+    node.Update();
 }
 
 template<class Node>
@@ -198,23 +223,6 @@ void CSplayTree<Node>::setRoot(Node* node)
     root = node;
     if (node != nullptr)
         node->parent = nullptr;
-}
-
-template<class Node>
-void CSplayTree<Node>::rotateUp(Node& node)
-{
-    Node& parent = Korv::NotNull(node.parent);
-    const TSide side = node.sideInParent();
-    if (parent.parent != nullptr) {
-        parent.parent->adopt(parent.sideInParent(), &node);
-    } else {
-        Korv::Assert(&parent == root);
-        setRoot(&node);
-    }
-    parent.adopt(side, node.children[Node::opposite(side)]);
-    node.adopt(Node::opposite(side), &parent);
-    parent.Update();
-    node.Update();
 }
 
 template<class Node>

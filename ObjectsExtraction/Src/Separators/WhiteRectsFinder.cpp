@@ -3,7 +3,8 @@
 #include "Platform/Korv/Array.h"
 #include "Toolset/Structures/IntervalTree.h"
 
-#include <tuple>
+#include <algorithm>
+#include <cstdint>
 
 namespace Pagora {
 
@@ -20,16 +21,18 @@ struct CSweepEvent {
     bool IsOpening;
     int Left;
     int Obstacle;
-
-    // What ends on a row never meets what begins there.
-    bool operator<(const CSweepEvent& other) const
-    {
-        return std::tie(Row, IsOpening, Left) < std::tie(other.Row, other.IsOpening, other.Left);
-    }
 };
 
+// By row, closings before openings, since what ends on a row never meets what begins there, and then by left edge;
+// ties keep the order of the obstacles. Each event packs into one number, with its place in the list last, so that
+// sorting the numbers sorts the events stably, and much faster than comparing them field by field.
 std::vector<CSweepEvent> sortedEvents(std::span<const CSRect> obstacles)
 {
+    const auto unsignedOf = [](int coordinate) { return static_cast<std::uint64_t>(coordinate - INT16_MIN); };
+    const auto keyOf = [&](int row, bool isOpening, int left, std::uint64_t position) {
+        return unsignedOf(row) << 48 | std::uint64_t{isOpening} << 47 | unsignedOf(left) << 31 | position;
+    };
+
     std::vector<CSweepEvent> events;
     events.reserve(2 * obstacles.size());
     for (int i = 0; i < Korv::CountOf(obstacles); ++i) {
@@ -39,8 +42,22 @@ std::vector<CSweepEvent> sortedEvents(std::span<const CSRect> obstacles)
             events.push_back({rect.Bottom, false, rect.Left, i});
         }
     }
-    std::stable_sort(events.begin(), events.end());
-    return events;
+    // The position takes the 31 bits below the column.
+    Korv::Assert(events.size() < (std::uint64_t{1} << 31));
+    std::vector<std::uint64_t> keys;
+    keys.reserve(events.size());
+    for (size_t position = 0; position < events.size(); ++position) {
+        const CSweepEvent& event = events[position];
+        keys.push_back(keyOf(event.Row, event.IsOpening, event.Left, position));
+    }
+    std::sort(keys.begin(), keys.end());
+
+    constexpr std::uint64_t PositionMask = (std::uint64_t{1} << 31) - 1;
+    std::vector<CSweepEvent> sorted;
+    sorted.reserve(events.size());
+    for (const std::uint64_t key : keys)
+        sorted.push_back(events[key & PositionMask]);
+    return sorted;
 }
 
 struct CWhiteRectSplayTreeNode : CSplayTreeNode<CWhiteRectSplayTreeNode> {

@@ -114,6 +114,8 @@ void CMergeableWordFragment::traceInk(const CRasterComponent& component, const C
     const CSRect& rect = Rect();
     // Only the outer corners of a row can be vertices of the hull, and of those on one level only the two ends.
     std::vector<CLevelEnds> levels;
+    // A level for each row and one below the last: the many small components of a page each get their room at once.
+    levels.reserve(rect.Height() + 1);
     const auto addLevel = [&levels](int y, int left, int right) {
         if (!levels.empty() && levels.back().Y == y) {
             levels.back().Left = std::min(levels.back().Left, left);
@@ -148,6 +150,7 @@ void CMergeableWordFragment::traceInk(const CRasterComponent& component, const C
     // The hull takes only its strict corners from what it is given, so leaving out points that cannot be such
     // corners gives the very same polygon, in less time on long components.
     std::vector<Korv::CPoint> corners;
+    corners.reserve(2 * levels.size());
     addOuterEnds<1>(levels, &CLevelEnds::Left, corners);
     addOuterEnds<-1>(levels, &CLevelEnds::Right, corners);
     hull = Zintrax::Geometry::CSPolygon::CreateFromPolygon(Zintrax::Geometry::BuildConvexHull(corners));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
 #include <random>
 
 namespace Pagora {
@@ -81,6 +83,79 @@ TEST(SplayTree, AgreesWithLinearScansUnderRandomChanges)
         checkLargestEnds(tree.Root());
         const int key = random() % 14;
         checkSearches(tree, key, key + random() % 3);
+    }
+}
+
+// The children of each node, and the root, by which the shape of two trees can be compared.
+struct CShape {
+    std::map<const CNode*, std::array<const CNode*, 2>> Children;
+    const CNode* Root = nullptr;
+
+    explicit CShape(const CTree& tree) : Root(tree.Root())
+    {
+        std::vector<const CNode*> pending{Root};
+        while (!pending.empty()) {
+            const CNode* node = pending.back();
+            pending.pop_back();
+            if (node != nullptr) {
+                Children[node] = {node->Left(), node->Right()};
+                pending.insert(pending.end(), {node->Left(), node->Right()});
+            }
+        }
+    }
+
+    bool operator==(const CShape&) const = default;
+
+    // Brings the node to the root the plain way: one rotation with its parent after another.
+    void RotateToRoot(const CNode* node)
+    {
+        while (node != Root) {
+            const CNode* parent = parentOf(node);
+            const CNode* grandparent = parentOf(parent);
+            const int side = Children[parent][0] == node ? 0 : 1;
+            Children[parent][side] = Children[node][1 - side];
+            Children[node][1 - side] = parent;
+            if (grandparent == nullptr)
+                Root = node;
+            else
+                Children[grandparent][Children[grandparent][0] == parent ? 0 : 1] = node;
+        }
+    }
+
+private:
+    const CNode* parentOf(const CNode* node) const
+    {
+        for (const auto& [parent, children] : Children) {
+            if (children[0] == node || children[1] == node)
+                return parent;
+        }
+        return nullptr;
+    }
+};
+
+TEST(SplayTree, SplaysToTheShapeThatRotationsGive)
+{
+    // Removals, which splay twice, give shapes that insertions alone do not.
+    std::mt19937 random(2);
+    const Korv::CBlockPool<CNode> pool;
+    CTree tree;
+    std::vector<CNode*> nodes;
+    while (nodes.size() < 300 && !HasFailure()) {
+        const int begin = random() % 40;
+        nodes.push_back(&tree.Emplace(begin, begin + 1));
+        if (random() % 3 == 0) {
+            std::swap(nodes[random() % nodes.size()], nodes.back());
+            tree.Remove(*nodes.back());
+            nodes.pop_back();
+        }
+        if (nodes.empty())
+            continue;
+        CNode& target = *nodes[random() % nodes.size()];
+        CShape expected(tree);
+        expected.RotateToRoot(&target);
+        tree.Splay(target);
+        EXPECT_TRUE(CShape(tree) == expected) << nodes.size();
+        checkLargestEnds(tree.Root());
     }
 }
 
