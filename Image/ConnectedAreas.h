@@ -104,6 +104,9 @@ public:
     // Adds all the lines of a black-and-white image, and calls `finish(const Data&)` once for each area.
     template<class Finisher>
     void ScanImage(const Image::IImage& image, Finisher&& finish);
+    // The same for lines that `lineAt(y)` makes, such as the inverse of an image's.
+    template<class LineSource, class Finisher>
+    void ScanLines(int height, LineSource&& lineAt, Finisher&& finish);
 
     int BufferedLineCount() const { return static_cast<int>(buffer.size()); }
     // The strokes of the oldest buffered line, each with the whole of its area as it is known by now.
@@ -256,13 +259,21 @@ template<class Data, class JoinRule>
 template<class Finisher>
 void CConnectedAreasExtractor<Data, JoinRule>::ScanImage(const Image::IImage& image, Finisher&& finish)
 {
+    const Image::CRleImageReader reader(image);
+    ScanLines(
+        reader.Height(), [&reader](int y) { return reader.Line(y); }, finish);
+}
+
+template<class Data, class JoinRule>
+template<class LineSource, class Finisher>
+void CConnectedAreasExtractor<Data, JoinRule>::ScanLines(int height, LineSource&& lineAt, Finisher&& finish)
+{
     const auto finishEach = [&finish](const CAreasList& finished) {
         for (const Data& area : finished)
             finish(area);
     };
-    const Image::CRleImageReader reader(image);
-    for (int y = 0; y < reader.Height(); ++y) {
-        AddLine(reader.Line(y));
+    for (int y = 0; y < height; ++y) {
+        AddLine(lineAt(y));
         if ((y + 1) % LinesBetweenFinishing == 0)
             FinishUnreferencedAreas(finishEach);
     }

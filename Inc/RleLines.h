@@ -21,6 +21,24 @@ inline CRleStroke* CropRleLine(CRleLine source, int left, int right, CRleStroke*
     return target + 1;
 }
 
+// Replaces `white` by the white runs of the line in the columns [left, right). A black stroke of at most `maxGap`
+// pixels that lies wholly inside the columns is taken for white, so that with no gap the runs are those of the inverted
+// line.
+inline void FindWhiteRuns(CRleLine line, int left, int right, int maxGap, CRleLineBuffer& white)
+{
+    white.Clear();
+    int whiteStart = left;
+    for (const CRleStroke black : line.Crossing(left, right)) {
+        const bool isInner = left < black.Start && black.End < right;
+        if (isInner && black.Length() <= maxGap) {
+            continue;
+        }
+        white.Add(whiteStart, black.Start);
+        whiteStart = black.End;
+    }
+    white.Add(whiteStart, right);
+}
+
 // Walks the boundaries of a line: the start and the end of each stroke, and last the terminator's start.
 class CRleStrokesIterator {
 public:

@@ -28,7 +28,7 @@ void addGoodZones(
 }
 
 CZoneRecords findZonesInBothOrientations(const CZoneSearch& search, const CRasterComponentsList& whiteComponents,
-    const CExtendedRleImage& whiteImage, const CRasterComponentsList& blackComponents)
+    const CExtendedRleImage* whiteImage, const CRasterComponentsList& blackComponents)
 {
     CRasterComponentsMap blackMap(blackComponents);
     CByOrientation<CWordFragmentsList> words;
@@ -81,11 +81,13 @@ CZoneRecords findZones(const CZoneSearch& search)
     // The holes of a black area are not in its region, but touch it.
     blackAreas->Grow(1, 1);
 
-    CComponentsWithRasters white = ExtractRegionBlackSeparatorsAndComponents(search, search.Page);
+    // Only the rating of words by their pixels reads the white raster.
+    CComponentsWithRasters white = ExtractRegionBlackSeparatorsAndComponents(
+        search, search.Page, CZoneRater::ReadsWordPixels(search) ? TWhiteRaster::With : TWhiteRaster::Without);
     CRasterComponentsList whiteInBlackAreas;
     white.Components.MoveIf(whiteInBlackAreas,
         [&blackAreas](const CRasterComponentListNode& node) { return blackAreas->Intersects(node.Rect().ToRect()); });
-    return findZonesInBothOrientations(search, whiteInBlackAreas, *white.RleImage, black.Components);
+    return findZonesInBothOrientations(search, whiteInBlackAreas, white.RleImage.Get(), black.Components);
 }
 
 } // namespace
