@@ -130,25 +130,28 @@ CLineImages PrepareLineImages(const CZoneSearch& search)
     return {.Horizontal = TransposeBWImage(*columns), .Vertical = columns};
 }
 
-CLineBlackCounts::CLineBlackCounts(const Image::IImage& image)
+CLineBlackCounts::CLineBlackCounts(const Image::IImage& image) :
+    reader(image), width(reader.Width()), boundaryCount((width + BlockWidth - 1) / BlockWidth + 1),
+    blackBefore(static_cast<size_t>(reader.Height()) * boundaryCount, 0), isCounted(reader.Height(), false)
+{}
+
+const uint16_t* CLineBlackCounts::countedLine(int y) const
 {
-    const Image::CRleImageReader reader(image);
-    width = reader.Width();
-    boundaryCount = (width + BlockWidth - 1) / BlockWidth + 1;
-    blackBefore.assign(static_cast<size_t>(reader.Height()) * boundaryCount, 0);
-    for (int y = 0; y < reader.Height(); ++y) {
-        // Each block's own count goes to the boundary after it, then the counts are summed along the line.
-        uint16_t* line = blackBefore.data() + static_cast<size_t>(y) * boundaryCount;
-        for (const CRleStroke stroke : reader.Line(y)) {
-            for (int start = stroke.Start; start < stroke.End;) {
-                const int block = start / BlockWidth;
-                const int end = std::min<int>(stroke.End, (block + 1) * BlockWidth);
-                line[block + 1] = static_cast<uint16_t>(line[block + 1] + end - start);
-                start = end;
-            }
+    uint16_t* line = blackBefore.data() + static_cast<size_t>(y) * boundaryCount;
+    if (isCounted[y])
+        return line;
+    // Each block's own count goes to the boundary after it, then the counts are summed along the line.
+    for (const CRleStroke stroke : reader.Line(y)) {
+        for (int start = stroke.Start; start < stroke.End;) {
+            const int block = start / BlockWidth;
+            const int end = std::min<int>(stroke.End, (block + 1) * BlockWidth);
+            line[block + 1] = static_cast<uint16_t>(line[block + 1] + end - start);
+            start = end;
         }
-        std::partial_sum(line, line + boundaryCount, line);
     }
+    std::partial_sum(line, line + boundaryCount, line);
+    isCounted[y] = true;
+    return line;
 }
 
 CLineImagesBlackCounts CountLineImagesBlack(const CLineImages& images)

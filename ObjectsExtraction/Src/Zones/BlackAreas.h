@@ -5,6 +5,7 @@
 #include "Inc/RleStroke.h"
 #include "Inc/SRect.h"
 #include "ObjectsExtraction/Src/Zones/ZoneSearch.h"
+#include "Platform/Image/ImageLines.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,7 +23,7 @@ CLineImages PrepareLineImages(const CZoneSearch& search);
 
 // The black pixels of every line of an image, summed over blocks of columns. The search for a nearly white line may
 // have to pass every line up to the image border, as on noise; these small tables settle most lines without reading
-// their strokes.
+// their strokes. A line is counted when it is first asked about, since most searches stop after a few lines.
 class CLineBlackCounts {
 public:
     explicit CLineBlackCounts(const Image::IImage& image);
@@ -42,17 +43,20 @@ private:
     static constexpr int BlockWidth = 32;
     static_assert(MaxImageSide <= std::numeric_limits<uint16_t>::max());
 
+    Image::CRleImageReader reader;
     int width;
     int boundaryCount;
     // For each line, the black pixels before each block boundary. The boundaries lie every 32 columns and the last one
     // at the end of the line, so that a span reaching the end takes the narrower last block as a whole one.
-    std::vector<uint16_t> blackBefore;
+    mutable std::vector<uint16_t> blackBefore;
+    mutable std::vector<bool> isCounted;
 
     int between(int y, int first, int last) const
     {
-        const uint16_t* line = blackBefore.data() + static_cast<size_t>(y) * boundaryCount;
+        const uint16_t* line = countedLine(y);
         return first < last ? line[last] - line[first] : 0;
     }
+    const uint16_t* countedLine(int y) const;
     int boundaryAtOrAfter(int x) const
     {
         return x >= width ? boundaryCount - 1 : (std::max(x, 0) + BlockWidth - 1) / BlockWidth;
