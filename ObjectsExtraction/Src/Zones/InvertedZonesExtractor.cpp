@@ -1,6 +1,7 @@
 #include "ObjectsExtraction/Src/Zones/InvertedZonesExtractor.h"
 
 #include "ObjectsExtraction/Src/Zones/WhiteComponents.h"
+#include "ObjectsExtraction/Src/Zones/WhiteWords.h"
 #include "ObjectsExtraction/Src/Zones/ZoneCollection.h"
 #include "ObjectsExtraction/Src/Zones/ZoneQuality.h"
 
@@ -27,18 +28,33 @@ void addGoodZones(
     std::copy_if(retried.begin(), retried.end(), std::back_inserter(goodZones), isGood);
 }
 
+bool hasPossibleCandidate(const CZoneSearch& search, const CByOrientation<CWordFragmentsList>& words)
+{
+    for (const TOrientation orientation : BothOrientations) {
+        for (const CWordFragmentListNode& word : words[orientation]) {
+            if (MayBeWhiteWordCandidate(search, word.Object()))
+                return true;
+        }
+    }
+    return false;
+}
+
 CZoneRecords findZonesInBothOrientations(const CZoneSearch& search, const CRasterComponentsList& whiteComponents,
     const CExtendedRleImage* whiteImage, const CRasterComponentsList& blackComponents)
 {
-    CRasterComponentsMap blackMap(blackComponents);
     CByOrientation<CWordFragmentsList> words;
-    CByOrientation<CWhiteWordCandidates> wordCandidates;
     for (const TOrientation orientation : BothOrientations) {
-        if (search.IsFastMode && orientation == TOrientation::Vertical)
-            continue;
-        words[orientation] = BuildWhiteWordFragments(search, whiteComponents, orientation);
-        wordCandidates[orientation] = SelectWhiteWordCandidates(search, words[orientation], blackMap);
+        if (!search.IsFastMode || orientation == TOrientation::Horizontal)
+            words[orientation] = BuildWhiteWordFragments(search, whiteComponents, orientation);
     }
+    // On most pages no word could become a candidate, and the map of the black components is never needed.
+    if (!hasPossibleCandidate(search, words))
+        return {};
+
+    CRasterComponentsMap blackMap(blackComponents);
+    CByOrientation<CWhiteWordCandidates> wordCandidates;
+    for (const TOrientation orientation : BothOrientations)
+        wordCandidates[orientation] = SelectWhiteWordCandidates(search, words[orientation], blackMap);
     if (wordCandidates.Horizontal.IsEmpty() && wordCandidates.Vertical.IsEmpty())
         return {};
 

@@ -95,6 +95,11 @@ bool IsStrongInvertedWord(const CZoneSearch& search, const CWordFragment& word)
     return PassesInvertedZoneQualityThresholds(search, word) && word.TextQuality() > thresholdsOf(search).Strong;
 }
 
+bool MayBeWhiteWordCandidate(const CZoneSearch& search, const CWordFragment& word)
+{
+    return PassesInvertedZoneQualityThresholds(search, word) || isWeakWord(search, word);
+}
+
 CWhiteWordCandidates SelectWhiteWordCandidates(
     const CZoneSearch& search, const CWordFragmentsList& words, const CRasterComponentsMap& blackComponents)
 {
