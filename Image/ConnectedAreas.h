@@ -135,9 +135,10 @@ private:
     bool hasMerges = false;
     std::deque<CBufferedLine> buffer;
 
-    CArea& addStroke(CRleStroke stroke, const CRunRecord* above);
+    CArea& addStroke(CRleStroke stroke, const CRunRecord* above, int16_t bottom);
     CArea& startArea(CRleStroke stroke);
-    void unite(CArea& area, CArea& other);
+    // Out of line: it is the rarer case, and inlined it would crowd the registers of every stroke.
+    [[gnu::noinline]] void unite(CArea& area, CArea& other);
     void absorbMergedAreas();
 };
 
@@ -147,12 +148,14 @@ void CConnectedAreasExtractor<Data, JoinRule>::AddLine(CRleLine line)
     if (std::ssize(current) < line.WordCount())
         current.resize(line.WordCount());
 
+    // Held apart from the member, which every store into an area might otherwise have changed.
+    const auto bottom = static_cast<int16_t>(lineIndex + 1);
     CRunRecord* record = current.data();
     const CRunRecord* above = previous.data();
     for (const CRleStroke stroke : line) {
         while (above->Stroke.End < stroke.Start)
             ++above;
-        *record++ = {stroke, &addStroke(stroke, above)};
+        *record++ = {stroke, &addStroke(stroke, above, bottom)};
     }
     *record = TerminatorRecord;
 
@@ -165,30 +168,40 @@ void CConnectedAreasExtractor<Data, JoinRule>::AddLine(CRleLine line)
     ++lineIndex;
 }
 
-// `above` is the first stroke of the previous line that does not end to the left of this one.
+// `above` is the first stroke of the previous line that does not end to the left of this one. The stroke joins the area
+// of the first stroke above that the rule lets it join, and unites with it the areas of the others.
 template<class Data, class JoinRule>
-inline auto CConnectedAreasExtractor<Data, JoinRule>::addStroke(CRleStroke stroke, const CRunRecord* above) -> CArea&
+inline auto CConnectedAreasExtractor<Data, JoinRule>::addStroke(
+    CRleStroke stroke, const CRunRecord* above, int16_t bottom) -> CArea&
 {
-    CArea* area = nullptr;
-    int overlap = 0;
-    for (; above->Stroke.Start <= stroke.End; ++above) {
-        if (!joinRule(std::as_const(*above->Area), above->Stroke, stroke))
-            continue;
-        overlap += std::min(above->Stroke.End, stroke.End) - std::max(above->Stroke.Start, stroke.Start);
-        if (area == nullptr)
-            area = above->Area;
-        else
-            unite(*area, *above->Area);
-    }
-    if (area == nullptr)
+    const auto joins = [this, stroke](const CRunRecord& record) {
+        return joinRule(std::as_const(*record.Area), record.Stroke, stroke);
+    };
+    const auto overlapWith = [stroke](CRleStroke other) {
+        return std::min(other.End, stroke.End) - std::max(other.Start, stroke.Start);
+    };
+    while (above->Stroke.Start <= stroke.End && !joins(*above))
+        ++above;
+    if (above->Stroke.Start > stroke.End)
         return startArea(stroke);
 
-    CSRect& rect = area->Rect;
-    rect.Left = std::min(rect.Left, stroke.Start);
-    rect.Right = std::max(rect.Right, static_cast<int16_t>(stroke.End));
-    rect.Bottom = static_cast<int16_t>(lineIndex + 1);
-    area->AddStroke(stroke, overlap);
-    return *area;
+    CArea& area = *above->Area;
+    int overlap = overlapWith(above->Stroke);
+    for (++above; above->Stroke.Start <= stroke.End; ++above) {
+        if (joins(*above)) {
+            overlap += overlapWith(above->Stroke);
+            unite(area, *above->Area);
+        }
+    }
+
+    CSRect& rect = area.Rect;
+    if (stroke.Start < rect.Left)
+        rect.Left = stroke.Start;
+    if (stroke.End > rect.Right)
+        rect.Right = static_cast<int16_t>(stroke.End);
+    rect.Bottom = bottom;
+    area.AddStroke(stroke, overlap);
+    return area;
 }
 
 template<class Data, class JoinRule>

@@ -21,22 +21,21 @@ inline CRleStroke* CropRleLine(CRleLine source, int left, int right, CRleStroke*
     return target + 1;
 }
 
-// Replaces `white` by the white runs of the line in the columns [left, right). A black stroke of at most `maxGap`
-// pixels that lies wholly inside the columns is taken for white, so that with no gap the runs are those of the inverted
-// line.
-inline void FindWhiteRuns(CRleLine line, int left, int right, int maxGap, CRleLineBuffer& white)
+// Writes the white runs of a line of the given width, which are the strokes of the inverted line.
+inline CRleStroke* InvertRleLine(CRleLine source, int width, CRleStroke* target)
 {
-    white.Clear();
-    int whiteStart = left;
-    for (const CRleStroke black : line.Crossing(left, right)) {
-        const bool isInner = left < black.Start && black.End < right;
-        if (isInner && black.Length() <= maxGap) {
-            continue;
+    int whiteStart = 0;
+    for (const CRleStroke black : source) {
+        if (whiteStart < black.Start) {
+            *target++ = {whiteStart, black.Start};
         }
-        white.Add(whiteStart, black.Start);
         whiteStart = black.End;
     }
-    white.Add(whiteStart, right);
+    if (whiteStart < width) {
+        *target++ = {whiteStart, width};
+    }
+    *target = RleTerminator;
+    return target + 1;
 }
 
 // Walks the boundaries of a line: the start and the end of each stroke, and last the terminator's start.

@@ -39,7 +39,9 @@ void removeSmallerThan(int minSize, CRasterComponentsList& components, CRasterCo
 // The lines of the pixels that make the components: those of the image, or of its inverse.
 class CComponentLines {
 public:
-    CComponentLines(const Image::IImage& image, TComponentPixels pixels) : reader(image), pixels(pixels) {}
+    CComponentLines(const Image::IImage& image, TComponentPixels pixels) :
+        reader(image), pixels(pixels), white(pixels == TComponentPixels::White ? MaxRleLineWords(reader.Width()) : 0)
+    {}
 
     int Height() const { return reader.Height(); }
 
@@ -48,14 +50,14 @@ public:
     {
         if (pixels == TComponentPixels::Black)
             return reader.Line(y);
-        FindWhiteRuns(reader.Line(y), 0, reader.Width(), 0, white);
-        return white;
+        const CRleStroke* end = InvertRleLine(reader.Line(y), reader.Width(), white.data());
+        return {white.data(), end - 1};
     }
 
 private:
     Image::CRleImageReader reader;
     TComponentPixels pixels;
-    CRleLineBuffer white;
+    std::vector<CRleStroke> white;
 };
 
 // Scans the whole image and remembers the area of every stroke.
