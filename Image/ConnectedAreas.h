@@ -177,17 +177,20 @@ inline auto CConnectedAreasExtractor<Data, JoinRule>::addStroke(
     const auto joins = [this, stroke](const CRunRecord& record) {
         return joinRule(std::as_const(*record.Area), record.Stroke, stroke);
     };
-    const auto overlapWith = [stroke](CRleStroke other) {
-        return std::min(other.End, stroke.End) - std::max(other.Start, stroke.Start);
+    // In plain integers, which stay in registers.
+    const int start = stroke.Start;
+    const int end = stroke.End;
+    const auto overlapWith = [start, end](CRleStroke other) {
+        return std::min<int>(other.End, end) - std::max<int>(other.Start, start);
     };
-    while (above->Stroke.Start <= stroke.End && !joins(*above))
+    while (above->Stroke.Start <= end && !joins(*above))
         ++above;
-    if (above->Stroke.Start > stroke.End)
+    if (above->Stroke.Start > end)
         return startArea(stroke);
 
     CArea& area = *above->Area;
     int overlap = overlapWith(above->Stroke);
-    for (++above; above->Stroke.Start <= stroke.End; ++above) {
+    for (++above; above->Stroke.Start <= end; ++above) {
         if (joins(*above)) {
             overlap += overlapWith(above->Stroke);
             unite(area, *above->Area);
@@ -195,10 +198,10 @@ inline auto CConnectedAreasExtractor<Data, JoinRule>::addStroke(
     }
 
     CSRect& rect = area.Rect;
-    if (stroke.Start < rect.Left)
+    if (start < rect.Left)
         rect.Left = stroke.Start;
-    if (stroke.End > rect.Right)
-        rect.Right = static_cast<int16_t>(stroke.End);
+    if (end > rect.Right)
+        rect.Right = static_cast<int16_t>(end);
     rect.Bottom = bottom;
     area.AddStroke(stroke, overlap);
     return area;
