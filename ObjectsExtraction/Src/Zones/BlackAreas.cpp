@@ -76,10 +76,11 @@ private:
     {
         Korv::Assert(counts != nullptr);
         const int blackOfNonWhiteLine = (span.Length() + rules.PixelsPerSpeck - 1) / rules.PixelsPerSpeck;
+        const CLineBlackCounts::CSpan blocks = counts->SpanOf(span.Begin, span.End);
         for (int y = first; hasLine(y); y += step) {
-            if (counts->AtLeast(y, span.Begin, span.End) >= blackOfNonWhiteLine)
+            if (counts->AtLeast(y, blocks) >= blackOfNonWhiteLine)
                 continue;
-            if (counts->AtMost(y, span.Begin, span.End) < blackOfNonWhiteLine
+            if (counts->AtMost(y, blocks) < blackOfNonWhiteLine
                 || reader.Line(y).CountBlackUpTo(span.Begin, span.End, blackOfNonWhiteLine) < blackOfNonWhiteLine)
                 return y;
         }
@@ -132,14 +133,12 @@ CLineImages PrepareLineImages(const CZoneSearch& search)
 
 CLineBlackCounts::CLineBlackCounts(const Image::IImage& image) :
     reader(image), width(reader.Width()), boundaryCount((width + BlockWidth - 1) / BlockWidth + 1),
-    blackBefore(static_cast<size_t>(reader.Height()) * boundaryCount, 0), isCounted(reader.Height(), false)
+    blackBefore(static_cast<size_t>(reader.Height()) * boundaryCount, 0), isCounted(reader.Height(), 0)
 {}
 
-const uint16_t* CLineBlackCounts::countedLine(int y) const
+void CLineBlackCounts::countLine(int y) const
 {
     uint16_t* line = blackBefore.data() + static_cast<size_t>(y) * boundaryCount;
-    if (isCounted[y])
-        return line;
     // Each block's own count goes to the boundary after it, then the counts are summed along the line.
     for (const CRleStroke stroke : reader.Line(y)) {
         for (int start = stroke.Start; start < stroke.End;) {
@@ -150,8 +149,7 @@ const uint16_t* CLineBlackCounts::countedLine(int y) const
         }
     }
     std::partial_sum(line, line + boundaryCount, line);
-    isCounted[y] = true;
-    return line;
+    isCounted[y] = 1;
 }
 
 CLineImagesBlackCounts CountLineImagesBlack(const CLineImages& images)

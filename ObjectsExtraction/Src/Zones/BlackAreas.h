@@ -28,16 +28,24 @@ class CLineBlackCounts {
 public:
     explicit CLineBlackCounts(const Image::IImage& image);
 
-    // The black pixels of line y in the columns [left, right), from below and from above: the whole blocks inside the
-    // columns, and the blocks that the columns touch.
-    int AtLeast(int y, int left, int right) const
+    // The block boundaries around the columns [left, right), found once for a search that passes many lines.
+    struct CSpan {
+        // Those of the whole blocks inside the columns, and those of the blocks that the columns touch.
+        int InnerFirst;
+        int InnerLast;
+        int OuterFirst;
+        int OuterLast;
+    };
+    CSpan SpanOf(int left, int right) const
     {
-        return between(y, boundaryAtOrAfter(left), boundaryAtOrBefore(right));
+        return {boundaryAtOrAfter(left), boundaryAtOrBefore(right), boundaryAtOrBefore(left), boundaryAtOrAfter(right)};
     }
-    int AtMost(int y, int left, int right) const
-    {
-        return between(y, boundaryAtOrBefore(left), boundaryAtOrAfter(right));
-    }
+
+    // The black pixels of line y in the columns, from below and from above.
+    int AtLeast(int y, const CSpan& span) const { return between(y, span.InnerFirst, span.InnerLast); }
+    int AtMost(int y, const CSpan& span) const { return between(y, span.OuterFirst, span.OuterLast); }
+    int AtLeast(int y, int left, int right) const { return AtLeast(y, SpanOf(left, right)); }
+    int AtMost(int y, int left, int right) const { return AtMost(y, SpanOf(left, right)); }
 
 private:
     static constexpr int BlockWidth = 32;
@@ -49,14 +57,16 @@ private:
     // For each line, the black pixels before each block boundary. The boundaries lie every 32 columns and the last one
     // at the end of the line, so that a span reaching the end takes the narrower last block as a whole one.
     mutable std::vector<uint16_t> blackBefore;
-    mutable std::vector<bool> isCounted;
+    mutable std::vector<uint8_t> isCounted;
 
     int between(int y, int first, int last) const
     {
-        const uint16_t* line = countedLine(y);
+        if (isCounted[y] == 0)
+            countLine(y);
+        const uint16_t* line = blackBefore.data() + static_cast<size_t>(y) * boundaryCount;
         return first < last ? line[last] - line[first] : 0;
     }
-    const uint16_t* countedLine(int y) const;
+    void countLine(int y) const;
     int boundaryAtOrAfter(int x) const
     {
         return x >= width ? boundaryCount - 1 : (std::max(x, 0) + BlockWidth - 1) / BlockWidth;
