@@ -133,12 +133,14 @@ CLineImages PrepareLineImages(const CZoneSearch& search)
 
 CLineBlackCounts::CLineBlackCounts(const Image::IImage& image) :
     reader(image), width(reader.Width()), boundaryCount((width + BlockWidth - 1) / BlockWidth + 1),
-    blackBefore(static_cast<size_t>(reader.Height()) * boundaryCount, 0), isCounted(reader.Height(), 0)
+    blackBefore(std::make_unique_for_overwrite<uint16_t[]>(static_cast<size_t>(reader.Height()) * boundaryCount)),
+    isCounted(reader.Height(), 0)
 {}
 
 void CLineBlackCounts::countLine(int y) const
 {
-    uint16_t* line = blackBefore.data() + static_cast<size_t>(y) * boundaryCount;
+    uint16_t* line = blackBefore.get() + static_cast<size_t>(y) * boundaryCount;
+    std::fill(line, line + boundaryCount, 0);
     // Each block's own count goes to the boundary after it, then the counts are summed along the line.
     for (const CRleStroke stroke : reader.Line(y)) {
         for (int start = stroke.Start; start < stroke.End;) {

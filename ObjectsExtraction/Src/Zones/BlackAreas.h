@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -55,15 +56,16 @@ private:
     int width;
     int boundaryCount;
     // For each line, the black pixels before each block boundary. The boundaries lie every 32 columns and the last one
-    // at the end of the line, so that a span reaching the end takes the narrower last block as a whole one.
-    mutable std::vector<uint16_t> blackBefore;
+    // at the end of the line, so that a span reaching the end takes the narrower last block as a whole one. A line is
+    // cleared only when it is counted.
+    std::unique_ptr<uint16_t[]> blackBefore;
     mutable std::vector<uint8_t> isCounted;
 
     int between(int y, int first, int last) const
     {
         if (isCounted[y] == 0)
             countLine(y);
-        const uint16_t* line = blackBefore.data() + static_cast<size_t>(y) * boundaryCount;
+        const uint16_t* line = blackBefore.get() + static_cast<size_t>(y) * boundaryCount;
         return first < last ? line[last] - line[first] : 0;
     }
     void countLine(int y) const;
