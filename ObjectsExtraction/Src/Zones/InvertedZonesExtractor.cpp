@@ -28,17 +28,6 @@ void addGoodZones(
     std::copy_if(retried.begin(), retried.end(), std::back_inserter(goodZones), isGood);
 }
 
-bool hasPossibleCandidate(const CZoneSearch& search, const CByOrientation<CWordFragmentsList>& words)
-{
-    for (const TOrientation orientation : BothOrientations) {
-        for (const CWordFragmentListNode& word : words[orientation]) {
-            if (MayBeWhiteWordCandidate(search, word.Object()))
-                return true;
-        }
-    }
-    return false;
-}
-
 CZoneRecords findZonesInBothOrientations(const CZoneSearch& search, const CRasterComponentsList& whiteComponents,
     const CExtendedRleImage* whiteImage, const CRasterComponentsList& blackComponents)
 {
@@ -48,7 +37,8 @@ CZoneRecords findZonesInBothOrientations(const CZoneSearch& search, const CRaste
             words[orientation] = BuildWhiteWordFragments(search, whiteComponents, orientation);
     }
     // On most pages no word could become a candidate, and the map of the black components is never needed.
-    if (!hasPossibleCandidate(search, words))
+    if (!HasPossibleWhiteWordCandidate(search, words.Horizontal)
+        && !HasPossibleWhiteWordCandidate(search, words.Vertical))
         return {};
 
     CRasterComponentsMap blackMap(blackComponents);

@@ -27,8 +27,8 @@ struct CWhiteWordCandidates {
     bool IsEmpty() const { return Good.empty() && Weak.empty(); }
 };
 
-// Whether the word is good or weak enough to be a candidate, should it not be a row of cells.
-bool MayBeWhiteWordCandidate(const CZoneSearch& search, const CWordFragment& word);
+// Whether some word is good or weak enough to be a candidate, should it not be a row of cells.
+bool HasPossibleWhiteWordCandidate(const CZoneSearch& search, const CWordFragmentsList& words);
 
 // Leaves out the cells of forms and tables.
 CWhiteWordCandidates SelectWhiteWordCandidates(
