@@ -104,6 +104,9 @@ public:
     // Adds all the lines of a black-and-white image, and calls `finish(const Data&)` once for each area.
     template<class Finisher>
     void ScanImage(const Image::IImage& image, Finisher&& finish);
+    // The same for lines that `lineAt(y)` makes, such as the inverse of an image's.
+    template<class LineSource, class Finisher>
+    void ScanLines(int height, LineSource&& lineAt, Finisher&& finish);
 
     int BufferedLineCount() const { return static_cast<int>(buffer.size()); }
     // The strokes of the oldest buffered line, each with the whole of its area as it is known by now.
@@ -132,9 +135,10 @@ private:
     bool hasMerges = false;
     std::deque<CBufferedLine> buffer;
 
-    CArea& addStroke(CRleStroke stroke, const CRunRecord* above);
+    CArea& addStroke(CRleStroke stroke, const CRunRecord* above, int16_t bottom);
     CArea& startArea(CRleStroke stroke);
-    void unite(CArea& area, CArea& other);
+    // Out of line: it is the rarer case, and inlined it would crowd the registers of every stroke.
+    [[gnu::noinline]] void unite(CArea& area, CArea& other);
     void absorbMergedAreas();
 };
 
@@ -144,12 +148,14 @@ void CConnectedAreasExtractor<Data, JoinRule>::AddLine(CRleLine line)
     if (std::ssize(current) < line.WordCount())
         current.resize(line.WordCount());
 
+    // Held apart from the member, which every store into an area might otherwise have changed.
+    const auto bottom = static_cast<int16_t>(lineIndex + 1);
     CRunRecord* record = current.data();
     const CRunRecord* above = previous.data();
     for (const CRleStroke stroke : line) {
         while (above->Stroke.End < stroke.Start)
             ++above;
-        *record++ = {stroke, &addStroke(stroke, above)};
+        *record++ = {stroke, &addStroke(stroke, above, bottom)};
     }
     *record = TerminatorRecord;
 
@@ -162,30 +168,43 @@ void CConnectedAreasExtractor<Data, JoinRule>::AddLine(CRleLine line)
     ++lineIndex;
 }
 
-// `above` is the first stroke of the previous line that does not end to the left of this one.
+// `above` is the first stroke of the previous line that does not end to the left of this one. The stroke joins the area
+// of the first stroke above that the rule lets it join, and unites with it the areas of the others.
 template<class Data, class JoinRule>
-inline auto CConnectedAreasExtractor<Data, JoinRule>::addStroke(CRleStroke stroke, const CRunRecord* above) -> CArea&
+inline auto CConnectedAreasExtractor<Data, JoinRule>::addStroke(
+    CRleStroke stroke, const CRunRecord* above, int16_t bottom) -> CArea&
 {
-    CArea* area = nullptr;
-    int overlap = 0;
-    for (; above->Stroke.Start <= stroke.End; ++above) {
-        if (!joinRule(std::as_const(*above->Area), above->Stroke, stroke))
-            continue;
-        overlap += std::min(above->Stroke.End, stroke.End) - std::max(above->Stroke.Start, stroke.Start);
-        if (area == nullptr)
-            area = above->Area;
-        else
-            unite(*area, *above->Area);
-    }
-    if (area == nullptr)
+    const auto joins = [this, stroke](const CRunRecord& record) {
+        return joinRule(std::as_const(*record.Area), record.Stroke, stroke);
+    };
+    // In plain integers, which stay in registers.
+    const int start = stroke.Start;
+    const int end = stroke.End;
+    const auto overlapWith = [start, end](CRleStroke other) {
+        return std::min<int>(other.End, end) - std::max<int>(other.Start, start);
+    };
+    while (above->Stroke.Start <= end && !joins(*above))
+        ++above;
+    if (above->Stroke.Start > end)
         return startArea(stroke);
 
-    CSRect& rect = area->Rect;
-    rect.Left = std::min(rect.Left, stroke.Start);
-    rect.Right = std::max(rect.Right, static_cast<int16_t>(stroke.End));
-    rect.Bottom = static_cast<int16_t>(lineIndex + 1);
-    area->AddStroke(stroke, overlap);
-    return *area;
+    CArea& area = *above->Area;
+    int overlap = overlapWith(above->Stroke);
+    for (++above; above->Stroke.Start <= end; ++above) {
+        if (joins(*above)) {
+            overlap += overlapWith(above->Stroke);
+            unite(area, *above->Area);
+        }
+    }
+
+    CSRect& rect = area.Rect;
+    if (start < rect.Left)
+        rect.Left = stroke.Start;
+    if (end > rect.Right)
+        rect.Right = static_cast<int16_t>(end);
+    rect.Bottom = bottom;
+    area.AddStroke(stroke, overlap);
+    return area;
 }
 
 template<class Data, class JoinRule>
@@ -256,13 +275,21 @@ template<class Data, class JoinRule>
 template<class Finisher>
 void CConnectedAreasExtractor<Data, JoinRule>::ScanImage(const Image::IImage& image, Finisher&& finish)
 {
+    const Image::CRleImageReader reader(image);
+    ScanLines(
+        reader.Height(), [&reader](int y) { return reader.Line(y); }, finish);
+}
+
+template<class Data, class JoinRule>
+template<class LineSource, class Finisher>
+void CConnectedAreasExtractor<Data, JoinRule>::ScanLines(int height, LineSource&& lineAt, Finisher&& finish)
+{
     const auto finishEach = [&finish](const CAreasList& finished) {
         for (const Data& area : finished)
             finish(area);
     };
-    const Image::CRleImageReader reader(image);
-    for (int y = 0; y < reader.Height(); ++y) {
-        AddLine(reader.Line(y));
+    for (int y = 0; y < height; ++y) {
+        AddLine(lineAt(y));
         if ((y + 1) % LinesBetweenFinishing == 0)
             FinishUnreferencedAreas(finishEach);
     }

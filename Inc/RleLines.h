@@ -21,6 +21,23 @@ inline CRleStroke* CropRleLine(CRleLine source, int left, int right, CRleStroke*
     return target + 1;
 }
 
+// Writes the white runs of a line of the given width, which are the strokes of the inverted line.
+inline CRleStroke* InvertRleLine(CRleLine source, int width, CRleStroke* target)
+{
+    int whiteStart = 0;
+    for (const CRleStroke black : source) {
+        if (whiteStart < black.Start) {
+            *target++ = {whiteStart, black.Start};
+        }
+        whiteStart = black.End;
+    }
+    if (whiteStart < width) {
+        *target++ = {whiteStart, width};
+    }
+    *target = RleTerminator;
+    return target + 1;
+}
+
 // Walks the boundaries of a line: the start and the end of each stroke, and last the terminator's start.
 class CRleStrokesIterator {
 public:

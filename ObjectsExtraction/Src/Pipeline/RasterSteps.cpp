@@ -155,9 +155,7 @@ void CObjectsExtractor::ExtractRasterComponents()
     CRasterComponentsList white;
     if (!data.IsOnlyXInfo()) {
         black = CRasterComponentsExtractor(*data.WorkingImage).Extract();
-        const Korv::CPtr<const Image::IImage> inverse =
-            InvertImage(*data.WorkingImage, *CreateRegionFromRect(Image::GetImageRect(*data.WorkingImage)));
-        white = CRasterComponentsExtractor(*inverse, true).Extract();
+        white = CRasterComponentsExtractor(*data.WorkingImage, TComponentPixels::White).Extract();
     }
 
     const CResultHeapSwitcher resultHeap;

@@ -17,7 +17,8 @@ struct CExtractionRasterComponentData : CExtractionRectangularAreaData {
         ++Properties.HorizontalStrokeCount;
         // A vertical run starts at every pixel that has none above it.
         Properties.VerticalStrokeCount += length - overlap;
-        Properties.MaxHorizontalStroke = std::max(Properties.MaxHorizontalStroke, static_cast<int16_t>(length));
+        if (length > Properties.MaxHorizontalStroke)
+            Properties.MaxHorizontalStroke = static_cast<int16_t>(length);
     }
     void AddLoop() { ++Properties.LoopCount; }
     void MergeData(const CExtractionRasterComponentData& other) { Properties += other.Properties; }

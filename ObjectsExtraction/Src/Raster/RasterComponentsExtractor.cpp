@@ -1,5 +1,6 @@
 #include "ObjectsExtraction/Src/Raster/RasterComponentsExtractor.h"
 
+#include "Inc/RleLines.h"
 #include "ObjectsExtraction/Src/Raster/ExtractionRasterComponent.h"
 #include "ObjectsExtraction/Src/Raster/StrokeImageBuilder.h"
 
@@ -35,11 +36,35 @@ void removeSmallerThan(int minSize, CRasterComponentsList& components, CRasterCo
     components.MoveIf(removed, [minSize](const auto& node) { return node.Rect().LongerSide() < minSize; });
 }
 
+// The lines of the pixels that make the components: those of the image, or of its inverse.
+class CComponentLines {
+public:
+    CComponentLines(const Image::IImage& image, TComponentPixels pixels) :
+        reader(image), pixels(pixels), white(pixels == TComponentPixels::White ? MaxRleLineWords(reader.Width()) : 0)
+    {}
+
+    int Height() const { return reader.Height(); }
+
+    // Valid until the next call.
+    CRleLine operator()(int y)
+    {
+        if (pixels == TComponentPixels::Black)
+            return reader.Line(y);
+        const CRleStroke* end = InvertRleLine(reader.Line(y), reader.Width(), white.data());
+        return {white.data(), end - 1};
+    }
+
+private:
+    Image::CRleImageReader reader;
+    TComponentPixels pixels;
+    std::vector<CRleStroke> white;
+};
+
 // Scans the whole image and remembers the area of every stroke.
 class CRasterComponentsLabeller {
 public:
     // Without the strokes kept, only the components can be made.
-    CRasterComponentsLabeller(const Image::IImage& image, TLineKeeping keeping);
+    CRasterComponentsLabeller(const Image::IImage& image, TComponentPixels pixels, TLineKeeping keeping);
 
     // Areas smaller than the minimum size get no component, and their strokes stay out of the image.
     CRasterComponentsList CreateComponents(bool isInverted, int minSize);
@@ -56,12 +81,14 @@ private:
     CConnectedAreasExtractor<CLabel> scan;
 };
 
-CRasterComponentsLabeller::CRasterComponentsLabeller(const Image::IImage& image, TLineKeeping keeping) :
-    info(image.GetInfo()), scan({}, keeping)
+CRasterComponentsLabeller::CRasterComponentsLabeller(
+    const Image::IImage& image, TComponentPixels pixels, TLineKeeping keeping) :
+    info(image.GetInfo()),
+    scan({}, keeping)
 {
-    const Image::CRleImageReader reader(image);
-    for (int y = 0; y < reader.Height(); ++y)
-        scan.AddLine(reader.Line(y));
+    CComponentLines lines(image, pixels);
+    for (int y = 0; y < lines.Height(); ++y)
+        scan.AddLine(lines(y));
 }
 
 CRasterComponentsList CRasterComponentsLabeller::CreateComponents(bool isInverted, int minSize)
@@ -95,7 +122,17 @@ Korv::CPtr<CExtendedRleImage> CRasterComponentsLabeller::BuildExtendedRleImage(c
 } // namespace
 
 CRasterComponentsExtractor::CRasterComponentsExtractor(const Image::IImage& image, bool isInverted) :
-    image(&image), isInverted(isInverted), resolution(Image::GetImageResolution(image))
+    CRasterComponentsExtractor(image, isInverted, TComponentPixels::Black)
+{}
+
+CRasterComponentsExtractor::CRasterComponentsExtractor(const Image::IImage& image, TComponentPixels pixels) :
+    CRasterComponentsExtractor(image, pixels == TComponentPixels::White, pixels)
+{}
+
+CRasterComponentsExtractor::CRasterComponentsExtractor(
+    const Image::IImage& image, bool isInverted, TComponentPixels pixels) :
+    image(&image),
+    isInverted(isInverted), pixels(pixels), resolution(Image::GetImageResolution(image))
 {
     Params.FixedCountLimit = calculateFixedCountLimit(resolution, Params.AreaRatio);
 }
@@ -105,7 +142,8 @@ CRasterComponentsList CRasterComponentsExtractor::Extract() const
     CRasterComponentsList components;
     const int minSize = minKeptSize();
     CConnectedAreasExtractor<CExtractionRasterComponentData> scan;
-    scan.ScanImage(*image, [&](const CExtractionRasterComponentData& area) {
+    CComponentLines lines(*image, pixels);
+    scan.ScanLines(lines.Height(), lines, [&](const CExtractionRasterComponentData& area) {
         if (area.Rect.LongerSide() >= minSize)
             addComponent(area, isInverted, components);
     });
@@ -117,7 +155,7 @@ CRasterComponentsList CRasterComponentsExtractor::Extract() const
 
 CComponentsWithRasters CRasterComponentsExtractor::ExtractWithRasters() const
 {
-    CRasterComponentsLabeller labeller(*image, TLineKeeping::Buffered);
+    CRasterComponentsLabeller labeller(*image, pixels, TLineKeeping::Buffered);
     // Specks, which are most of the areas of a noisy page, never become components.
     CRasterComponentsList components = labeller.CreateComponents(isInverted, minKeptSize());
     CRasterComponentsList removed;
@@ -127,7 +165,7 @@ CComponentsWithRasters CRasterComponentsExtractor::ExtractWithRasters() const
 
 CRasterComponentsList CRasterComponentsExtractor::ExtractInStartOrder() const
 {
-    CRasterComponentsLabeller labeller(*image, TLineKeeping::None);
+    CRasterComponentsLabeller labeller(*image, pixels, TLineKeeping::None);
     CRasterComponentsList components = labeller.CreateComponents(isInverted, minKeptSize());
     CRasterComponentsList removed;
     thinOut(components, removed);

@@ -12,6 +12,13 @@ struct CComponentsWithRasters {
     Korv::CPtr<CExtendedRleImage> RleImage;
 };
 
+// The pixels of an image that make its components.
+enum class TComponentPixels {
+    Black,
+    // The black of the inverted image, read without making it. The components are marked as inverted.
+    White
+};
+
 // Turns a black-and-white image into its 8-connected black areas. Specks are dropped, and on a page with too many
 // components, such as a halftone, the smallest go as well.
 class CRasterComponentsExtractor {
@@ -39,6 +46,7 @@ public:
 
     // `isInverted` only marks the components: the caller has inverted the image.
     explicit CRasterComponentsExtractor(const Image::IImage& image, bool isInverted = false);
+    CRasterComponentsExtractor(const Image::IImage& image, TComponentPixels pixels);
 
     // Components come roughly in the order in which they end, from the top.
     CRasterComponentsList Extract() const;
@@ -53,7 +61,10 @@ public:
 private:
     Korv::CPtr<const Image::IImage> image;
     bool isInverted;
+    TComponentPixels pixels;
     int resolution;
+
+    CRasterComponentsExtractor(const Image::IImage& image, bool isInverted, TComponentPixels pixels);
 
     int minKeptSize() const;
     void thinOut(CRasterComponentsList& components, CRasterComponentsList& removed) const;

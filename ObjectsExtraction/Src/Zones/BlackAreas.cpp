@@ -76,10 +76,11 @@ private:
     {
         Korv::Assert(counts != nullptr);
         const int blackOfNonWhiteLine = (span.Length() + rules.PixelsPerSpeck - 1) / rules.PixelsPerSpeck;
+        const CLineBlackCounts::CSpan blocks = counts->SpanOf(span.Begin, span.End);
         for (int y = first; hasLine(y); y += step) {
-            if (counts->AtLeast(y, span.Begin, span.End) >= blackOfNonWhiteLine)
+            if (counts->AtLeast(y, blocks) >= blackOfNonWhiteLine)
                 continue;
-            if (counts->AtMost(y, span.Begin, span.End) < blackOfNonWhiteLine
+            if (counts->AtMost(y, blocks) < blackOfNonWhiteLine
                 || reader.Line(y).CountBlackUpTo(span.Begin, span.End, blackOfNonWhiteLine) < blackOfNonWhiteLine)
                 return y;
         }
@@ -130,25 +131,27 @@ CLineImages PrepareLineImages(const CZoneSearch& search)
     return {.Horizontal = TransposeBWImage(*columns), .Vertical = columns};
 }
 
-CLineBlackCounts::CLineBlackCounts(const Image::IImage& image)
+CLineBlackCounts::CLineBlackCounts(const Image::IImage& image) :
+    reader(image), width(reader.Width()), boundaryCount((width + BlockWidth - 1) / BlockWidth + 1),
+    blackBefore(std::make_unique_for_overwrite<uint16_t[]>(static_cast<size_t>(reader.Height()) * boundaryCount)),
+    isCounted(reader.Height(), 0)
+{}
+
+void CLineBlackCounts::countLine(int y) const
 {
-    const Image::CRleImageReader reader(image);
-    width = reader.Width();
-    boundaryCount = (width + BlockWidth - 1) / BlockWidth + 1;
-    blackBefore.assign(static_cast<size_t>(reader.Height()) * boundaryCount, 0);
-    for (int y = 0; y < reader.Height(); ++y) {
-        // Each block's own count goes to the boundary after it, then the counts are summed along the line.
-        uint16_t* line = blackBefore.data() + static_cast<size_t>(y) * boundaryCount;
-        for (const CRleStroke stroke : reader.Line(y)) {
-            for (int start = stroke.Start; start < stroke.End;) {
-                const int block = start / BlockWidth;
-                const int end = std::min<int>(stroke.End, (block + 1) * BlockWidth);
-                line[block + 1] = static_cast<uint16_t>(line[block + 1] + end - start);
-                start = end;
-            }
+    uint16_t* line = blackBefore.get() + static_cast<size_t>(y) * boundaryCount;
+    std::fill(line, line + boundaryCount, 0);
+    // Each block's own count goes to the boundary after it, then the counts are summed along the line.
+    for (const CRleStroke stroke : reader.Line(y)) {
+        for (int start = stroke.Start; start < stroke.End;) {
+            const int block = start / BlockWidth;
+            const int end = std::min<int>(stroke.End, (block + 1) * BlockWidth);
+            line[block + 1] = static_cast<uint16_t>(line[block + 1] + end - start);
+            start = end;
         }
-        std::partial_sum(line, line + boundaryCount, line);
     }
+    std::partial_sum(line, line + boundaryCount, line);
+    isCounted[y] = 1;
 }
 
 CLineImagesBlackCounts CountLineImagesBlack(const CLineImages& images)

@@ -5,10 +5,12 @@
 #include "Inc/RleStroke.h"
 #include "Inc/SRect.h"
 #include "ObjectsExtraction/Src/Zones/ZoneSearch.h"
+#include "Platform/Image/ImageLines.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,37 +24,51 @@ CLineImages PrepareLineImages(const CZoneSearch& search);
 
 // The black pixels of every line of an image, summed over blocks of columns. The search for a nearly white line may
 // have to pass every line up to the image border, as on noise; these small tables settle most lines without reading
-// their strokes.
+// their strokes. A line is counted when it is first asked about, since most searches stop after a few lines.
 class CLineBlackCounts {
 public:
     explicit CLineBlackCounts(const Image::IImage& image);
 
-    // The black pixels of line y in the columns [left, right), from below and from above: the whole blocks inside the
-    // columns, and the blocks that the columns touch.
-    int AtLeast(int y, int left, int right) const
+    // The block boundaries around the columns [left, right), found once for a search that passes many lines.
+    struct CSpan {
+        // Those of the whole blocks inside the columns, and those of the blocks that the columns touch.
+        int InnerFirst;
+        int InnerLast;
+        int OuterFirst;
+        int OuterLast;
+    };
+    CSpan SpanOf(int left, int right) const
     {
-        return between(y, boundaryAtOrAfter(left), boundaryAtOrBefore(right));
+        return {boundaryAtOrAfter(left), boundaryAtOrBefore(right), boundaryAtOrBefore(left), boundaryAtOrAfter(right)};
     }
-    int AtMost(int y, int left, int right) const
-    {
-        return between(y, boundaryAtOrBefore(left), boundaryAtOrAfter(right));
-    }
+
+    // The black pixels of line y in the columns, from below and from above.
+    int AtLeast(int y, const CSpan& span) const { return between(y, span.InnerFirst, span.InnerLast); }
+    int AtMost(int y, const CSpan& span) const { return between(y, span.OuterFirst, span.OuterLast); }
+    int AtLeast(int y, int left, int right) const { return AtLeast(y, SpanOf(left, right)); }
+    int AtMost(int y, int left, int right) const { return AtMost(y, SpanOf(left, right)); }
 
 private:
     static constexpr int BlockWidth = 32;
     static_assert(MaxImageSide <= std::numeric_limits<uint16_t>::max());
 
+    Image::CRleImageReader reader;
     int width;
     int boundaryCount;
     // For each line, the black pixels before each block boundary. The boundaries lie every 32 columns and the last one
-    // at the end of the line, so that a span reaching the end takes the narrower last block as a whole one.
-    std::vector<uint16_t> blackBefore;
+    // at the end of the line, so that a span reaching the end takes the narrower last block as a whole one. A line is
+    // cleared only when it is counted.
+    std::unique_ptr<uint16_t[]> blackBefore;
+    mutable std::vector<uint8_t> isCounted;
 
     int between(int y, int first, int last) const
     {
-        const uint16_t* line = blackBefore.data() + static_cast<size_t>(y) * boundaryCount;
+        if (isCounted[y] == 0)
+            countLine(y);
+        const uint16_t* line = blackBefore.get() + static_cast<size_t>(y) * boundaryCount;
         return first < last ? line[last] - line[first] : 0;
     }
+    void countLine(int y) const;
     int boundaryAtOrAfter(int x) const
     {
         return x >= width ? boundaryCount - 1 : (std::max(x, 0) + BlockWidth - 1) / BlockWidth;

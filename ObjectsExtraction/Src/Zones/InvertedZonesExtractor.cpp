@@ -1,6 +1,7 @@
 #include "ObjectsExtraction/Src/Zones/InvertedZonesExtractor.h"
 
 #include "ObjectsExtraction/Src/Zones/WhiteComponents.h"
+#include "ObjectsExtraction/Src/Zones/WhiteWords.h"
 #include "ObjectsExtraction/Src/Zones/ZoneCollection.h"
 #include "ObjectsExtraction/Src/Zones/ZoneQuality.h"
 
@@ -28,17 +29,22 @@ void addGoodZones(
 }
 
 CZoneRecords findZonesInBothOrientations(const CZoneSearch& search, const CRasterComponentsList& whiteComponents,
-    const CExtendedRleImage& whiteImage, const CRasterComponentsList& blackComponents)
+    const CExtendedRleImage* whiteImage, const CRasterComponentsList& blackComponents)
 {
-    CRasterComponentsMap blackMap(blackComponents);
     CByOrientation<CWordFragmentsList> words;
-    CByOrientation<CWhiteWordCandidates> wordCandidates;
     for (const TOrientation orientation : BothOrientations) {
-        if (search.IsFastMode && orientation == TOrientation::Vertical)
-            continue;
-        words[orientation] = BuildWhiteWordFragments(search, whiteComponents, orientation);
-        wordCandidates[orientation] = SelectWhiteWordCandidates(search, words[orientation], blackMap);
+        if (!search.IsFastMode || orientation == TOrientation::Horizontal)
+            words[orientation] = BuildWhiteWordFragments(search, whiteComponents, orientation);
     }
+    // On most pages no word could become a candidate, and the map of the black components is never needed.
+    if (!HasPossibleWhiteWordCandidate(search, words.Horizontal)
+        && !HasPossibleWhiteWordCandidate(search, words.Vertical))
+        return {};
+
+    CRasterComponentsMap blackMap(blackComponents);
+    CByOrientation<CWhiteWordCandidates> wordCandidates;
+    for (const TOrientation orientation : BothOrientations)
+        wordCandidates[orientation] = SelectWhiteWordCandidates(search, words[orientation], blackMap);
     if (wordCandidates.Horizontal.IsEmpty() && wordCandidates.Vertical.IsEmpty())
         return {};
 
@@ -81,11 +87,13 @@ CZoneRecords findZones(const CZoneSearch& search)
     // The holes of a black area are not in its region, but touch it.
     blackAreas->Grow(1, 1);
 
-    CComponentsWithRasters white = ExtractRegionBlackSeparatorsAndComponents(search, search.Page);
+    // Only the rating of words by their pixels reads the white raster.
+    CComponentsWithRasters white = ExtractRegionBlackSeparatorsAndComponents(
+        search, search.Page, CZoneRater::ReadsWordPixels(search) ? TWhiteRaster::With : TWhiteRaster::Without);
     CRasterComponentsList whiteInBlackAreas;
     white.Components.MoveIf(whiteInBlackAreas,
         [&blackAreas](const CRasterComponentListNode& node) { return blackAreas->Intersects(node.Rect().ToRect()); });
-    return findZonesInBothOrientations(search, whiteInBlackAreas, *white.RleImage, black.Components);
+    return findZonesInBothOrientations(search, whiteInBlackAreas, white.RleImage.Get(), black.Components);
 }
 
 } // namespace

@@ -56,20 +56,30 @@ Korv::CPtr<Image::IImage> eraseSureLines(
     return RunPaintingTransformer(inverted, *painting);
 }
 
+CComponentsWithRasters extractComponents(const CRasterComponentsExtractor& extractor, TWhiteRaster raster)
+{
+    if (raster == TWhiteRaster::With)
+        return extractor.ExtractWithRasters();
+    return {.Components = extractor.ExtractInStartOrder(), .RleImage = nullptr};
+}
+
 } // namespace
 
 CComponentsWithRasters ExtractRegionBlackSeparatorsAndComponents(
-    const CZoneSearch& search, const Image::IImage& image, CBlackSeparatorsList* whiteLines)
+    const CZoneSearch& search, const Image::IImage& image, TWhiteRaster raster, CBlackSeparatorsList* whiteLines)
 {
-    Korv::CPtr<Image::IImage> inverted = InvertImage(image);
-    CRasterComponentsList borderLines;
-    if (whiteLines != nullptr) {
-        CBlackSeparatorsList lines = findLines(*inverted, search.Script);
-        inverted = eraseSureLines(*inverted, lines, IsPhotoImage(image), borderLines);
-        whiteLines->Append(lines);
-    }
+    // With no lines to paint out, the white is read from the image itself, and the inverted image is never made.
+    if (whiteLines == nullptr)
+        return extractComponents(CRasterComponentsExtractor(image, TComponentPixels::White), raster);
 
-    CComponentsWithRasters white = CRasterComponentsExtractor(*inverted, /*isInverted=*/true).ExtractWithRasters();
+    Korv::CPtr<Image::IImage> inverted = InvertImage(image);
+    CBlackSeparatorsList lines = findLines(*inverted, search.Script);
+    CRasterComponentsList borderLines;
+    inverted = eraseSureLines(*inverted, lines, IsPhotoImage(image), borderLines);
+    whiteLines->Append(lines);
+
+    CComponentsWithRasters white =
+        extractComponents(CRasterComponentsExtractor(*inverted, /*isInverted=*/true), raster);
     white.Components.Append(borderLines);
     return white;
 }

@@ -24,9 +24,15 @@ CWordThresholds thresholdsOf(const CZoneSearch& search)
     return {.Good = CQuality(863), .Weak = CQuality(297), .Strong = CQuality(585)};
 }
 
-bool isWeakWord(const CZoneSearch& search, const CWordFragment& word)
+bool passesThresholds(const CZoneSearch& search, const CWordThresholds& thresholds, const CWordFragment& word)
 {
-    return word.TextQuality() >= thresholdsOf(search).Weak || word.PunctuationQuality() >= HalfQuality;
+    return word.TextQuality() >= thresholds.Good
+        && (search.IsAggressiveMode || word.PunctuationQuality() <= HalfQuality);
+}
+
+bool isWeakWord(const CWordThresholds& thresholds, const CWordFragment& word)
+{
+    return word.TextQuality() >= thresholds.Weak || word.PunctuationQuality() >= HalfQuality;
 }
 
 CObjectClassifierOptions getClassifierOptions(const CZoneSearch& search)
@@ -86,8 +92,7 @@ CWordFragmentsList BuildClassifiedWordFragmentsFromComponents(
 
 bool PassesInvertedZoneQualityThresholds(const CZoneSearch& search, const CWordFragment& word)
 {
-    return word.TextQuality() >= thresholdsOf(search).Good
-        && (search.IsAggressiveMode || word.PunctuationQuality() <= HalfQuality);
+    return passesThresholds(search, thresholdsOf(search), word);
 }
 
 bool IsStrongInvertedWord(const CZoneSearch& search, const CWordFragment& word)
@@ -95,13 +100,23 @@ bool IsStrongInvertedWord(const CZoneSearch& search, const CWordFragment& word)
     return PassesInvertedZoneQualityThresholds(search, word) && word.TextQuality() > thresholdsOf(search).Strong;
 }
 
+bool HasPossibleWhiteWordCandidate(const CZoneSearch& search, const CWordFragmentsList& words)
+{
+    const CWordThresholds thresholds = thresholdsOf(search);
+    return std::any_of(words.begin(), words.end(), [&](const CWordFragmentListNode& word) {
+        return passesThresholds(search, thresholds, word.Object()) || isWeakWord(thresholds, word.Object());
+    });
+}
+
 CWhiteWordCandidates SelectWhiteWordCandidates(
     const CZoneSearch& search, const CWordFragmentsList& words, const CRasterComponentsMap& blackComponents)
 {
+    const CWordThresholds thresholds = thresholdsOf(search);
     CWhiteWordCandidates candidates;
     for (const CWordFragment* word : ConstObjectsOf(words)) {
-        const bool isGood = PassesInvertedZoneQualityThresholds(search, *word);
-        if ((isGood || isWeakWord(search, *word)) && !IsWhiteCellsFragment(*word, blackComponents, search.Resolution()))
+        const bool isGood = passesThresholds(search, thresholds, *word);
+        if ((isGood || isWeakWord(thresholds, *word))
+            && !IsWhiteCellsFragment(*word, blackComponents, search.Resolution()))
             (isGood ? candidates.Good : candidates.Weak).push_back(word);
     }
     return candidates;

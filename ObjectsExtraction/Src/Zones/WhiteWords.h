@@ -27,6 +27,9 @@ struct CWhiteWordCandidates {
     bool IsEmpty() const { return Good.empty() && Weak.empty(); }
 };
 
+// Whether some word is good or weak enough to be a candidate, should it not be a row of cells.
+bool HasPossibleWhiteWordCandidate(const CZoneSearch& search, const CWordFragmentsList& words);
+
 // Leaves out the cells of forms and tables.
 CWhiteWordCandidates SelectWhiteWordCandidates(
     const CZoneSearch& search, const CWordFragmentsList& words, const CRasterComponentsMap& blackComponents);

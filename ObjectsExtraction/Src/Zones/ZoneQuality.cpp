@@ -110,7 +110,7 @@ CQuality CZoneRater::calculateZoneOutlineQuality(const Image::IRegion& region, i
 CQuality CZoneRater::calculateWordsQuality(const CWords& inside) const
 {
     // A lone hieroglyph has no neighbours to vouch for it, so its pixels are looked at.
-    if (search.IsCjk() && !search.IsFastMode && inside.size() == 1 && isNearlySquare(inside.front()->Rect()))
+    if (ReadsWordPixels(search) && inside.size() == 1 && isNearlySquare(inside.front()->Rect()))
         return calculateInvertedWordQuality(*inside.front());
 
     std::vector<CQualityPerPiece> pieces;
@@ -125,7 +125,7 @@ CQuality CZoneRater::calculateWordsQuality(const CWords& inside) const
 
 CQuality CZoneRater::calculateInvertedWordQuality(const CWordFragment& word) const
 {
-    const auto image = whiteImage.CreateImage(word.Rect(), Korv::NotNull(word.RasterInfo()));
+    const auto image = Korv::NotNull(whiteImage).CreateImage(word.Rect(), Korv::NotNull(word.RasterInfo()));
     const CCjkWordFragmentsClassifierByProperties classifier(search.Resolution(), {}, nullptr);
     return classifier.CalculateWordQuality(word, *image, WorstQuality);
 }

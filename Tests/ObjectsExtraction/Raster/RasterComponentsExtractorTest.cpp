@@ -71,6 +71,44 @@ TEST(RasterComponents, BothPathsAgreeWithAFloodFill)
     }
 }
 
+std::vector<CRleLineBuffer> linesOf(const Image::IImage& image)
+{
+    const Image::CRleImageReader reader(image);
+    std::vector<CRleLineBuffer> lines;
+    for (int y = 0; y < reader.Height(); ++y)
+        lines.emplace_back(reader.Line(y));
+    return lines;
+}
+
+bool areSameLines(const std::vector<CRleLineBuffer>& a, const std::vector<CRleLineBuffer>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+        [](const CRleLineBuffer& x, const CRleLineBuffer& y) { return x.Line() == y.Line(); });
+}
+
+// Reading the white of an image must give, on every path and in the same order, what the black of its inverse gives.
+TEST(RasterComponents, TheWhiteOfAnImageIsTheBlackOfItsInverse)
+{
+    std::vector<CPixelMatrix> pictures{CPixelMatrix(9, 9), CPixelMatrix(9, 40).Inverted(),
+        CPixelMatrix::Generate(31, 33, [](int x, int y) { return (x + y) % 3 == 0 || x == 30; })};
+    for (unsigned seed = 0; seed < 6; ++seed)
+        pictures.push_back(CPixelMatrix::Random(50, 70, 20 + 10 * seed, seed));
+
+    for (const CPixelMatrix& picture : pictures) {
+        const CRasterComponentsExtractor white(*picture.ToImage(), TComponentPixels::White);
+        const CRasterComponentsExtractor inverse(*picture.Inverted().ToImage(), /*isInverted=*/true);
+        EXPECT_EQ(summarize(white.Extract()), summarize(inverse.Extract()));
+        EXPECT_EQ(summarize(white.ExtractInStartOrder()), summarize(inverse.ExtractInStartOrder()));
+        const CComponentsWithRasters whiteRasters = white.ExtractWithRasters();
+        const CComponentsWithRasters inverseRasters = inverse.ExtractWithRasters();
+        EXPECT_EQ(summarize(whiteRasters.Components), summarize(inverseRasters.Components));
+        EXPECT_TRUE(
+            areSameLines(linesOf(*whiteRasters.RleImage->GetImage()), linesOf(*inverseRasters.RleImage->GetImage())));
+        for (const auto& node : whiteRasters.Components)
+            EXPECT_TRUE(node->IsInverted());
+    }
+}
+
 TEST(RasterComponents, OnePathListsThemAsTheyEndAndTheOtherAsTheyStart)
 {
     const CSRect tall(0, 0, 2, 50), early(5, 10, 7, 12), late(5, 40, 7, 42);

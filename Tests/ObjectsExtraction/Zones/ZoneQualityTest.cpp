@@ -25,7 +25,7 @@ protected:
     int rate(const CZoneRecord& zone, const CSRect& word = SquareWord, CQuality textQuality = BestQuality) const
     {
         const CWordFragmentsList words = CreateSharingList(std::array{MakeWord(word, textQuality)});
-        return CZoneRater(search, words, CExtendedRleImage()).CalculateZoneQuality(zone);
+        return CZoneRater(search, words, nullptr).CalculateZoneQuality(zone);
     }
 };
 
