@@ -28,8 +28,15 @@ void keepLongRuns(CRleLine line, int maxGap, int maxDroppedLength, CRleLineBuffe
 }
 
 // The first stroke of a line that ends after column x, or the terminator; the strokes from `stroke` on are searched.
+// It is mostly one of the next few, which are therefore looked at one by one before the rest is searched.
 const CRleStroke* firstEndingAfter(const CRleStroke* stroke, CRleLine line, int x)
 {
+    constexpr int NearStrokes = 8;
+    // The terminator ends beyond every column.
+    for (int i = 0; i < NearStrokes; ++i, ++stroke) {
+        if (stroke->End > x)
+            return stroke;
+    }
     return std::partition_point(stroke, line.end(), [x](CRleStroke s) { return s.End <= x; });
 }
 
