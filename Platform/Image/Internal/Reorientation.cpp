@@ -9,43 +9,6 @@ namespace Image {
 
 namespace {
 
-// Calls `visit(start, end, isBlackInB)` for column intervals that together make up the columns in which two lines
-// differ. The strokes are walked in pairs, which passes over what the lines have in common at once.
-template<class TVisitor>
-void forEachDifference(CRleLine a, CRleLine b, TVisitor visit)
-{
-    const CRleStroke* inA = a.begin();
-    const CRleStroke* inB = b.begin();
-    // The parts of the current strokes that are still to be compared; a terminator starts beyond every column.
-    int startA = inA->Start;
-    int startB = inB->Start;
-    while (startA != CRleStroke::TerminatorStart || startB != CRleStroke::TerminatorStart) {
-        const int endA = inA->End;
-        const int endB = inB->End;
-        if (endA <= startB) {
-            visit(startA, endA, false);
-            startA = (++inA)->Start;
-        } else if (endB <= startA) {
-            visit(startB, endB, true);
-            startB = (++inB)->Start;
-        } else {
-            if (startA < startB)
-                visit(startA, startB, false);
-            else if (startB < startA)
-                visit(startB, startA, true);
-            if (endA <= endB)
-                startA = (++inA)->Start;
-            if (endB <= endA)
-                startB = (++inB)->Start;
-            // The longer of the two goes on beyond the shorter.
-            if (endA < endB)
-                startB = endA;
-            else if (endB < endA)
-                startA = endB;
-        }
-    }
-}
-
 // Only the columns in which a line differs from the one above cost anything: there a vertical run starts or ends.
 void transposeRuns(const CRlePixels& source, CRlePixels& target)
 {
@@ -59,7 +22,9 @@ void transposeRuns(const CRlePixels& source, CRlePixels& target)
     CRleLine above = EmptyRleLine;
     for (int y = 0; y <= source.Height(); ++y) {
         const CRleLine line = y < source.Height() ? source.Line(y) : EmptyRleLine;
-        forEachDifference(above, line, [&](int start, int end, bool isBlack) {
+        ForEachRleBlackInterval(above, line, [&](int start, int end, bool isBlackAbove, bool isBlack) {
+            if (isBlackAbove == isBlack)
+                return;
             for (int x = start; x < end; ++x) {
                 if (isBlack) {
                     runTops[x] = y;
