@@ -15,9 +15,11 @@ namespace {
 // that is black in both lines adds no cell that the stretch does not cover whole, so only the two ends are looked at.
 void halveRuns(const CRlePixels& source, CRlePixels& target)
 {
-    CRleLineBuffer line;
+    // The strokes of a target line, which never outnumber its words. They are written directly rather than through a
+    // line buffer, since every page is halved.
+    std::vector<CRleStroke> line(MaxRleLineWords(target.Width()));
     for (int y = 0; y < target.Height(); ++y) {
-        line.Clear();
+        size_t count = 0;
         const CRleStroke* upper = source.Line(2 * y).begin();
         const CRleStroke* lower = source.Line(std::min(2 * y + 1, source.Height() - 1)).begin();
         // The terminators start beyond every column, so neither is ever taken into a stretch.
@@ -42,9 +44,17 @@ void halveRuns(const CRlePixels& source, CRlePixels& target)
             const bool isLastBothBlack = upperEnd == end && lowerEnd == end;
             const bool takesFirstCell = isFirstBothBlack;
             const bool takesLastCell = isLastBothBlack || end == source.Width();
-            line.Add((start + (takesFirstCell ? 0 : 1)) / 2, (end + (takesLastCell ? 1 : 0)) / 2);
+            const int first = (start + (takesFirstCell ? 0 : 1)) / 2;
+            const int last = (end + (takesLastCell ? 1 : 0)) / 2;
+            // Cells of two stretches may touch, and then make one stroke.
+            if (first >= last)
+                continue;
+            if (count > 0 && first <= line[count - 1].End)
+                line[count - 1] = {line[count - 1].Start, std::max<int>(line[count - 1].End, last)};
+            else
+                line[count++] = {first, last};
         }
-        target.SetLine(y, line.Line());
+        target.SetLine(y, std::span(line.data(), count));
     }
 }
 
