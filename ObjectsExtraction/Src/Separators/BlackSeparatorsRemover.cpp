@@ -37,7 +37,16 @@ void removeFromLine(CRleLine line, CRleLine sureSections, CRleLine uncertainSect
     result.Clear();
     CSectionsCursor sure(sureSections);
     CSectionsCursor uncertain(uncertainSections);
-    for (const CRleStroke stroke : line) {
+    for (const CRleStroke* next = line.begin(); next != line.end();) {
+        // The strokes that end before the next section of either kind begins stay as they are. The terminator ends
+        // beyond every column, so the run stops there.
+        const int clear =
+            std::min(sure.FirstEndingAfter(next->Start).Start, uncertain.FirstEndingAfter(next->Start).Start);
+        for (; next->End <= clear; ++next)
+            result.Add(next->Start, next->End);
+        if (next == line.end())
+            break;
+        const CRleStroke stroke = *next++;
         const CRleStroke first = sure.FirstEndingAfter(stroke.Start);
         if (covers(first, stroke) || covers(uncertain.FirstEndingAfter(stroke.Start), stroke))
             continue;
