@@ -185,8 +185,15 @@ Korv::CPtr<Image::IImage> removeAcrossLines(
     int y = 0;
     const auto copyLinesUpTo = [&](int end) {
         for (; y < end; ++y) {
+            const CRleLine line = reader.Line(y);
+            // Most lines have no strokes that touch, and are their own joined form.
+            const auto touches = [](CRleStroke left, CRleStroke right) { return left.End == right.Start; };
+            if (std::adjacent_find(line.begin(), line.end(), touches) == line.end()) {
+                writer.SetLine(y, line);
+                continue;
+            }
             joined.Clear();
-            for (const CRleStroke stroke : reader.Line(y))
+            for (const CRleStroke stroke : line)
                 joined.Add(stroke.Start, stroke.End);
             writer.SetLine(y, joined);
         }
