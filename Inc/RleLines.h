@@ -112,6 +112,41 @@ void ForEachRleDifference(CRleLine a, CRleLine b, TVisitor visit)
     });
 }
 
+// Calls `visit(start, end, isBlackInA, isBlackInB)` from left to right for column intervals that together make up the
+// columns that are black in either line. Unlike `ForEachRleInterval` it walks the strokes of the two lines in pairs, so
+// white columns and the common part of two strokes cost nothing more; where the intervals split is not promised.
+template<class TVisitor>
+void ForEachRleBlackInterval(CRleLine a, CRleLine b, TVisitor visit)
+{
+    const CRleStroke* inA = a.begin();
+    const CRleStroke* inB = b.begin();
+    // The parts of the current strokes that are still to be visited; a terminator starts beyond every column.
+    int startA = inA->Start;
+    int startB = inB->Start;
+    while (startA != CRleStroke::TerminatorStart || startB != CRleStroke::TerminatorStart) {
+        const int endA = inA->End;
+        const int endB = inB->End;
+        if (endA <= startB) {
+            visit(startA, endA, true, false);
+            startA = (++inA)->Start;
+        } else if (endB <= startA) {
+            visit(startB, endB, false, true);
+            startB = (++inB)->Start;
+        } else {
+            if (startA < startB) {
+                visit(startA, startB, true, false);
+            } else if (startB < startA) {
+                visit(startB, startA, false, true);
+            }
+            const int start = std::max(startA, startB);
+            const int end = std::min(endA, endB);
+            visit(start, end, true, true);
+            startA = endA == end ? (++inA)->Start : end;
+            startB = endB == end ? (++inB)->Start : end;
+        }
+    }
+}
+
 enum class TRleOperation { Union, Intersection, Difference, SymmetricDifference };
 
 // Replaces the result by the set operation on the black pixels of two lines. The result is neither of them.
@@ -121,8 +156,8 @@ inline void CombineRleLines(CRleLine a, CRleLine b, TRleOperation operation, CRl
     const bool keepsOnlyA = operation != TRleOperation::Intersection;
     const bool keepsOnlyB = operation == TRleOperation::Union || operation == TRleOperation::SymmetricDifference;
     result.Clear();
-    ForEachRleInterval(a, b, [&](int start, int end, bool isBlackInA, bool isBlackInB) {
-        if (isBlackInA ? (isBlackInB ? keepsBoth : keepsOnlyA) : isBlackInB && keepsOnlyB) {
+    ForEachRleBlackInterval(a, b, [&](int start, int end, bool isBlackInA, bool isBlackInB) {
+        if (isBlackInA ? (isBlackInB ? keepsBoth : keepsOnlyA) : keepsOnlyB) {
             result.Add(start, end);
         }
     });

@@ -294,8 +294,12 @@ std::vector<CPoint> CRegion::GetOutlinePoints() const
 CRleLine CRegion::GetRleLine(int y, CRleLineBuffer& buffer) const
 {
     buffer.Clear();
-    for (const pixman_box32_t& box : boxesInRows(y, y + 1))
-        buffer.Add(std::max(box.x1, 0), std::min(box.x2, MaxImageSide));
+    // The boxes come in bands of equal rows, so that those of the row follow the first box that ends below it, and the
+    // walk stops at the next band without a second search.
+    const std::span<const pixman_box32_t> all = boxes();
+    auto box = std::partition_point(all.begin(), all.end(), [y](const auto& box) { return box.y2 <= y; });
+    for (; box != all.end() && box->y1 <= y; ++box)
+        buffer.Add(std::max(box->x1, 0), std::min(box->x2, MaxImageSide));
     return buffer;
 }
 

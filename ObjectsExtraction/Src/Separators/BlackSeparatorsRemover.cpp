@@ -37,7 +37,16 @@ void removeFromLine(CRleLine line, CRleLine sureSections, CRleLine uncertainSect
     result.Clear();
     CSectionsCursor sure(sureSections);
     CSectionsCursor uncertain(uncertainSections);
-    for (const CRleStroke stroke : line) {
+    for (const CRleStroke* next = line.begin(); next != line.end();) {
+        // The strokes that end before the next section of either kind begins stay as they are. The terminator ends
+        // beyond every column, so the run stops there.
+        const int clear =
+            std::min(sure.FirstEndingAfter(next->Start).Start, uncertain.FirstEndingAfter(next->Start).Start);
+        for (; next->End <= clear; ++next)
+            result.Add(next->Start, next->End);
+        if (next == line.end())
+            break;
+        const CRleStroke stroke = *next++;
         const CRleStroke first = sure.FirstEndingAfter(stroke.Start);
         if (covers(first, stroke) || covers(uncertain.FirstEndingAfter(stroke.Start), stroke))
             continue;
@@ -176,8 +185,15 @@ Korv::CPtr<Image::IImage> removeAcrossLines(
     int y = 0;
     const auto copyLinesUpTo = [&](int end) {
         for (; y < end; ++y) {
+            const CRleLine line = reader.Line(y);
+            // Most lines have no strokes that touch, and are their own joined form.
+            const auto touches = [](CRleStroke left, CRleStroke right) { return left.End == right.Start; };
+            if (std::adjacent_find(line.begin(), line.end(), touches) == line.end()) {
+                writer.SetLine(y, line);
+                continue;
+            }
             joined.Clear();
-            for (const CRleStroke stroke : reader.Line(y))
+            for (const CRleStroke stroke : line)
                 joined.Add(stroke.Start, stroke.End);
             writer.SetLine(y, joined);
         }

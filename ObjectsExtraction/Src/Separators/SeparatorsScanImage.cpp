@@ -27,7 +27,24 @@ void keepLongRuns(CRleLine line, int maxGap, int maxDroppedLength, CRleLineBuffe
     }
 }
 
+// The first stroke of a line that ends after column x, or the terminator; the strokes from `stroke` on are searched.
+// It is mostly one of the next few, which are therefore looked at one by one before the rest is searched.
+const CRleStroke* firstEndingAfter(const CRleStroke* stroke, CRleLine line, int x)
+{
+    constexpr int NearStrokes = 8;
+    // The terminator ends beyond every column.
+    for (int i = 0; i < NearStrokes; ++i, ++stroke) {
+        if (stroke->End > x)
+            return stroke;
+    }
+    return std::partition_point(stroke, line.end(), [x](CRleStroke s) { return s.End <= x; });
+}
+
 // Keeps the runs that lie in a long stroke of the union of the three lines.
+//
+// Only the strokes of the union that hold a run matter, so the strokes of the lines above and below are neither walked
+// between them nor under a run: each stroke of the union is found from its first run, going left along the strokes
+// above and below that reach it, and strokes that a run covers are passed over at once.
 void keepLongStructures(CRleLine runs, CRleLine above, CRleLine below, int maxDroppedLength, CRleLineBuffer& result)
 {
     result.Clear();
@@ -36,7 +53,21 @@ void keepLongStructures(CRleLine runs, CRleLine above, CRleLine below, int maxDr
     const CRleStroke* lower = below.begin();
     while (run != runs.end()) {
         const CRleStroke* firstRun = run;
-        const int start = std::min({run->Start, upper->Start, lower->Start});
+        // The strokes before `upper` and `lower` belong to earlier strokes of the union, so the walk stops there.
+        const CRleStroke* reachingUpper = firstEndingAfter(upper, above, run->Start - 1);
+        const CRleStroke* reachingLower = firstEndingAfter(lower, below, run->Start - 1);
+        int start = std::min({run->Start, reachingUpper->Start, reachingLower->Start});
+        for (;;) {
+            if (reachingUpper != upper && reachingUpper[-1].End >= start)
+                start = std::min<int>(start, (--reachingUpper)->Start);
+            else if (reachingLower != lower && reachingLower[-1].End >= start)
+                start = std::min<int>(start, (--reachingLower)->Start);
+            else
+                break;
+        }
+        upper = reachingUpper;
+        lower = reachingLower;
+
         int end = start;
         const auto absorb = [&end](const CRleStroke*& stroke) {
             if (stroke->Start > end)
@@ -44,13 +75,35 @@ void keepLongStructures(CRleLine runs, CRleLine above, CRleLine below, int maxDr
             end = std::max<int>(end, (stroke++)->End);
             return true;
         };
-        while (absorb(run) || absorb(upper) || absorb(lower)) {
+        for (;;) {
+            if (absorb(run)) {
+                upper = firstEndingAfter(upper, above, end);
+                lower = firstEndingAfter(lower, below, end);
+            } else if (!absorb(upper) && !absorb(lower)) {
+                break;
+            }
         }
         if (end - start > maxDroppedLength) {
             for (const CRleStroke kept : std::span(firstRun, run))
                 result.Add(kept.Start, kept.End);
         }
     }
+}
+
+// The union of a line with one of few strokes: the strokes of the line that the other covers are passed over at once.
+void uniteWithFewStrokes(CRleLine line, CRleLine few, CRleLineBuffer& result)
+{
+    result.Clear();
+    const CRleStroke* stroke = line.begin();
+    for (const CRleStroke part : few) {
+        // The terminator starts beyond every column.
+        for (; stroke->Start < part.Start; ++stroke)
+            result.Add(stroke->Start, stroke->End);
+        result.Add(part.Start, part.End);
+        stroke = firstEndingAfter(stroke, line, part.End);
+    }
+    for (; stroke != line.end(); ++stroke)
+        result.Add(stroke->Start, stroke->End);
 }
 
 } // namespace
@@ -72,7 +125,10 @@ Korv::CPtr<Image::IImage> PrepareLineImage(
     for (int y = 0; y < reader.Height(); ++y) {
         CRleLine line = reader.Line(y);
         if (const CRleLine mask = excluded.GetRleLine(y, excludedLine); !mask.IsEmpty()) {
-            CombineRleLines(line, mask, clips ? TRleOperation::Difference : TRleOperation::Union, masked);
+            if (clips)
+                CombineRleLines(line, mask, TRleOperation::Difference, masked);
+            else
+                uniteWithFewStrokes(line, mask, masked);
             line = masked;
         }
         if (clips) {

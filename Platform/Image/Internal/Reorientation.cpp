@@ -16,21 +16,32 @@ void transposeRuns(const CRlePixels& source, CRlePixels& target)
         int X;
         CRleStroke Rows;
     };
+    // On a page the runs are about as many as the strokes, so that the vector seldom has to move.
     std::vector<CVerticalRun> runs;
+    size_t strokeCount = 0;
+    for (int y = 0; y < source.Height(); ++y)
+        strokeCount += source.Line(y).StrokeCount();
+    runs.reserve(strokeCount);
     std::vector<int> runTops(source.Width());
     std::vector<size_t> columnEnds(source.Width());
+    int y = 0;
+    const auto startRuns = [&](int start, int end) { std::fill(runTops.begin() + start, runTops.begin() + end, y); };
+    const auto endRuns = [&](int start, int end) {
+        for (int x = start; x < end; ++x) {
+            runs.push_back({x, {runTops[x], y}});
+            ++columnEnds[x];
+        }
+    };
     CRleLine above = EmptyRleLine;
-    for (int y = 0; y <= source.Height(); ++y) {
+    for (; y <= source.Height(); ++y) {
         const CRleLine line = y < source.Height() ? source.Line(y) : EmptyRleLine;
-        ForEachRleDifference(above, line, [&](int start, int end, bool isBlack) {
-            for (int x = start; x < end; ++x) {
-                if (isBlack) {
-                    runTops[x] = y;
-                } else {
-                    runs.push_back({x, {runTops[x], y}});
-                    ++columnEnds[x];
-                }
-            }
+        ForEachRleBlackInterval(above, line, [&](int start, int end, bool isBlackAbove, bool isBlack) {
+            if (isBlackAbove == isBlack)
+                return;
+            if (isBlack)
+                startRuns(start, end);
+            else
+                endRuns(start, end);
         });
         above = line;
     }

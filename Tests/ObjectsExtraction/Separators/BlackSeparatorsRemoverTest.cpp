@@ -2,6 +2,7 @@
 #include "Tests/Support/CallFrameTest.h"
 #include "Tests/Support/TestObjects.h"
 #include "Tests/Support/TestPage.h"
+#include "Toolset/Images/ImageFunctions.h"
 
 #include <climits>
 #include <random>
@@ -141,6 +142,18 @@ TEST_F(BlackSeparatorsRemover, HorizontalSeparatorsCutEveryColumnByTheSameRule)
         remover.Collect(separators);
         ASSERT_EQ(ToArt(*remover.Apply(*ImageFromArt(art))), removeAcrossByColumns(art, sure, uncertain)) << round;
     }
+}
+
+TEST_F(BlackSeparatorsRemover, HorizontalSeparatorsJoinTouchingStrokesAlsoFarFromThem)
+{
+    const auto image = ImageFromArt({"#######.", "........", "........", "........", "........"});
+    GetRleImageWriter(*image).SetLine(3, std::vector<CRleStroke>{{0, 2}, {2, 4}, {5, 6}, {6, 8}});
+    GetRleImageWriter(*image).SetLine(4, std::vector<CRleStroke>{{0, 2}, {3, 4}});
+    const auto cleaned = remove(*image, *MakeBlackSeparator({0, 0, 8, 1}));
+    const Image::CRleImageReader reader(*cleaned);
+    EXPECT_TRUE(reader.Line(0).IsEmpty());
+    EXPECT_EQ(reader.Line(3), CRleLineBuffer({{0, 4}, {5, 8}}).Line());
+    EXPECT_EQ(reader.Line(4), CRleLineBuffer({{0, 2}, {3, 4}}).Line());
 }
 
 TEST_F(BlackSeparatorsRemover, OptionsChooseTheSeparatorsAndTheirShape)

@@ -1,11 +1,14 @@
 #include "ObjectsExtraction/Src/Separators/RawBlackSeparators.h"
 #include "ObjectsExtraction/Src/Separators/ExtractionBlackSeparator.h"
+#include "ObjectsExtraction/Src/Separators/SeparatorsScanImage.h"
 #include "Tests/Support/Printers.h"
 #include "Toolset/Images/ImageFunctions.h"
 #include "Toolset/Images/ImageTransforms.h"
 #include "Toolset/Images/Regions.h"
 
 #include <gmock/gmock.h>
+
+#include <random>
 
 namespace Pagora {
 namespace {
@@ -32,6 +35,83 @@ CRects rectsOf(const CBlackSeparatorsList& separators)
     for (const auto& node : separators)
         rects.push_back(node.Rect());
     return rects;
+}
+
+using CPixels = std::vector<bool>;
+
+// The black stretches, after gaps of at most `maxGap` have been bridged, that are longer than `maxDroppedLength`.
+CPixels keepLongStretches(const CPixels& line, int maxGap, int maxDroppedLength)
+{
+    std::vector<std::pair<int, int>> stretches;
+    for (int x = 0; x < static_cast<int>(line.size()); ++x) {
+        if (!line[x])
+            continue;
+        if (!stretches.empty() && x - stretches.back().second <= maxGap)
+            stretches.back().second = x + 1;
+        else
+            stretches.emplace_back(x, x + 1);
+    }
+    CPixels kept(line.size());
+    for (const auto& [start, end] : stretches) {
+        if (end - start > maxDroppedLength)
+            std::fill(kept.begin() + start, kept.begin() + end, true);
+    }
+    return kept;
+}
+
+TEST(RawBlackSeparators, PreparedLinesKeepLongRunsOfLongStructuresPixelByPixel)
+{
+    // At 300 dpi: specks of 4 pixels in clip mode, bridged gaps of 2, short runs of 6 and short structures of 30.
+    constexpr int MaxSpeck = 4, MaxGap = 2, MaxShortRun = 6, MaxShortStructure = 30;
+    constexpr int Width = 240, Height = 16;
+    std::mt19937 random{5};
+    const auto between = [&](int low, int high) { return low + static_cast<int>(random() % (high - low + 1)); };
+    for (int round = 0; round < 150; ++round) {
+        SCOPED_TRACE(round);
+        // Mostly letters, some of them touching, and now and then a rule.
+        const auto page = CreateBWImage(Width, Height, 300);
+        for (int y = 0; y < Height; ++y) {
+            std::vector<CRleStroke> strokes;
+            for (int x = between(0, 5); x < Width; x = strokes.back().End + between(0, 4))
+                strokes.emplace_back(x, std::min(x + (between(0, 9) == 0 ? between(20, 80) : between(1, 8)), Width));
+            GetRleImageWriter(*page).SetLine(y, strokes);
+        }
+        const auto excluded = CreateRegion();
+        for (int count = between(0, 3); count > 0; --count)
+            excluded->Unite(Korv::CRect(Korv::CPoint{between(-5, Width), between(-2, Height)},
+                Korv::CSize{between(1, Width + 5), between(1, Height + 2)}));
+        excluded->Intersect(Image::GetImageRect(*page));
+        const auto pixelsOf = [&](int y) {
+            CPixels pixels(Width);
+            for (int x = 0; 0 <= y && y < Height && x < Width; ++x)
+                pixels[x] = Image::CRleImageReader(*page).Line(y).IsBlack(x);
+            return pixels;
+        };
+
+        for (const TExclusionMode mode : {TExclusionMode::Plain, TExclusionMode::Clip}) {
+            const auto prepared = PrepareLineImage(*page, *excluded, mode);
+            for (int y = 0; y < Height; ++y) {
+                CPixels line = pixelsOf(y);
+                for (int x = 0; x < Width; ++x) {
+                    if (excluded->Contains(Korv::CPoint{x, y}))
+                        line[x] = mode == TExclusionMode::Plain;
+                }
+                if (mode == TExclusionMode::Clip)
+                    line = keepLongStretches(line, 0, MaxSpeck);
+                const CPixels runs = keepLongStretches(line, MaxGap, MaxShortRun);
+                CPixels structures = runs;
+                const CPixels above = pixelsOf(y - 1);
+                const CPixels below = pixelsOf(y + 1);
+                for (int x = 0; x < Width; ++x)
+                    structures[x] = runs[x] || above[x] || below[x];
+                structures = keepLongStretches(structures, 0, MaxShortStructure);
+                for (int x = 0; x < Width; ++x) {
+                    ASSERT_EQ(Image::CRleImageReader(*prepared).Line(y).IsBlack(x), runs[x] && structures[x])
+                        << "at " << x << ", " << y << (mode == TExclusionMode::Plain ? " plain" : " clip");
+                }
+            }
+        }
+    }
 }
 
 TEST(RawBlackSeparators, ARuleComesInPageCoordinatesWithItsStatistics)
