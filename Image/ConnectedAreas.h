@@ -115,6 +115,10 @@ public:
     template<class LineSource, class Finisher, class Observer>
     void ScanLines(int height, LineSource&& lineAt, Finisher&& finish, Observer&& observe);
 
+    // Deletes the areas that can no longer grow and that no buffered line refers to, for a user that meets the areas
+    // only through the buffered lines. The order of the others changes.
+    void DropUnreferencedAreas();
+
     int BufferedLineCount() const { return static_cast<int>(buffer.size()); }
     // The strokes of the oldest buffered line, each with the whole of its area as it is known by now.
     std::span<const CRunRecord> OldestBufferedLine();
@@ -304,6 +308,24 @@ void CConnectedAreasExtractor<Data, JoinRule>::ScanLines(
             FinishUnreferencedAreas(finishEach);
     }
     FinishAllAreas(finishEach);
+}
+
+template<class Data, class JoinRule>
+void CConnectedAreasExtractor<Data, JoinRule>::DropUnreferencedAreas()
+{
+    CAreasList referenced;
+    const auto keep = [&referenced](CArea* area) {
+        CArea& root = area->GetRoot();
+        if (!referenced.Has(&root))
+            referenced.AddLast(&root);
+    };
+    for (const CRunRecord* record = previous.data(); record->Area != nullptr; ++record)
+        keep(record->Area);
+    for (const CBufferedLine& line : buffer) {
+        for (const CRunRecord& record : line.Records)
+            keep(record.Area);
+    }
+    areas = std::move(referenced);
 }
 
 template<class Data, class JoinRule>
