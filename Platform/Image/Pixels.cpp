@@ -8,8 +8,9 @@ namespace Image {
 
 namespace {
 
-// Chunks double between these sizes, so that the image of one letter stays small and a page needs few of them.
-constexpr size_t MinChunkWords = 256;
+// Chunks double between these sizes, so that the image of one letter stays small and a page needs few of them. A
+// word cut from a page needs a few dozen stroke words, and a page of noise makes tens of thousands of such images.
+constexpr size_t MinChunkWords = 64;
 constexpr size_t MaxChunkWords = 64 * 1024;
 
 } // namespace
