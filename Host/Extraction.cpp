@@ -250,6 +250,7 @@ void CExtraction::report(TKind kind, const CStopwatch& fetching, int scale, cons
     // Halving rounds the size of the page up, so a rectangle that is scaled back may overhang it.
     const Korv::CRect bounds = Image::GetImageRect(*page.BlackWhite);
     std::vector<CFoundObject>& reported = findings.Kinds.emplace_back(CFoundKind{kind}).Objects;
+    reported.reserve(std::ranges::distance(found));
     for (const auto& object : found)
         reported.push_back({ScaleRectByRational(RectOf(*object), scale).ToRect() & bounds, PropertiesOf(*object)});
 }

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sstream>
+#include <ostream>
 
 namespace Host {
 
@@ -43,9 +43,8 @@ void writeKind(std::ostream& out, const CFoundKind& kind)
 
 } // namespace
 
-std::string FormatJson(const Image::IImage& page, const CFindings& findings)
+void WriteJson(std::ostream& out, const Image::IImage& page, const CFindings& findings)
 {
-    std::ostringstream out;
     out << R"({"width": )" << page.GetWidth() << R"(, "height": )" << page.GetHeight() << R"(, "resolution": )"
         << Image::GetImageResolution(page) << ",\n \"objects\": {";
     for (const CFoundKind& kind : findings.Kinds) {
@@ -56,7 +55,6 @@ std::string FormatJson(const Image::IImage& page, const CFindings& findings)
     if (findings.Metrics)
         out << ",\n \"metrics\": " << jsonOf(*findings.Metrics);
     out << ",\n \"milliseconds\": " << jsonOf(findings.Timings) << "}\n";
-    return out.str();
 }
 
 } // namespace Host

@@ -23,7 +23,8 @@ void run(const COptions& options)
         WritePngFile(*DrawOverlay(page.Original(), findings), *options.OverlayPath);
     if (options.PreparedPath)
         WritePngFile(*findings.PreparedImage, *options.PreparedPath);
-    if (!(std::cout << FormatJson(page.Original(), findings) << std::flush))
+    WriteJson(std::cout, page.Original(), findings);
+    if (!(std::cout << std::flush))
         throw Korv::CException("The report cannot be written to standard output.");
 }
 

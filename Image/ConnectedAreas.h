@@ -106,7 +106,18 @@ public:
     void ScanImage(const Image::IImage& image, Finisher&& finish);
     // The same for lines that `lineAt(y)` makes, such as the inverse of an image's.
     template<class LineSource, class Finisher>
-    void ScanLines(int height, LineSource&& lineAt, Finisher&& finish);
+    void ScanLines(int height, LineSource&& lineAt, Finisher&& finish)
+    {
+        ScanLines(height, lineAt, finish, [](std::span<const CRunRecord> /*line*/) {});
+    }
+    // The same, and shows each line to `observe(std::span<const CRunRecord>)` as soon as it is added, when each of
+    // its strokes refers to the whole of its area as it is known by then.
+    template<class LineSource, class Finisher, class Observer>
+    void ScanLines(int height, LineSource&& lineAt, Finisher&& finish, Observer&& observe);
+
+    // Deletes the areas that can no longer grow and that no buffered line refers to, for a user that meets the areas
+    // only through the buffered lines. The order of the others changes.
+    void DropUnreferencedAreas();
 
     int BufferedLineCount() const { return static_cast<int>(buffer.size()); }
     // The strokes of the oldest buffered line, each with the whole of its area as it is known by now.
@@ -281,19 +292,40 @@ void CConnectedAreasExtractor<Data, JoinRule>::ScanImage(const Image::IImage& im
 }
 
 template<class Data, class JoinRule>
-template<class LineSource, class Finisher>
-void CConnectedAreasExtractor<Data, JoinRule>::ScanLines(int height, LineSource&& lineAt, Finisher&& finish)
+template<class LineSource, class Finisher, class Observer>
+void CConnectedAreasExtractor<Data, JoinRule>::ScanLines(
+    int height, LineSource&& lineAt, Finisher&& finish, Observer&& observe)
 {
     const auto finishEach = [&finish](const CAreasList& finished) {
         for (const Data& area : finished)
             finish(area);
     };
     for (int y = 0; y < height; ++y) {
-        AddLine(lineAt(y));
+        const CRleLine line = lineAt(y);
+        AddLine(line);
+        observe(std::span<const CRunRecord>(previous.data(), line.StrokeCount()));
         if ((y + 1) % LinesBetweenFinishing == 0)
             FinishUnreferencedAreas(finishEach);
     }
     FinishAllAreas(finishEach);
+}
+
+template<class Data, class JoinRule>
+void CConnectedAreasExtractor<Data, JoinRule>::DropUnreferencedAreas()
+{
+    CAreasList referenced;
+    const auto keep = [&referenced](CArea* area) {
+        CArea& root = area->GetRoot();
+        if (!referenced.Has(&root))
+            referenced.AddLast(&root);
+    };
+    for (const CRunRecord* record = previous.data(); record->Area != nullptr; ++record)
+        keep(record->Area);
+    for (const CBufferedLine& line : buffer) {
+        for (const CRunRecord& record : line.Records)
+            keep(record.Area);
+    }
+    areas = std::move(referenced);
 }
 
 template<class Data, class JoinRule>

@@ -14,9 +14,7 @@ CBarcodeImages::CBarcodeImages(const IPreprocessingImage& page) : gray(page.GetG
         bw = TransformImage(*gray, Image::FastBinarizer);
     }
     Korv::Assert(bw->GetColorType() == Image::TColorType::BlackWhite);
-    if (gray == nullptr) {
-        gray = ConvertImageToGray(*bw);
-    } else {
+    if (gray != nullptr) {
         Korv::Assert(gray->GetColorType() == Image::TColorType::Gray);
         Korv::Assert(Image::GetImageSize(*gray) == Image::GetImageSize(*bw));
     }
@@ -24,8 +22,10 @@ CBarcodeImages::CBarcodeImages(const IPreprocessingImage& page) : gray(page.GetG
 
 void CBarcodeImages::Prepare(bool isTiled)
 {
+    // A gray copy of a black-and-white page serves only the fitting, and goes before the network runs.
+    const Korv::CPtr<const Image::IImage> source = gray != nullptr ? gray : ConvertImageToGray(*bw);
     Korv::CPtr<Image::ICompoundCoordinatesConverter> stretch = CreateCompoundCoordinatesConverter();
-    prepared = StretchImageToMultipleOf64(*gray, stretch, isTiled ? TiledSizeLimit : WholeImageSizeLimit);
+    prepared = StretchImageToMultipleOf64(*source, stretch, isTiled ? TiledSizeLimit : WholeImageSizeLimit);
     Korv::Assert(prepared != nullptr);
     converter = std::move(stretch);
 }

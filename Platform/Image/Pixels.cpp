@@ -8,8 +8,9 @@ namespace Image {
 
 namespace {
 
-// Chunks double between these sizes, so that the image of one letter stays small and a page needs few of them.
-constexpr size_t MinChunkWords = 256;
+// Chunks double between these sizes, so that the image of one letter stays small and a page needs few of them. A
+// word cut from a page needs a few dozen stroke words, and a page of noise makes tens of thousands of such images.
+constexpr size_t MinChunkWords = 64;
 constexpr size_t MaxChunkWords = 64 * 1024;
 
 } // namespace
@@ -29,6 +30,16 @@ CRlePixels::CRlePixels(int width, int height) : width(width), lines(height) {}
 
 CRlePixels::CRlePixels(const CRlePixels& other) : CRlePixels(other.width, other.Height())
 {
+    // Beyond this share of unused room, a compact copy is worth its time.
+    constexpr size_t MaxAbandonedShare = 4;
+    if (other.abandonedWords * MaxAbandonedShare <= other.allocatedWords) {
+        chunks = other.chunks;
+        other.isShared.store(true, std::memory_order_relaxed);
+        for (int y = 0; y < Height(); ++y)
+            lines[y] = {.Words = other.lines[y].Words, .StrokeCount = other.lines[y].StrokeCount, .Capacity = 0};
+        return;
+    }
+
     size_t wordCount = 0;
     for (int y = 0; y < Height(); ++y)
         wordCount += other.Line(y).WordCount();
@@ -47,9 +58,10 @@ void CRlePixels::SetLine(int y, std::span<const CRleStroke> strokes)
     const int strokeCount = static_cast<int>(strokes.size());
     if (strokeCount == 0 && line.Words == nullptr)
         return;
-    if (strokeCount >= line.Capacity) {
+    if (strokeCount >= line.Capacity || isShared.load(std::memory_order_relaxed)) {
         // Abandoned room is not reused, so a line that keeps growing must not move every time.
         const int capacity = std::max(strokeCount + 1, line.Capacity * 3 / 2);
+        abandonedWords += line.Capacity;
         line = {.Words = allocate(capacity), .Capacity = capacity};
     }
     // The strokes may be a part of this very line.
@@ -63,7 +75,7 @@ CRleStroke* CRlePixels::allocate(size_t wordCount)
 {
     if (freeWords.size() < wordCount) {
         const size_t chunkWords = std::max(wordCount, std::clamp(allocatedWords, MinChunkWords, MaxChunkWords));
-        chunks.push_back(std::make_unique_for_overwrite<CRleStroke[]>(chunkWords));
+        chunks.push_back(std::make_shared_for_overwrite<CRleStroke[]>(chunkWords));
         freeWords = {chunks.back().get(), chunkWords};
         allocatedWords += chunkWords;
     }

@@ -3,6 +3,7 @@
 
 #include "Inc/RleStroke.h"
 
+#include <atomic>
 #include <memory>
 
 namespace Image {
@@ -11,6 +12,7 @@ namespace Image {
 class CRlePixels {
 public:
     CRlePixels(int width, int height);
+    // Shares the strokes of the other, unless it has left much room unused, and neither writes them in place again.
     CRlePixels(const CRlePixels& other);
     CRlePixels& operator=(const CRlePixels&) = delete;
 
@@ -35,9 +37,13 @@ private:
 
     int width;
     std::vector<CStoredLine> lines;
-    std::vector<std::unique_ptr<CRleStroke[]>> chunks;
+    std::vector<std::shared_ptr<CRleStroke[]>> chunks;
     std::span<CRleStroke> freeWords;
     size_t allocatedWords = 0;
+    // The room of lines that have moved, which a shared copy would keep alive.
+    size_t abandonedWords = 0;
+    // A copy refers to the strokes, so that a line may no longer be rewritten where it is.
+    mutable std::atomic<bool> isShared = false;
 
     CRleStroke* allocate(size_t wordCount);
 };

@@ -176,9 +176,11 @@ Korv::CPtr<CSkewedWordFragments> CObjectsExtractionSession::BuildSkewedWordFragm
 
     const CResultHeapSwitcher resultHeap;
     const auto result = Korv::MakeObject<CSkewedWordFragments>();
-    for (const CSkewedWordFragment* word : words) {
+    // Each word goes as soon as it is copied, so that the images of a page of noise are never there twice.
+    for (Korv::CPtr<CSkewedWordFragment>& word : words) {
         result->Add(Korv::MakeObject<CSkewedWordFragment>(
             word->Rect(), CopyImage(*word->GetImage()), word->Skew(), word->Height(), word->Length()));
+        word = nullptr;
     }
     return result;
 }

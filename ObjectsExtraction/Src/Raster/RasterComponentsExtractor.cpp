@@ -23,17 +23,69 @@ int calculateFixedCountLimit(int resolution, Korv::rational componentsPerPixel)
     return ScaleByRational(std::llround(std::min(sheetArea, maxSheetArea)) * MaxSheetCount, componentsPerPixel);
 }
 
-CRasterComponentListNode& addComponent(
-    const CExtractionRasterComponentData& area, bool isInverted, CRasterComponentsList& list)
+// What is kept of an area that is large enough to become a component, once it can no longer grow.
+struct CFoundArea {
+    // The place of the area in the order in which the areas start, from the top and from the left.
+    int Start;
+    CSRect Rect;
+    CRasterProperties Properties;
+};
+
+using CFoundAreas = std::vector<CFoundArea>;
+
+CSRect boundsOf(const CFoundAreas& areas)
 {
-    CRasterComponentListNode& node = *list.AddLast(CRasterComponentListNode::Create(area.Rect, area.Properties));
-    node->SetInverted(isInverted);
-    return node;
+    CSRect bounds;
+    for (const CFoundArea& area : areas)
+        bounds |= area.Rect;
+    return bounds;
 }
 
-void removeSmallerThan(int minSize, CRasterComponentsList& components, CRasterComponentsList& removed)
+// The size below which whole size classes go, the smallest first, until at most `countLimit` items are left; those of
+// `sizeLimit` pixels or more always stay. 0 when none need go.
+template<class Items, class SizeOf>
+int smallestKeptSize(int countLimit, int sizeLimit, int count, const Items& items, SizeOf sizeOf)
 {
-    components.MoveIf(removed, [minSize](const auto& node) { return node.Rect().LongerSide() < minSize; });
+    if (sizeLimit <= 0 || count < countLimit)
+        return 0;
+
+    std::vector<int> countBySize(sizeLimit + 1);
+    for (const auto& item : items)
+        ++countBySize[std::clamp(sizeOf(item), 0, sizeLimit)];
+    Korv::Assert(countBySize[0] == 0);
+
+    int minSize = sizeLimit;
+    for (int kept = countBySize[minSize]; minSize > 0 && kept + countBySize[minSize - 1] <= countLimit;)
+        kept += countBySize[--minSize];
+    return minSize;
+}
+
+void thinOutAreas(int countLimit, int sizeLimit, CFoundAreas& areas)
+{
+    const int minSize = smallestKeptSize(countLimit, sizeLimit, static_cast<int>(areas.size()), areas,
+        [](const CFoundArea& area) { return area.Rect.LongerSide(); });
+    std::erase_if(areas, [minSize](const CFoundArea& area) { return area.Rect.LongerSide() < minSize; });
+}
+
+// Done on the found areas, before any component is made: on a page of noise most of them go here.
+void thinOut(const CRasterComponentsExtractor::CParams& params, int resolution, CFoundAreas& areas)
+{
+    if (params.ThinOutByPageArea) {
+        const int countByArea = ScaleByRational(boundsOf(areas).Area(), params.AreaRatio);
+        thinOutAreas(std::max(params.CountLimit, countByArea), params.SizeLimit.ToPixels(resolution), areas);
+    }
+    if (params.ThinOutByFixedLimit)
+        thinOutAreas(params.FixedCountLimit, params.FixedSizeLimit.ToPixels(resolution), areas);
+}
+
+CRasterComponentsList createComponents(const CFoundAreas& areas, bool isInverted)
+{
+    CRasterComponentsList components;
+    for (const CFoundArea& area : areas)
+        components.AddLast(CRasterComponentListNode::Create(area.Rect, area.Properties))
+            ->Object()
+            .SetInverted(isInverted);
+    return components;
 }
 
 // The lines of the pixels that make the components: those of the image, or of its inverse.
@@ -60,62 +112,129 @@ private:
     std::vector<CRleStroke> white;
 };
 
-// Scans the whole image and remembers the area of every stroke.
+enum class TStrokeKeeping {
+    // Only the components are of interest.
+    None,
+    // Every stroke remembers its area, so that the strokes of the components can be drawn afterwards.
+    ByArea
+};
+
+// Scans the whole image once and keeps only the areas large enough for a component. Those smaller go as soon as they
+// can no longer grow, which on a noisy page is nearly all of them, so that few areas are alive at a time.
 class CRasterComponentsLabeller {
 public:
-    // Without the strokes kept, only the components can be made.
-    CRasterComponentsLabeller(const Image::IImage& image, TComponentPixels pixels, TLineKeeping keeping);
+    CRasterComponentsLabeller(const Image::IImage& image, TComponentPixels pixels, int minSize, TStrokeKeeping keeping);
 
-    // Areas smaller than the minimum size get no component, and their strokes stay out of the image.
-    CRasterComponentsList CreateComponents(bool isInverted, int minSize);
-    // The strokes of all created components but the removed ones. Uses up the labels.
-    Korv::CPtr<CExtendedRleImage> BuildExtendedRleImage(const CRasterComponentsList& removed);
+    // In the order in which they have finished, from the top.
+    CFoundAreas& Found() { return found; }
+    // Puts the found areas in the order in which they started.
+    void SortByStart();
+    // The strokes of the given components, which were made from the areas in the same order. Uses up the strokes.
+    Korv::CPtr<CExtendedRleImage> BuildExtendedRleImage(
+        const CFoundAreas& areas, const CRasterComponentsList& components);
 
 private:
     struct CLabel : CExtractionRasterComponentData {
-        // Its list tells whether the component has been removed.
-        const CRasterComponentListNode* Component = nullptr;
-    };
+        static constexpr int Unnumbered = -1;
+        int Start = Unnumbered;
+        // When the strokes are kept: for each area by its start, the area that has absorbed it, or itself.
+        std::vector<int>* Owners = nullptr;
 
-    Image::CImageInfo info;
-    CConnectedAreasExtractor<CLabel> scan;
+        void MergeData(const CLabel& other)
+        {
+            CExtractionRasterComponentData::MergeData(other);
+            if (Owners != nullptr)
+                (*Owners)[other.Start] = Start;
+        }
+    };
+    using CScan = CConnectedAreasExtractor<CLabel>;
+
+    const Image::IImage& image;
+    TComponentPixels pixels;
+    CFoundAreas found;
+    int startedCount = 0;
+    std::vector<int> owners;
+    // The start of the area of each stroke when it was added, line after line.
+    std::vector<int> strokeAreas;
+
+    void numberNewAreas(std::span<const CScan::CRunRecord> line, TStrokeKeeping keeping);
+    // The area that has absorbed all the others that the given one became a part of.
+    int finalOwner(int start);
 };
 
 CRasterComponentsLabeller::CRasterComponentsLabeller(
-    const Image::IImage& image, TComponentPixels pixels, TLineKeeping keeping) :
-    info(image.GetInfo()),
-    scan({}, keeping)
+    const Image::IImage& image, TComponentPixels pixels, int minSize, TStrokeKeeping keeping) :
+    image(image),
+    pixels(pixels)
 {
     CComponentLines lines(image, pixels);
-    for (int y = 0; y < lines.Height(); ++y)
-        scan.AddLine(lines(y));
+    if (keeping == TStrokeKeeping::ByArea) {
+        int64_t strokeCount = 0;
+        for (int y = 0; y < lines.Height(); ++y)
+            strokeCount += lines(y).StrokeCount();
+        strokeAreas.reserve(strokeCount);
+    }
+    CScan scan;
+    scan.ScanLines(
+        lines.Height(), lines,
+        [&](const CLabel& area) {
+            if (area.Rect.LongerSide() >= minSize)
+                found.push_back({area.Start, area.Rect, area.Properties});
+        },
+        [&](std::span<const CScan::CRunRecord> line) { numberNewAreas(line, keeping); });
 }
 
-CRasterComponentsList CRasterComponentsLabeller::CreateComponents(bool isInverted, int minSize)
+// Areas start on the line of their first stroke, where nothing joins them yet, so they come in the order of starting.
+void CRasterComponentsLabeller::numberNewAreas(std::span<const CScan::CRunRecord> line, TStrokeKeeping keeping)
 {
-    CRasterComponentsList components;
-    for (CLabel& label : scan.Areas()) {
-        if (label.Rect.LongerSide() >= minSize)
-            label.Component = &addComponent(label, isInverted, components);
+    for (const auto& [stroke, area] : line) {
+        if (area->Start == CLabel::Unnumbered) {
+            area->Start = startedCount++;
+            if (keeping == TStrokeKeeping::ByArea) {
+                owners.push_back(area->Start);
+                area->Owners = &owners;
+            }
+        }
+        if (keeping == TStrokeKeeping::ByArea)
+            strokeAreas.push_back(area->Start);
     }
-    return components;
 }
 
-Korv::CPtr<CExtendedRleImage> CRasterComponentsLabeller::BuildExtendedRleImage(const CRasterComponentsList& removed)
+void CRasterComponentsLabeller::SortByStart()
 {
-    for (CLabel& label : scan.Areas()) {
-        if (removed.Has(label.Component))
-            label.Component = nullptr;
-    }
+    std::ranges::stable_sort(found, {}, &CFoundArea::Start);
+}
 
-    CExtendedRleImageBuilder builder(info);
-    for (; scan.BufferedLineCount() > 0; scan.DropBufferedLine()) {
-        for (const auto& [stroke, label] : scan.OldestBufferedLine()) {
-            if (label->Component != nullptr)
-                builder.AddStroke(stroke, {&label->Component->Object()});
+int CRasterComponentsLabeller::finalOwner(int start)
+{
+    int owner = start;
+    while (owners[owner] != owner)
+        owner = owners[owner];
+    while (owners[start] != owner)
+        start = std::exchange(owners[start], owner);
+    return owner;
+}
+
+Korv::CPtr<CExtendedRleImage> CRasterComponentsLabeller::BuildExtendedRleImage(
+    const CFoundAreas& areas, const CRasterComponentsList& components)
+{
+    Korv::Assert(std::ssize(areas) == components.Count());
+    std::vector<const CRasterComponent*> componentOf(owners.size(), nullptr);
+    auto component = components.begin();
+    for (const CFoundArea& area : areas)
+        componentOf[area.Start] = &(component++)->Object();
+
+    CExtendedRleImageBuilder builder(image.GetInfo());
+    CComponentLines lines(image, pixels);
+    auto strokeArea = strokeAreas.cbegin();
+    for (int y = 0; y < lines.Height(); ++y) {
+        for (const CRleStroke stroke : lines(y)) {
+            if (const CRasterComponent* owner = componentOf[finalOwner(*strokeArea++)]; owner != nullptr)
+                builder.AddStroke(stroke, {owner});
         }
         builder.EndLine();
     }
+    strokeAreas = {};
     return builder.Finish();
 }
 
@@ -139,37 +258,27 @@ CRasterComponentsExtractor::CRasterComponentsExtractor(
 
 CRasterComponentsList CRasterComponentsExtractor::Extract() const
 {
-    CRasterComponentsList components;
-    const int minSize = minKeptSize();
-    CConnectedAreasExtractor<CExtractionRasterComponentData> scan;
-    CComponentLines lines(*image, pixels);
-    scan.ScanLines(lines.Height(), lines, [&](const CExtractionRasterComponentData& area) {
-        if (area.Rect.LongerSide() >= minSize)
-            addComponent(area, isInverted, components);
-    });
-
-    CRasterComponentsList removed;
-    thinOut(components, removed);
-    return components;
+    CRasterComponentsLabeller labeller(*image, pixels, minKeptSize(), TStrokeKeeping::None);
+    thinOut(Params, resolution, labeller.Found());
+    return createComponents(labeller.Found(), isInverted);
 }
 
 CComponentsWithRasters CRasterComponentsExtractor::ExtractWithRasters() const
 {
-    CRasterComponentsLabeller labeller(*image, pixels, TLineKeeping::Buffered);
-    // Specks, which are most of the areas of a noisy page, never become components.
-    CRasterComponentsList components = labeller.CreateComponents(isInverted, minKeptSize());
-    CRasterComponentsList removed;
-    thinOut(components, removed);
-    return {std::move(components), labeller.BuildExtendedRleImage(removed)};
+    CRasterComponentsLabeller labeller(*image, pixels, minKeptSize(), TStrokeKeeping::ByArea);
+    labeller.SortByStart();
+    thinOut(Params, resolution, labeller.Found());
+    CRasterComponentsList components = createComponents(labeller.Found(), isInverted);
+    Korv::CPtr<CExtendedRleImage> rleImage = labeller.BuildExtendedRleImage(labeller.Found(), components);
+    return {std::move(components), std::move(rleImage)};
 }
 
 CRasterComponentsList CRasterComponentsExtractor::ExtractInStartOrder() const
 {
-    CRasterComponentsLabeller labeller(*image, pixels, TLineKeeping::None);
-    CRasterComponentsList components = labeller.CreateComponents(isInverted, minKeptSize());
-    CRasterComponentsList removed;
-    thinOut(components, removed);
-    return components;
+    CRasterComponentsLabeller labeller(*image, pixels, minKeptSize(), TStrokeKeeping::None);
+    labeller.SortByStart();
+    thinOut(Params, resolution, labeller.Found());
+    return createComponents(labeller.Found(), isInverted);
 }
 
 int CRasterComponentsExtractor::minKeptSize() const
@@ -177,32 +286,12 @@ int CRasterComponentsExtractor::minKeptSize() const
     return Params.RemoveSmallComponents ? GetMinComponentSize() : 0;
 }
 
-void CRasterComponentsExtractor::thinOut(CRasterComponentsList& components, CRasterComponentsList& removed) const
-{
-    if (Params.ThinOutByPageArea) {
-        const int countByArea = ScaleByRational(GetComponentsBoundingRect(components).Area(), Params.AreaRatio);
-        ThinOutSmallComponents(
-            std::max(Params.CountLimit, countByArea), Params.SizeLimit.ToPixels(resolution), components, removed);
-    }
-    if (Params.ThinOutByFixedLimit)
-        ThinOutSmallComponents(Params.FixedCountLimit, Params.FixedSizeLimit.ToPixels(resolution), components, removed);
-}
-
 void ThinOutSmallComponents(
     int countLimit, int sizeLimit, CRasterComponentsList& components, CRasterComponentsList& removed)
 {
-    if (sizeLimit <= 0 || components.Count() < countLimit)
-        return;
-
-    std::vector<int> countBySize(sizeLimit + 1);
-    for (const auto& node : components)
-        ++countBySize[std::clamp(node.Rect().LongerSide(), 0, sizeLimit)];
-    Korv::Assert(countBySize[0] == 0);
-
-    int minSize = sizeLimit;
-    for (int kept = countBySize[minSize]; minSize > 0 && kept + countBySize[minSize - 1] <= countLimit;)
-        kept += countBySize[--minSize];
-    removeSmallerThan(minSize, components, removed);
+    const int minSize = smallestKeptSize(countLimit, sizeLimit, components.Count(), components,
+        [](const CRasterComponentListNode& node) { return node.Rect().LongerSide(); });
+    components.MoveIf(removed, [minSize](const auto& node) { return node.Rect().LongerSide() < minSize; });
 }
 
 CSRect GetComponentsBoundingRect(const CRasterComponentsList& components)

@@ -67,7 +67,6 @@ private:
     CRasterComponentsExtractor(const Image::IImage& image, bool isInverted, TComponentPixels pixels);
 
     int minKeptSize() const;
-    void thinOut(CRasterComponentsList& components, CRasterComponentsList& removed) const;
 };
 
 // Moves whole size classes of components to `removed`, the smallest first, until at most `countLimit` are left. Those

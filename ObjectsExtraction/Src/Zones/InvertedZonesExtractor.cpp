@@ -77,10 +77,12 @@ CZoneRecords findZones(const CZoneSearch& search)
 {
     // Fast mode takes the large black areas by their rectangles, and needs no strokes for their exact shapes.
     const CRasterComponentsExtractor blackExtractor(search.Page);
-    const CComponentsWithRasters black = search.IsFastMode
+    CComponentsWithRasters black = search.IsFastMode
         ? CComponentsWithRasters{.Components = blackExtractor.ExtractInStartOrder(), .RleImage = nullptr}
         : blackExtractor.ExtractWithRasters();
     const auto blackAreas = BuildLargeBlackComponentsRegion(search, black);
+    // Only the components serve from here on, and on a dense page the strokes would stay beside the white ones.
+    black.RleImage = nullptr;
     // Most pages end here, without ever being inverted.
     if (blackAreas->IsEmpty())
         return {};

@@ -97,6 +97,31 @@ TEST(Image, WritingAnImageLeavesItsCopiesAlone)
     EXPECT_THAT(CGrayImageReader(*copy).Line(0), ElementsAre(0, 0));
 }
 
+TEST(Image, RunLengthCopiesShareTheirStrokesWithoutSeeingEachOthersWrites)
+{
+    // The first line of the source grows until it has left most of its room behind, which makes the next copy compact.
+    const auto source = imageOf(40, {{{1, 3}, {5, 9}}, {{0, 4}}});
+    const auto shared = source->Clone();
+    CRleImageWriter writer(*source);
+    writer.SetLine(0, CRleLineBuffer{{2, 4}});
+    for (int count = 3; count <= 13; ++count) {
+        CRleLineBuffer line;
+        for (int i = 0; i < count; ++i)
+            line.Add(3 * i, 3 * i + 1);
+        writer.SetLine(1, line);
+    }
+    const auto compact = source->Clone();
+    writer.SetLine(1, CRleLineBuffer{{7, 8}});
+    CRleImageWriter(*shared).SetLine(1, CRleLineBuffer{{30, 40}});
+
+    EXPECT_THAT(strokesOf(*source, 0), ElementsAre(CRleStroke(2, 4)));
+    EXPECT_THAT(strokesOf(*source, 1), ElementsAre(CRleStroke(7, 8)));
+    EXPECT_THAT(strokesOf(*shared, 0), ElementsAre(CRleStroke(1, 3), CRleStroke(5, 9)));
+    EXPECT_THAT(strokesOf(*shared, 1), ElementsAre(CRleStroke(30, 40)));
+    EXPECT_THAT(strokesOf(*compact, 0), ElementsAre(CRleStroke(2, 4)));
+    EXPECT_EQ(CRleImageReader(*compact).Line(1).StrokeCount(), 13);
+}
+
 TEST(ImageServices, CopiesOneImageIntoAnotherAndFindsAreas)
 {
     const auto page = imageOf(12, {{{0, 12}}, {{0, 12}}, {{11, 12}}});

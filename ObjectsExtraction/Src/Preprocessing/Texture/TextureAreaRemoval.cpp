@@ -98,6 +98,9 @@ Korv::CPtr<const Image::IImage> EraseSmallTextureAreas(const Image::IImage& imag
         extractor.AddLine(reader.Line(y));
         if (y >= depth)
             writeOldestLine(extractor, candidates, nextRow++, writer, line);
+        // Only the window's areas are of use, and a page of noise has millions.
+        if ((y + 1) % CBlackAreasExtractor::LinesBetweenFinishing == 0)
+            extractor.DropUnreferencedAreas();
     }
     for (; nextRow < reader.Height(); ++nextRow)
         writeOldestLine(extractor, candidates, nextRow, writer, line);
