@@ -15,16 +15,6 @@ using CFace = CDelaunayTriangulationFace;
 // Most vertices have six neighbours or close to it.
 constexpr size_t UsualMaxDegree = 8;
 
-int following(int corner)
-{
-    return corner == 2 ? 0 : corner + 1;
-}
-
-int preceding(int corner)
-{
-    return corner == 0 ? 2 : corner - 1;
-}
-
 void setCorners(CFace& face, CVertex& a, CVertex& b, CVertex& c)
 {
     face.Vertices = {&a, &b, &c};
@@ -36,26 +26,13 @@ void link(CFace& face, int edge, CFace* across)
 {
     face.Neighbours[edge] = across;
     if (across != nullptr)
-        across->Neighbours[following(across->GetIndex(*face.Vertices[following(edge)]))] = &face;
-}
-
-// Calls `visit(face, index of the vertex in it)` counterclockwise around a finite vertex.
-template<class Visitor>
-void forEachFaceAround(const CVertex& vertex, Visitor&& visit)
-{
-    Korv::Assert(vertex.Point.IsFinite());
-    CFace* face = vertex.IncidentFace;
-    do {
-        const int corner = Korv::NotNull(face).GetIndex(vertex);
-        visit(*face, corner);
-        face = face->Neighbours[following(corner)];
-    } while (face != vertex.IncidentFace);
+        across->Neighbours[CFace::Following(across->GetIndex(*face.Vertices[CFace::Following(edge)]))] = &face;
 }
 
 void getFacesAround(const CVertex& vertex, std::vector<CFace*>& around)
 {
     around.clear();
-    forEachFaceAround(vertex, [&](CFace& face, int) { around.push_back(&face); });
+    CDelaunayTriangulation::ForEachFaceAround(vertex, [&](CFace& face, int) { around.push_back(&face); });
 }
 
 // Replaces the edge by the other diagonal of the quadrangle that its two faces form.
@@ -63,15 +40,15 @@ void flipEdge(CFace& face, int edge)
 {
     CFace& other = Korv::NotNull(face.Neighbours[edge]);
     CVertex& apex = *face.Vertices[edge];
-    CVertex& start = *face.Vertices[following(edge)];
-    CVertex& end = *face.Vertices[preceding(edge)];
-    const int otherEdge = following(other.GetIndex(start));
+    CVertex& start = *face.Vertices[CFace::Following(edge)];
+    CVertex& end = *face.Vertices[CFace::Preceding(edge)];
+    const int otherEdge = CFace::Following(other.GetIndex(start));
     CVertex& otherApex = *other.Vertices[otherEdge];
 
-    CFace* const acrossApexStart = face.Neighbours[preceding(edge)];
-    CFace* const acrossEndApex = face.Neighbours[following(edge)];
-    CFace* const acrossStartOtherApex = other.Neighbours[following(otherEdge)];
-    CFace* const acrossOtherApexEnd = other.Neighbours[preceding(otherEdge)];
+    CFace* const acrossApexStart = face.Neighbours[CFace::Preceding(edge)];
+    CFace* const acrossEndApex = face.Neighbours[CFace::Following(edge)];
+    CFace* const acrossStartOtherApex = other.Neighbours[CFace::Following(otherEdge)];
+    CFace* const acrossOtherApexEnd = other.Neighbours[CFace::Preceding(otherEdge)];
 
     setCorners(other, apex, otherApex, end);
     setCorners(face, apex, start, otherApex);
@@ -102,7 +79,7 @@ void legalizeEdgesAroundVertex(const CVertex& vertex, std::vector<CFace*>& unche
 CDelaunayTriangulation::CLocation locateOnEdge(CFace& face, int edge, CDelaunayTriangulationPoint point)
 {
     using enum CDelaunayTriangulation::TLocationKind;
-    for (const int corner : {following(edge), preceding(edge)}) {
+    for (const int corner : {CFace::Following(edge), CFace::Preceding(edge)}) {
         if (face.Vertices[corner]->Point == point)
             return {&face, AtVertex, corner};
     }
@@ -183,7 +160,8 @@ CDelaunayTriangulation::CLocation CDelaunayTriangulation::LocatePoint(CSPoint po
         std::optional<int> edgeToCross;
         std::optional<int> touchedEdge;
         for (int edge = 0; edge < 3 && !edgeToCross; ++edge) {
-            const int side = CalculateOrientation(corners[following(edge)], corners[preceding(edge)], target);
+            const int side =
+                CalculateOrientation(corners[CFace::Following(edge)], corners[CFace::Preceding(edge)], target);
             if (side < 0)
                 edgeToCross = edge;
             else if (side == 0)
@@ -236,9 +214,9 @@ void CDelaunayTriangulation::splitFace(CFace& face, CVertex& vertex)
 void CDelaunayTriangulation::collectHoleBoundary(const CVertex& vertex)
 {
     holeBoundary.clear();
-    forEachFaceAround(vertex, [&](const CFace& face, int corner) {
-        holeBoundary.push_back(
-            {face.Vertices[following(corner)], face.Vertices[preceding(corner)], face.Neighbours[corner]});
+    ForEachFaceAround(vertex, [&](const CFace& face, int corner) {
+        holeBoundary.push_back({face.Vertices[CFace::Following(corner)], face.Vertices[CFace::Preceding(corner)],
+            face.Neighbours[corner]});
     });
 }
 

@@ -38,6 +38,9 @@ struct CDelaunayTriangulationFace : Korv::CListNode<CDelaunayTriangulationFace> 
     std::array<CDelaunayTriangulationFace*, 3> Neighbours{};
 
     CDelaunayTriangle GetTriangle() const { return {Vertices[0]->Point, Vertices[1]->Point, Vertices[2]->Point}; }
+    // The corners after and before the given one, counterclockwise: the ends of the edge opposite it.
+    static int Following(int corner) { return corner == 2 ? 0 : corner + 1; }
+    static int Preceding(int corner) { return corner == 0 ? 2 : corner - 1; }
     // The vertex must be a corner. Walks around a vertex ask this at every step, so it is inline.
     int GetIndex(const CDelaunayTriangulationVertex& vertex) const
     {
@@ -83,15 +86,22 @@ public:
     template<class Visitor>
     static void ForEachNeighbourVertex(const CVertex& vertex, Visitor&& visit)
     {
+        ForEachFaceAround(vertex, [&](const CFace& face, int corner) {
+            const CVertex& neighbour = *face.Vertices[CFace::Following(corner)];
+            if (neighbour.Point.IsFinite())
+                visit(neighbour);
+        });
+    }
+    // Calls `visit(face, index of the vertex in it)` counterclockwise around a finite vertex.
+    template<class Visitor>
+    static void ForEachFaceAround(const CVertex& vertex, Visitor&& visit)
+    {
         Korv::Assert(vertex.Point.IsFinite());
-        const CFace* face = vertex.IncidentFace;
+        CFace* face = vertex.IncidentFace;
         do {
             const int corner = Korv::NotNull(face).GetIndex(vertex);
-            const int next = corner == 2 ? 0 : corner + 1;
-            const CVertex* neighbour = face->Vertices[next];
-            if (neighbour->Point.IsFinite())
-                visit(*neighbour);
-            face = face->Neighbours[next];
+            visit(*face, corner);
+            face = face->Neighbours[CFace::Following(corner)];
         } while (face != vertex.IncidentFace);
     }
     CLocation LocatePoint(CSPoint point, CFace* start = nullptr) const;

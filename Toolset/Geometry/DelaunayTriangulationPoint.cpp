@@ -15,13 +15,11 @@ using Zintrax::Geometry::GetSide;
 using Zintrax::Geometry::Sign;
 using CTriangulationPoint = CDelaunayTriangulationPoint;
 
-// The side of `point` against the line from `from` to `to`, the same as the short line gives, without building the
-// line: the triangulation asks this of finite points more than anything else.
+// The side of `point` against the line from `from` to `to`: the same exact value as the short line evaluates, without
+// building the line, since the triangulation asks this of finite points more than anything else.
 int sideOf(CSPoint from, CSPoint to, CSPoint point)
 {
-    const std::int64_t cross =
-        std::int64_t{to.X - from.X} * (point.Y - from.Y) - std::int64_t{to.Y - from.Y} * (point.X - from.X);
-    return (cross > 0) - (cross < 0);
+    return Sign(CrossProduct(CVector::Between(from, to), CVector::Between(from, point)));
 }
 
 int countInfinite(const CDelaunayTriangle& points)

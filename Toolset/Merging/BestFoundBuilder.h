@@ -3,9 +3,8 @@
 
 #include "Inc/SRect.h"
 #include "Toolset/Merging/MergeableObjectsContainer.h"
-#include "Zintrax/PriorityQueue.h"
-
 #include "Toolset/Structures/FlatHashMap.h"
+#include "Zintrax/PriorityQueue.h"
 
 #include <tuple>
 

@@ -101,15 +101,22 @@ private:
     CFlatHashMap<CSPoint, CSharers, CPointHash> map;
 };
 
+// The number of points that the approximation gives every object: the size of the std::array that it returns.
+template<class T, class Approximator>
+constexpr size_t PointCountOf =
+    std::tuple_size_v<decltype(Approximator::GetApproximationPoints(std::declval<const T&>()))>;
+
+template<class T, class Approximator>
+using CNodeOf = CConnectedMergeableObject<T, PointCountOf<T, Approximator>>;
+
 } // namespace DelaunayContainerPrivate
 
-// `Approximator::GetApproximationPoints(object)` returns an array of the one or more points that represent an object,
-// all in the triangulation's valid area. Two objects are neighbours when a point of one coincides with a point of the
-// other, or a Delaunay edge joins the two.
-template<class T, class Approximator = CRectangularAreaApproximatorByCenter,
-    size_t PointCount = std::tuple_size_v<decltype(Approximator::GetApproximationPoints(std::declval<const T&>()))>>
+// `Approximator::GetApproximationPoints(object)` returns a std::array of the one or more points that represent an
+// object, all in the triangulation's valid area. Two objects are neighbours when a point of one coincides with a point
+// of the other, or a Delaunay edge joins the two.
+template<class T, class Approximator = CRectangularAreaApproximatorByCenter>
 class CDelaunayTriangulationMergeableObjectsContainer
-    : public CMergeableObjectsList<T, DelaunayContainerPrivate::CConnectedMergeableObject<T, PointCount>> {
+    : public CMergeableObjectsList<T, DelaunayContainerPrivate::CNodeOf<T, Approximator>> {
 public:
     CDelaunayTriangulationMergeableObjectsContainer(
         std::span<const Korv::CPtr<T>> objects, IMergedObjectCreator<T>& creator) :
@@ -167,7 +174,8 @@ public:
     }
 
 private:
-    using CNode = DelaunayContainerPrivate::CConnectedMergeableObject<T, PointCount>;
+    using CNode = DelaunayContainerPrivate::CNodeOf<T, Approximator>;
+    static constexpr size_t PointCount = DelaunayContainerPrivate::PointCountOf<T, Approximator>;
     // A point has about six Delaunay neighbours; room for a few more spares the list from growing step by step.
     static constexpr size_t UsualNeighbourCount = 8;
     using CVertex = CDelaunayTriangulationVertex;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 namespace Pagora {
 
@@ -28,6 +29,10 @@ struct CSweepEvent {
 // sorting the numbers sorts the events stably, and much faster than comparing them field by field.
 std::vector<CSweepEvent> sortedEvents(std::span<const CSRect> obstacles)
 {
+    // Rows and left edges are 16-bit coordinates of the obstacles, so each fills exactly 16 bits once made unsigned.
+    static_assert(std::is_same_v<decltype(CSRect::Top), std::int16_t>);
+    static_assert(std::is_same_v<decltype(CSRect::Bottom), std::int16_t>);
+    static_assert(std::is_same_v<decltype(CSRect::Left), std::int16_t>);
     const auto unsignedOf = [](int coordinate) { return static_cast<std::uint64_t>(coordinate - INT16_MIN); };
     const auto keyOf = [&](int row, bool isOpening, int left, std::uint64_t position) {
         return unsignedOf(row) << 48 | std::uint64_t{isOpening} << 47 | unsignedOf(left) << 31 | position;
@@ -166,8 +171,9 @@ private:
 
     void close(int obstacle)
     {
-        byColumns.Remove(*nodes[obstacle].ByColumns);
-        byRightEdge.Remove(*nodes[obstacle].ByRightEdge);
+        // An obstacle that closes without having opened is a fault of the event order.
+        byColumns.Remove(Korv::NotNull(nodes[obstacle].ByColumns));
+        byRightEdge.Remove(Korv::NotNull(nodes[obstacle].ByRightEdge));
 
         const CSRect& rect = obstacles[obstacle];
         if (auto* toLeft = gaps.FindGreatestLess(rect.Left); toLeft != nullptr && toLeft->Gap.Rect.Right == rect.Left)

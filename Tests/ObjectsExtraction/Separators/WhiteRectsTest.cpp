@@ -25,6 +25,8 @@ TEST(WhiteRectsFinder, ReportsTheGapsBetweenFacingObstacles)
         {"level edges", {{0, 0, 10, 8}, {5, 0, 10, 9}, {20, 2, 30, 10}},
             {{{10, 2, 20, 8}, 0, 2}, {{10, 2, 20, 9}, 1, 2}}},
         {"no height", {{0, 0, 10, 10}, {20, 0, 30, 10}, {12, 5, 18, 5}, {12, 7, 18, 3}}, {{{10, 0, 20, 10}, 0, 1}}},
+        {"whole coordinate range", {{-32768, -32768, -100, 32767}, {100, -50, 32767, 32767}, {-10, -40, 10, -30}},
+            {{{-100, -40, -10, -30}, 0, 2}, {{10, -40, 100, -30}, 2, 1}}},
     };
     for (const auto& test : cases)
         EXPECT_THAT(FindWhiteRectsBetweenObstacles(test.Obstacles), UnorderedElementsAreArray(test.Gaps)) << test.Name;
