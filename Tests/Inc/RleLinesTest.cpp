@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -52,6 +53,53 @@ TEST(RleLines, CombinedLinesHoldTheSetOperationInTheirShortestForm)
             for (int i = 1; i < line.StrokeCount(); ++i)
                 ASSERT_LT(line[i - 1].End, line[i].Start) << "strokes that touch are one";
         }
+    }
+}
+
+std::vector<CRleStroke> inverted(const CRleLineBuffer& black, int width)
+{
+    std::vector<CRleStroke> white(MaxRleLineWords(width));
+    const CRleStroke* end = InvertRleLine(black, width, white.data());
+    white.resize(end - white.data());
+    return white;
+}
+
+TEST(RleLines, TheInverseOfALineIsItsWhiteRunsAndNothingElse)
+{
+    constexpr int widest = MaxImageSide;
+    const struct {
+        int Width;
+        CRleLineBuffer Black;
+        CRleLineBuffer White;
+    } cases[] = {
+        {1, {}, {{0, 1}}},
+        {1, {{0, 1}}, {}},
+        {7, {}, {{0, 7}}},
+        {7, {{0, 7}}, {}},
+        {7, {{0, 1}, {6, 7}}, {{1, 6}}},
+        {7, {{1, 6}}, {{0, 1}, {6, 7}}},
+        // Strokes may touch; no empty run lies between them.
+        {7, {{0, 2}, {2, 4}, {5, 7}}, {{4, 5}}},
+        {widest, {{1, widest - 1}}, {{0, 1}, {widest - 1, widest}}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<CRleStroke> white = inverted(c.Black, c.Width);
+        EXPECT_EQ(CRleLine(white.data(), &white.back()), c.White.Line()) << c.Width << " wide";
+        EXPECT_TRUE(white.back().IsTerminator());
+    }
+}
+
+// The finest pattern with white at both ends has the most white runs that a line of its width can hold.
+TEST(RleLines, TheFinestPatternFillsTheWordsOfItsWidth)
+{
+    for (const int width : {1, 3, MaxImageSide - 1}) {
+        CRleLineBuffer black;
+        for (int x = 1; x < width; x += 2)
+            black.Add(x, x + 1);
+        const std::vector<CRleStroke> white = inverted(black, width);
+        EXPECT_EQ(std::ssize(white), MaxRleLineWords(width)) << width << " wide";
+        EXPECT_EQ(white.front(), CRleStroke(0, 1));
+        EXPECT_EQ(white.end()[-2], CRleStroke(width - 1, width));
     }
 }
 

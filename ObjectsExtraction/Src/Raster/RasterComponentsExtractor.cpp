@@ -281,6 +281,13 @@ CRasterComponentsList CRasterComponentsExtractor::ExtractInStartOrder() const
     return createComponents(labeller.Found(), isInverted);
 }
 
+CComponentsWithRasters CRasterComponentsExtractor::ExtractInStartOrder(TComponentRaster raster) const
+{
+    if (raster == TComponentRaster::With)
+        return ExtractWithRasters();
+    return {.Components = ExtractInStartOrder(), .RleImage = nullptr};
+}
+
 int CRasterComponentsExtractor::minKeptSize() const
 {
     return Params.RemoveSmallComponents ? GetMinComponentSize() : 0;

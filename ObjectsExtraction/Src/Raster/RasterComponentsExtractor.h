@@ -19,6 +19,9 @@ enum class TComponentPixels {
     White
 };
 
+// Whether components come with their run-length image.
+enum class TComponentRaster { Without, With };
+
 // Turns a black-and-white image into its 8-connected black areas. Specks are dropped, and on a page with too many
 // components, such as a halftone, the smallest go as well.
 class CRasterComponentsExtractor {
@@ -54,6 +57,8 @@ public:
     CComponentsWithRasters ExtractWithRasters() const;
     // Those same components without their run-length image, which costs the memory of every stroke of the page.
     CRasterComponentsList ExtractInStartOrder() const;
+    // In the order in which they start, with the run-length image only where it is asked for.
+    CComponentsWithRasters ExtractInStartOrder(TComponentRaster raster) const;
 
     // In pixels.
     int GetMinComponentSize() const { return Params.MinComponentSize.ToPixels(resolution); }

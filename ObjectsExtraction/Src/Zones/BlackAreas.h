@@ -24,7 +24,8 @@ CLineImages PrepareLineImages(const CZoneSearch& search);
 
 // The black pixels of every line of an image, summed over blocks of columns. The search for a nearly white line may
 // have to pass every line up to the image border, as on noise; these small tables settle most lines without reading
-// their strokes. A line is counted when it is first asked about, since most searches stop after a few lines.
+// their strokes. A line is counted when it is first asked about, since most searches stop after a few lines; a table is
+// therefore for one thread only, though it is read through const calls.
 class CLineBlackCounts {
 public:
     explicit CLineBlackCounts(const Image::IImage& image);

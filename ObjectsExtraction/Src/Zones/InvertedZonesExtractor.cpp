@@ -76,10 +76,9 @@ CZoneRecords findZonesInBothOrientations(const CZoneSearch& search, const CRaste
 CZoneRecords findZones(const CZoneSearch& search)
 {
     // Fast mode takes the large black areas by their rectangles, and needs no strokes for their exact shapes.
-    const CRasterComponentsExtractor blackExtractor(search.Page);
-    CComponentsWithRasters black = search.IsFastMode
-        ? CComponentsWithRasters{.Components = blackExtractor.ExtractInStartOrder(), .RleImage = nullptr}
-        : blackExtractor.ExtractWithRasters();
+    CComponentsWithRasters black =
+        CRasterComponentsExtractor(search.Page)
+            .ExtractInStartOrder(search.IsFastMode ? TComponentRaster::Without : TComponentRaster::With);
     const auto blackAreas = BuildLargeBlackComponentsRegion(search, black);
     // Only the components serve from here on, and on a dense page the strokes would stay beside the white ones.
     black.RleImage = nullptr;
@@ -91,7 +90,7 @@ CZoneRecords findZones(const CZoneSearch& search)
 
     // Only the rating of words by their pixels reads the white raster.
     CComponentsWithRasters white = ExtractRegionBlackSeparatorsAndComponents(
-        search, search.Page, CZoneRater::ReadsWordPixels(search) ? TWhiteRaster::With : TWhiteRaster::Without);
+        search, search.Page, CZoneRater::ReadsWordPixels(search) ? TComponentRaster::With : TComponentRaster::Without);
     CRasterComponentsList whiteInBlackAreas;
     white.Components.MoveIf(whiteInBlackAreas,
         [&blackAreas](const CRasterComponentListNode& node) { return blackAreas->Intersects(node.Rect().ToRect()); });

@@ -195,7 +195,7 @@ CNonTextWhiteAreas FindNonTextWhiteAreas(const CZoneSearch& search, const CSRect
     CNonTextWhiteAreas areas{.Region = CreateRegion(), .WhiteLines = {}};
     const auto cut = CutImageShortRect(rowImage, part);
     const CComponentsWithRasters white = ExtractRegionBlackSeparatorsAndComponents(
-        search, *cut, TWhiteRaster::Without, areWhiteLinesWanted(search, part) ? &areas.WhiteLines : nullptr);
+        search, *cut, TComponentRaster::Without, areWhiteLinesWanted(search, part) ? &areas.WhiteLines : nullptr);
 
     const CWhiteBlobJudge judge(search, part, lines, blackComponents);
     std::vector<CSRect> rects;

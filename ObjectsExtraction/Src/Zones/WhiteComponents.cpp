@@ -56,21 +56,14 @@ Korv::CPtr<Image::IImage> eraseSureLines(
     return RunPaintingTransformer(inverted, *painting);
 }
 
-CComponentsWithRasters extractComponents(const CRasterComponentsExtractor& extractor, TWhiteRaster raster)
-{
-    if (raster == TWhiteRaster::With)
-        return extractor.ExtractWithRasters();
-    return {.Components = extractor.ExtractInStartOrder(), .RleImage = nullptr};
-}
-
 } // namespace
 
 CComponentsWithRasters ExtractRegionBlackSeparatorsAndComponents(
-    const CZoneSearch& search, const Image::IImage& image, TWhiteRaster raster, CBlackSeparatorsList* whiteLines)
+    const CZoneSearch& search, const Image::IImage& image, TComponentRaster raster, CBlackSeparatorsList* whiteLines)
 {
     // With no lines to paint out, the white is read from the image itself, and the inverted image is never made.
     if (whiteLines == nullptr)
-        return extractComponents(CRasterComponentsExtractor(image, TComponentPixels::White), raster);
+        return CRasterComponentsExtractor(image, TComponentPixels::White).ExtractInStartOrder(raster);
 
     Korv::CPtr<Image::IImage> inverted = InvertImage(image);
     CBlackSeparatorsList lines = findLines(*inverted, search.Script);
@@ -79,7 +72,7 @@ CComponentsWithRasters ExtractRegionBlackSeparatorsAndComponents(
     whiteLines->Append(lines);
 
     CComponentsWithRasters white =
-        extractComponents(CRasterComponentsExtractor(*inverted, /*isInverted=*/true), raster);
+        CRasterComponentsExtractor(*inverted, /*isInverted=*/true).ExtractInStartOrder(raster);
     white.Components.Append(borderLines);
     return white;
 }

@@ -7,14 +7,12 @@
 
 namespace Pagora {
 
-// Whether the white components come with their run-length image, which costs the memory of every white stroke.
-enum class TWhiteRaster { Without, With };
-
-// The components of the inverted image, marked as inverted.
+// The components of the inverted image, marked as inverted, in the order in which they start. Their run-length image,
+// which costs the memory of every white stroke, comes only when it is asked for.
 // With a list for them, the white lines are appended to it, and the sure ones are taken out of the components. Those
 // along the border of the image come back as components of their own, which are not marked and have no raster.
 CComponentsWithRasters ExtractRegionBlackSeparatorsAndComponents(const CZoneSearch& search, const Image::IImage& image,
-    TWhiteRaster raster, CBlackSeparatorsList* whiteLines = nullptr);
+    TComponentRaster raster, CBlackSeparatorsList* whiteLines = nullptr);
 
 // What the components that have enough ink to carry a word cover. Outside fast mode their exact shapes are taken from
 // the run-length image; in fast mode, which needs none, their rectangles.

@@ -89,14 +89,21 @@ bool areSameLines(const std::vector<CRleLineBuffer>& a, const std::vector<CRleLi
 // Reading the white of an image must give, on every path and in the same order, what the black of its inverse gives.
 TEST(RasterComponents, TheWhiteOfAnImageIsTheBlackOfItsInverse)
 {
-    std::vector<CPixelMatrix> pictures{CPixelMatrix(9, 9), CPixelMatrix(9, 40).Inverted(),
-        CPixelMatrix::Generate(31, 33, [](int x, int y) { return (x + y) % 3 == 0 || x == 30; })};
+    // White at the first and the last column, full and empty lines, and the widest image, finely patterned.
+    std::vector<CPixelMatrix> pictures{CPixelMatrix(9, 9), CPixelMatrix(9, 40).Inverted(), CPixelMatrix(1, 1),
+        CPixelMatrix(1, 1).Inverted(),
+        CPixelMatrix::Generate(31, 33, [](int x, int y) { return (x + y) % 3 == 0 || x == 30; }),
+        CPixelMatrix::Generate(13, 12, [](int x, int y) { return y % 4 == 1 || (y % 4 == 2 && 0 < x && x < 12); }),
+        CPixelMatrix::Generate(MaxImageSide, 4, [](int x, int y) { return (x + y) % 2 == 0 || y == 3; })};
     for (unsigned seed = 0; seed < 6; ++seed)
         pictures.push_back(CPixelMatrix::Random(50, 70, 20 + 10 * seed, seed));
 
     for (const CPixelMatrix& picture : pictures) {
-        const CRasterComponentsExtractor white(*picture.ToImage(), TComponentPixels::White);
-        const CRasterComponentsExtractor inverse(*picture.Inverted().ToImage(), /*isInverted=*/true);
+        CRasterComponentsExtractor white(*picture.ToImage(), TComponentPixels::White);
+        CRasterComponentsExtractor inverse(*picture.Inverted().ToImage(), /*isInverted=*/true);
+        // Specks too, which are most of the white areas at the borders.
+        white.Params.RemoveSmallComponents = false;
+        inverse.Params.RemoveSmallComponents = false;
         EXPECT_EQ(summarize(white.Extract()), summarize(inverse.Extract()));
         EXPECT_EQ(summarize(white.ExtractInStartOrder()), summarize(inverse.ExtractInStartOrder()));
         const CComponentsWithRasters whiteRasters = white.ExtractWithRasters();

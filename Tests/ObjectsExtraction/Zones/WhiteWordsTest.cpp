@@ -15,7 +15,7 @@ protected:
         const CZoneSearch search = searchOf(page.Transposed(orientation));
         const auto word = CreateWordFragmentNode(/*isInverted=*/true, orientation);
         for (const auto& component :
-            ExtractRegionBlackSeparatorsAndComponents(search, search.Page, TWhiteRaster::Without).Components) {
+            ExtractRegionBlackSeparatorsAndComponents(search, search.Page, TComponentRaster::Without).Components) {
             AddRasterComponentInfo(*word, component.Object());
             word->Object().UniteRect(component.Rect());
         }
@@ -81,7 +81,7 @@ TEST_F(WhiteWordsTest, OnlyAWhiteLineOnTheBorderStaysAComponent)
     const CZoneSearch search = searchOf(blackPage(800, 300).Erase(onBorder).Erase(inside));
 
     CBlackSeparatorsList lines;
-    const auto white = ExtractRegionBlackSeparatorsAndComponents(search, search.Page, TWhiteRaster::With, &lines);
+    const auto white = ExtractRegionBlackSeparatorsAndComponents(search, search.Page, TComponentRaster::With, &lines);
     EXPECT_EQ(RectsOf(lines), (CRects{onBorder, inside}));
     ASSERT_EQ(RectsOf(white.Components), CRects{onBorder});
     EXPECT_FALSE(white.Components.First()->Object().IsInverted());
