@@ -1,5 +1,7 @@
 #include "ObjectsExtraction/Src/Text/Lines/CrowdedMarks.h"
 
+#include <algorithm>
+
 namespace Pagora {
 
 namespace {
@@ -13,13 +15,21 @@ int crowdLimitOf(const CLineRules& rules)
 }
 
 // Enters each mark in the cells of a grid that its surroundings cover, and compares only marks that share a cell.
+// Marks are known by their places in the array; their rects and windows are kept beside them, and the grid is one
+// array of entries sorted by cell, so that a cell's marks lie together in the order of the array.
 class CCrowdDetector {
 public:
     CCrowdDetector(const CMarksAttacher& attacher, const CMarks& marks) :
         attacher(attacher), marks(marks), area(attacher.GetHostsRect()), cellSide(5 * attacher.LineHeight() / 2),
-        crowdLimit(crowdLimitOf(attacher.Rules()))
+        crowdLimit(crowdLimitOf(attacher.Rules())), isCrowded(marks.size(), false)
     {
         Korv::Assert(cellSide > 0 && !area.IsEmpty());
+        rects.reserve(marks.size());
+        windows.reserve(marks.size());
+        for (const CLineFragmentListNode* mark : marks) {
+            rects.push_back(mark->Rect());
+            windows.push_back(windowOf(*mark));
+        }
     }
 
     CCrowdedMarks Detect()
@@ -27,7 +37,12 @@ public:
         FillMarksGrid();
         FindCrowdedMarksInCells();
         FindCrowdedMarksAcrossCells();
-        return std::move(crowded);
+        CCrowdedMarks crowded;
+        for (int mark = 0; mark < std::ssize(marks); ++mark) {
+            if (isCrowded[mark])
+                crowded.Add(marks[mark]);
+        }
+        return crowded;
     }
 
 private:
@@ -36,15 +51,25 @@ private:
     // A fuller cell is taken for a crowd without counting.
     static constexpr int MaxCountedMarks = 64;
 
+    // A mark in one of the cells that its window covers.
+    struct CEntry {
+        int64_t Cell;
+        int Mark;
+    };
+    using CCellMarks = std::span<const CEntry>;
+
     const CMarksAttacher& attacher;
     const CMarks& marks;
     CSRect area;
     int cellSide;
     int crowdLimit;
-    // By cell number, row by row.
-    Korv::CMap<int64_t, CMarks> grid;
-    CMarks multiCellMarks;
-    CCrowdedMarks crowded;
+    // By the marks' places in the array.
+    std::vector<CSRect> rects;
+    std::vector<CSRect> windows;
+    std::vector<bool> isCrowded;
+    // By cell number, row by row, and in each cell by mark.
+    std::vector<CEntry> grid;
+    std::vector<int> multiCellMarks;
 
     CSRect windowOf(const CLineFragmentListNode& mark) const
     {
@@ -54,65 +79,98 @@ private:
         return mark.Rect().Inflated(reach, reach);
     }
 
-    std::vector<int64_t> cellsOf(const CLineFragmentListNode& mark) const
+    // Calls the function with the number of each cell that the window, clipped to the area, covers.
+    template<class Visit>
+    void forEachCellOf(int mark, Visit&& visit) const
     {
-        const Korv::CRect window = (windowOf(mark) & area).ToRect().Shifted(-area.Left, -area.Top);
-        std::vector<int64_t> cells;
+        const Korv::CRect window = (windows[mark] & area).ToRect().Shifted(-area.Left, -area.Top);
         if (window.IsEmpty())
-            return cells;
+            return;
         const int64_t columnCount = area.Width() / cellSide + 1;
         for (int row = window.Top / cellSide; row <= (window.Bottom - 1) / cellSide; ++row) {
             for (int column = window.Left / cellSide; column <= (window.Right - 1) / cellSide; ++column)
-                cells.push_back(row * columnCount + column);
+                visit(row * columnCount + column);
         }
-        return cells;
+    }
+
+    CCellMarks marksOfCell(int64_t cell) const
+    {
+        const auto [begin, end] = std::ranges::equal_range(grid, cell, {}, &CEntry::Cell);
+        return {begin, end};
     }
 
     void FillMarksGrid()
     {
-        for (CLineFragmentListNode* mark : marks) {
-            const std::vector<int64_t> cells = cellsOf(*mark);
-            for (const int64_t cell : cells)
-                grid.GetOrCreate(cell).push_back(mark);
-            if (cells.size() > 1)
+        for (int mark = 0; mark < std::ssize(marks); ++mark) {
+            int cellCount = 0;
+            forEachCellOf(mark, [&](int64_t cell) {
+                grid.push_back({cell, mark});
+                ++cellCount;
+            });
+            if (cellCount > 1)
                 multiCellMarks.push_back(mark);
         }
+        // The entries were made in the order of the marks, which the sort keeps within a cell.
+        std::ranges::stable_sort(grid, {}, &CEntry::Cell);
     }
 
     void FindCrowdedMarksInCells()
     {
-        for (const auto& [cell, members] : grid) {
+        for (auto begin = grid.begin(); begin != grid.end();) {
+            const auto end = std::ranges::find_if(
+                begin, grid.end(), [cell = begin->Cell](const CEntry& entry) { return entry.Cell != cell; });
+            const CCellMarks members(begin, end);
+            begin = end;
             if (std::ssize(members) <= crowdLimit)
                 continue;
-            for (const CLineFragmentListNode* mark : members) {
-                const CSRect window = windowOf(*mark);
-                const auto isNear = [&](const CLineFragmentListNode* other) {
-                    return window.Intersects(other->Rect());
-                };
-                if (members.size() > MaxCountedMarks || std::ranges::count_if(members, isNear) > crowdLimit)
-                    crowded.Add(mark);
+            for (const CEntry& member : members) {
+                // A mark that another cell has found crowded stays so, whatever this one holds.
+                if (!isCrowded[member.Mark])
+                    isCrowded[member.Mark] = members.size() > MaxCountedMarks || hasCrowdInCell(member.Mark, members);
             }
         }
     }
 
+    // Whether more than the crowd limit of the cell's marks, the mark itself included, lie in its window. The count
+    // stops as soon as it is over the limit, for in a crowded cell most marks are.
+    bool hasCrowdInCell(int mark, CCellMarks members) const
+    {
+        const CSRect& window = windows[mark];
+        int near = 0;
+        for (const CEntry& other : members) {
+            if (window.Intersects(rects[other.Mark]) && ++near > crowdLimit)
+                return true;
+        }
+        return false;
+    }
+
     void FindCrowdedMarksAcrossCells()
     {
-        for (const CLineFragmentListNode* mark : multiCellMarks) {
-            if (!crowded.Has(mark) && isCrowdedAcrossCells(*mark))
-                crowded.Add(mark);
+        for (const int mark : multiCellMarks) {
+            if (!isCrowded[mark] && isCrowdedAcrossCells(mark))
+                isCrowded[mark] = true;
         }
     }
 
-    bool isCrowdedAcrossCells(const CLineFragmentListNode& mark) const
+    bool isCrowdedAcrossCells(int mark) const
     {
-        const CSRect window = windowOf(mark) & area;
+        std::vector<CCellMarks> cells;
+        forEachCellOf(mark, [&](int64_t cell) { cells.push_back(marksOfCell(cell)); });
+        // The mark and all the others of its cells, some of them counted twice, are as many as there can be.
+        int64_t mostNear = 1;
+        for (const CCellMarks members : cells)
+            mostNear += std::ssize(members) - 1;
+        if (mostNear <= crowdLimit)
+            return false;
+
+        const CSRect window = windows[mark] & area;
         // Never longer than the limit, so it is searched directly.
-        std::vector<const CLineFragmentListNode*> near{&mark};
-        for (const int64_t cell : cellsOf(mark)) {
-            for (const CLineFragmentListNode* other : grid.Get(cell)) {
-                if (!window.Intersects(other->Rect()) || std::ranges::find(near, other) != near.end())
+        std::vector<int> near{mark};
+        for (const CCellMarks members : cells) {
+            for (const CEntry& other : members) {
+                if (!window.Intersects(rects[other.Mark]) || std::ranges::find(near, other.Mark) != near.end())
                     continue;
-                near.push_back(other);
+                near.push_back(other.Mark);
                 if (std::ssize(near) > crowdLimit)
                     return true;
             }
