@@ -51,10 +51,11 @@ private:
     // A fuller cell is taken for a crowd without counting.
     static constexpr int MaxCountedMarks = 64;
 
-    // A mark in one of the cells that its window covers.
+    // A mark in one of the cells that its window covers. The entries are numbered as they are made, mark by mark.
     struct CEntry {
         int64_t Cell;
         int Mark;
+        int Number;
     };
     using CCellMarks = std::span<const CEntry>;
 
@@ -69,6 +70,10 @@ private:
     std::vector<bool> isCrowded;
     // By cell number, row by row, and in each cell by mark.
     std::vector<CEntry> grid;
+    // By entry number: the marks of the entry's cell.
+    std::vector<CCellMarks> cellsByEntry;
+    // By mark, and one more: the number of the mark's first entry.
+    std::vector<int> firstEntries;
     std::vector<int> multiCellMarks;
 
     CSRect windowOf(const CLineFragmentListNode& mark) const
@@ -93,34 +98,38 @@ private:
         }
     }
 
-    CCellMarks marksOfCell(int64_t cell) const
+    // The cells of a mark's window, each as the marks in it.
+    std::span<const CCellMarks> cellsOf(int mark) const
     {
-        const auto [begin, end] = std::ranges::equal_range(grid, cell, {}, &CEntry::Cell);
-        return {begin, end};
+        return std::span(cellsByEntry).subspan(firstEntries[mark], firstEntries[mark + 1] - firstEntries[mark]);
     }
 
     void FillMarksGrid()
     {
         for (int mark = 0; mark < std::ssize(marks); ++mark) {
-            int cellCount = 0;
-            forEachCellOf(mark, [&](int64_t cell) {
-                grid.push_back({cell, mark});
-                ++cellCount;
-            });
-            if (cellCount > 1)
+            firstEntries.push_back(static_cast<int>(grid.size()));
+            forEachCellOf(mark, [&](int64_t cell) { grid.push_back({cell, mark, static_cast<int>(grid.size())}); });
+            if (std::ssize(grid) - firstEntries.back() > 1)
                 multiCellMarks.push_back(mark);
         }
-        // The entries were made in the order of the marks, which the sort keeps within a cell.
-        std::ranges::stable_sort(grid, {}, &CEntry::Cell);
+        firstEntries.push_back(static_cast<int>(grid.size()));
+        // The entry numbers keep the order of the marks within a cell.
+        std::ranges::sort(grid, {}, [](const CEntry& entry) { return std::pair(entry.Cell, entry.Number); });
+        cellsByEntry.resize(grid.size());
+        for (auto begin = grid.begin(); begin != grid.end();) {
+            const auto end = std::ranges::find_if(
+                begin, grid.end(), [cell = begin->Cell](const CEntry& entry) { return entry.Cell != cell; });
+            for (auto entry = begin; entry != end; ++entry)
+                cellsByEntry[entry->Number] = CCellMarks(begin, end);
+            begin = end;
+        }
     }
 
     void FindCrowdedMarksInCells()
     {
         for (auto begin = grid.begin(); begin != grid.end();) {
-            const auto end = std::ranges::find_if(
-                begin, grid.end(), [cell = begin->Cell](const CEntry& entry) { return entry.Cell != cell; });
-            const CCellMarks members(begin, end);
-            begin = end;
+            const CCellMarks members = cellsByEntry[begin->Number];
+            begin += std::ssize(members);
             if (std::ssize(members) <= crowdLimit)
                 continue;
             for (const CEntry& member : members) {
@@ -154,8 +163,7 @@ private:
 
     bool isCrowdedAcrossCells(int mark) const
     {
-        std::vector<CCellMarks> cells;
-        forEachCellOf(mark, [&](int64_t cell) { cells.push_back(marksOfCell(cell)); });
+        const std::span<const CCellMarks> cells = cellsOf(mark);
         // The mark and all the others of its cells, some of them counted twice, are as many as there can be.
         int64_t mostNear = 1;
         for (const CCellMarks members : cells)
