@@ -187,7 +187,11 @@ public:
         nodes.reserve(count);
         for (T& node : *this)
             nodes.emplace_back(keyOf(std::as_const(node)), &node);
-        std::stable_sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+        // Lists are often sorted already, as when a pass runs again over what an earlier one left in order.
+        if (std::is_sorted(nodes.begin(), nodes.end(), byKey))
+            return;
+        std::stable_sort(nodes.begin(), nodes.end(), byKey);
         for (const auto& [key, node] : nodes)
             link(nullptr, node);
     }

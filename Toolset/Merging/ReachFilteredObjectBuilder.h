@@ -102,6 +102,12 @@ private:
         forwardKeys.clear();
         backwardKeys.clear();
         places.clear();
+        const size_t count = list.Count();
+        slots.reserve(count);
+        acrossBegins.reserve(count);
+        forwardKeys.reserve(count);
+        backwardKeys.reserve(count);
+        places.reserve(count);
         for (Node& node : list) {
             const int acrossBegin = node.Rect().Across(orientation).Begin;
             Korv::Assert(acrossBegins.empty() || acrossBegins.back() <= acrossBegin);
