@@ -15,21 +15,18 @@ int crowdLimitOf(const CLineRules& rules)
 }
 
 // Enters each mark in the cells of a grid that its surroundings cover, and compares only marks that share a cell.
-// Marks are known by their places in the array; their rects and windows are kept beside them, and the grid is one
+// Marks are known by their places in the array; what the search needs of each is kept beside them, and the grid is one
 // array of entries sorted by cell, so that a cell's marks lie together in the order of the array.
 class CCrowdDetector {
 public:
     CCrowdDetector(const CMarksAttacher& attacher, const CMarks& marks) :
         attacher(attacher), marks(marks), area(attacher.GetHostsRect()), cellSide(5 * attacher.LineHeight() / 2),
-        crowdLimit(crowdLimitOf(attacher.Rules())), isCrowded(marks.size(), false)
+        crowdLimit(crowdLimitOf(attacher.Rules()))
     {
         Korv::Assert(cellSide > 0 && !area.IsEmpty());
-        rects.reserve(marks.size());
-        windows.reserve(marks.size());
-        for (const CLineFragmentListNode* mark : marks) {
-            rects.push_back(mark->Rect());
-            windows.push_back(windowOf(*mark));
-        }
+        places.reserve(marks.size());
+        for (const CLineFragmentListNode* mark : marks)
+            places.push_back({.Rect = mark->Rect(), .Window = windowOf(*mark)});
     }
 
     CCrowdedMarks Detect()
@@ -39,7 +36,7 @@ public:
         FindCrowdedMarksAcrossCells();
         CCrowdedMarks crowded;
         for (int mark = 0; mark < std::ssize(marks); ++mark) {
-            if (isCrowded[mark])
+            if (places[mark].IsCrowded)
                 crowded.Add(marks[mark]);
         }
         return crowded;
@@ -59,21 +56,28 @@ private:
     };
     using CCellMarks = std::span<const CEntry>;
 
+    // What the search knows of a mark.
+    struct CPlace {
+        CSRect Rect;
+        // The surroundings in which too many others make a crowd.
+        CSRect Window;
+        // Where the mark's entries, one for each cell of its window, were made.
+        int FirstEntry = 0;
+        int EntryCount = 0;
+        bool IsCrowded = false;
+    };
+
     const CMarksAttacher& attacher;
     const CMarks& marks;
     CSRect area;
     int cellSide;
     int crowdLimit;
     // By the marks' places in the array.
-    std::vector<CSRect> rects;
-    std::vector<CSRect> windows;
-    std::vector<bool> isCrowded;
+    std::vector<CPlace> places;
     // By cell number, row by row, and in each cell by mark.
     std::vector<CEntry> grid;
     // By entry number: the marks of the entry's cell.
     std::vector<CCellMarks> cellsByEntry;
-    // By mark, and one more: the number of the mark's first entry.
-    std::vector<int> firstEntries;
     std::vector<int> multiCellMarks;
 
     CSRect windowOf(const CLineFragmentListNode& mark) const
@@ -88,7 +92,7 @@ private:
     template<class Visit>
     void forEachCellOf(int mark, Visit&& visit) const
     {
-        const Korv::CRect window = (windows[mark] & area).ToRect().Shifted(-area.Left, -area.Top);
+        const Korv::CRect window = (places[mark].Window & area).ToRect().Shifted(-area.Left, -area.Top);
         if (window.IsEmpty())
             return;
         const int64_t columnCount = area.Width() / cellSide + 1;
@@ -101,18 +105,19 @@ private:
     // The cells of a mark's window, each as the marks in it.
     std::span<const CCellMarks> cellsOf(int mark) const
     {
-        return std::span(cellsByEntry).subspan(firstEntries[mark], firstEntries[mark + 1] - firstEntries[mark]);
+        return std::span(cellsByEntry).subspan(places[mark].FirstEntry, places[mark].EntryCount);
     }
 
     void FillMarksGrid()
     {
         for (int mark = 0; mark < std::ssize(marks); ++mark) {
-            firstEntries.push_back(static_cast<int>(grid.size()));
+            CPlace& place = places[mark];
+            place.FirstEntry = static_cast<int>(grid.size());
             forEachCellOf(mark, [&](int64_t cell) { grid.push_back({cell, mark, static_cast<int>(grid.size())}); });
-            if (std::ssize(grid) - firstEntries.back() > 1)
+            place.EntryCount = static_cast<int>(grid.size()) - place.FirstEntry;
+            if (place.EntryCount > 1)
                 multiCellMarks.push_back(mark);
         }
-        firstEntries.push_back(static_cast<int>(grid.size()));
         // The entry numbers keep the order of the marks within a cell.
         std::ranges::sort(grid, {}, [](const CEntry& entry) { return std::pair(entry.Cell, entry.Number); });
         cellsByEntry.resize(grid.size());
@@ -134,8 +139,9 @@ private:
                 continue;
             for (const CEntry& member : members) {
                 // A mark that another cell has found crowded stays so, whatever this one holds.
-                if (!isCrowded[member.Mark])
-                    isCrowded[member.Mark] = members.size() > MaxCountedMarks || hasCrowdInCell(member.Mark, members);
+                bool& isCrowded = places[member.Mark].IsCrowded;
+                if (!isCrowded)
+                    isCrowded = members.size() > MaxCountedMarks || hasCrowdInCell(member.Mark, members);
             }
         }
     }
@@ -144,10 +150,10 @@ private:
     // stops as soon as it is over the limit, for in a crowded cell most marks are.
     bool hasCrowdInCell(int mark, CCellMarks members) const
     {
-        const CSRect& window = windows[mark];
+        const CSRect& window = places[mark].Window;
         int near = 0;
         for (const CEntry& other : members) {
-            if (window.Intersects(rects[other.Mark]) && ++near > crowdLimit)
+            if (window.Intersects(places[other.Mark].Rect) && ++near > crowdLimit)
                 return true;
         }
         return false;
@@ -156,8 +162,8 @@ private:
     void FindCrowdedMarksAcrossCells()
     {
         for (const int mark : multiCellMarks) {
-            if (!isCrowded[mark] && isCrowdedAcrossCells(mark))
-                isCrowded[mark] = true;
+            if (!places[mark].IsCrowded && isCrowdedAcrossCells(mark))
+                places[mark].IsCrowded = true;
         }
     }
 
@@ -171,12 +177,12 @@ private:
         if (mostNear <= crowdLimit)
             return false;
 
-        const CSRect window = windows[mark] & area;
+        const CSRect window = places[mark].Window & area;
         // Never longer than the limit, so it is searched directly.
         std::vector<int> near{mark};
         for (const CCellMarks members : cells) {
             for (const CEntry& other : members) {
-                if (!window.Intersects(rects[other.Mark]) || std::ranges::find(near, other.Mark) != near.end())
+                if (!window.Intersects(places[other.Mark].Rect) || std::ranges::find(near, other.Mark) != near.end())
                     continue;
                 near.push_back(other.Mark);
                 if (std::ssize(near) > crowdLimit)
