@@ -58,10 +58,12 @@ struct CSRect {
     // Every rectangle contains an empty one, wherever that lies.
     constexpr bool Contains(const CSRect& other) const { return other.IsEmpty() || ToRect().Contains(other.ToRect()); }
     constexpr bool Contains(CSPoint point) const { return ToRect().Contains(point.ToPoint()); }
-    // Whether they share a pixel; touching is not enough.
+    // Whether they share a pixel; touching is not enough. Both overlaps are positive just when each rectangle begins
+    // before the other ends, and neither is empty; the tests that usually fail come first, for long scans.
     constexpr bool Intersects(const CSRect& other) const
     {
-        return SignedOverlap(Columns(), other.Columns()) > 0 && SignedOverlap(Rows(), other.Rows()) > 0;
+        return Left < other.Right && other.Left < Right && Top < other.Bottom && other.Top < Bottom && !IsEmpty()
+            && !other.IsEmpty();
     }
 
     // A negative margin shrinks, at most until the rectangle is empty.

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Korv {
@@ -173,6 +175,24 @@ public:
             nodes.push_back(&node);
         std::stable_sort(nodes.begin(), nodes.end(), [&](const T* a, const T* b) { return less(*a, *b); });
         for (T* node : nodes)
+            link(nullptr, node);
+    }
+
+    // Stable, by keys that are taken once for each node, which saves reaching into the nodes at every comparison.
+    template<class KeyOf>
+    void SortByKey(KeyOf&& keyOf)
+    {
+        using Key = std::invoke_result_t<KeyOf&, const T&>;
+        std::vector<std::pair<Key, T*>> nodes;
+        nodes.reserve(count);
+        for (T& node : *this)
+            nodes.emplace_back(keyOf(std::as_const(node)), &node);
+        const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+        // Lists are often sorted already, as when a pass runs again over what an earlier one left in order.
+        if (std::is_sorted(nodes.begin(), nodes.end(), byKey))
+            return;
+        std::stable_sort(nodes.begin(), nodes.end(), byKey);
+        for (const auto& [key, node] : nodes)
             link(nullptr, node);
     }
 

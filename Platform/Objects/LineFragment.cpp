@@ -102,6 +102,9 @@ void CLineFragment::setBaseLinesByWordFragments() const
 
 int CLineFragment::calculateHeightByWordFragments() const
 {
+    // The median of one sample is that sample, whatever its weight; lines begin as one word each.
+    if (words.size() == 1)
+        return std::max(1, words.front()->Rect().Thickness(Orientation()));
     std::vector<Measures::CSample> thicknesses;
     thicknesses.reserve(words.size());
     for (const CWordFragment* word : words)

@@ -17,6 +17,8 @@ TEST(SRect, AnEmptyOperandNeverLeavesItsCoordinatesInAResult)
         {box, {10, 0, 20, 10}, none, {0, 0, 20, 10}},
         {box, {-5, 20, 2, 30}, none, {-5, 0, 10, 30}},
         {inverted, {1, 2, 3, 4}, none, {1, 2, 3, 4}},
+        // Its edges lie within the box's, but it has no pixel to share.
+        {inverted, box, none, box},
         {inverted, {3, 3, 3, 8}, none, none},
     };
     for (const auto& c : cases) {

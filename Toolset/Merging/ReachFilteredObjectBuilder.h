@@ -75,12 +75,15 @@ private:
     // it absorbs. So the order of the slots is the order of the list, and the slots stay sorted across.
     std::vector<Node*> slots;
     std::vector<int> acrossBegins;
-    // The forward keys never change, since a slot keeps where its node begins across. A freed slot keeps its forward
-    // key, which lies among those of the others and so ends a forward scan where the next node would; its backward key
-    // is the greatest, so that it never ends a backward scan.
+    // The forward keys never change, since a slot keeps where its node begins across. No scan visits a freed slot, and
+    // it is put out of every reach all the same.
     std::vector<int64_t> forwardKeys;
     std::vector<int64_t> backwardKeys;
     std::vector<CPlace> places;
+    // The slots of the nodes that are still there, linked both ways, so that a scan steps over the absorbed ones. A
+    // freed slot keeps its links as they were when it was freed, which is all that a scan that has just freed it needs.
+    std::vector<int> nextSlots;
+    std::vector<int> previousSlots;
 
     // Longer than any gap between 16-bit coordinates, and far short of the gap to nowhere.
     static constexpr int UnlimitedReach = 1 << 17;
@@ -102,6 +105,16 @@ private:
         forwardKeys.clear();
         backwardKeys.clear();
         places.clear();
+        nextSlots.clear();
+        previousSlots.clear();
+        const size_t count = list.Count();
+        slots.reserve(count);
+        acrossBegins.reserve(count);
+        forwardKeys.reserve(count);
+        backwardKeys.reserve(count);
+        places.reserve(count);
+        nextSlots.reserve(count);
+        previousSlots.reserve(count);
         for (Node& node : list) {
             const int acrossBegin = node.Rect().Across(orientation).Begin;
             Korv::Assert(acrossBegins.empty() || acrossBegins.back() <= acrossBegin);
@@ -110,7 +123,22 @@ private:
             forwardKeys.push_back(ForwardKey(node));
             backwardKeys.push_back(BackwardKey(node));
             places.push_back(placeOf(node));
+            nextSlots.push_back(std::ssize(slots));
+            previousSlots.push_back(std::ssize(slots) - 2);
         }
+    }
+
+    void freeSlot(int slot)
+    {
+        slots[slot] = nullptr;
+        backwardKeys[slot] = std::numeric_limits<int64_t>::max();
+        places[slot] = Nowhere;
+        const int next = nextSlots[slot];
+        const int previous = previousSlots[slot];
+        if (previous >= 0)
+            nextSlots[previous] = next;
+        if (next < std::ssize(slots))
+            previousSlots[next] = previous;
     }
 
     // Tries a node on the current one. After a merge `current` is the survivor's slot.
@@ -125,10 +153,7 @@ private:
         // Either the survivor stood still, or it moved just before the absorbed node and took its place. One that stood
         // just after the absorbed node takes its slot too, which is as good: no node lies between the two slots, and
         // both begin at the same place across.
-        const int freed = survivor->Prev() == otherPrevious ? std::exchange(current, partner) : partner;
-        slots[freed] = nullptr;
-        backwardKeys[freed] = std::numeric_limits<int64_t>::max();
-        places[freed] = Nowhere;
+        freeSlot(survivor->Prev() == otherPrevious ? std::exchange(current, partner) : partner);
         slots[current] = survivor;
         Korv::Assert(acrossBegins[current] == survivor->Rect().Across(orientation).Begin);
         backwardKeys[current] = BackwardKey(*survivor);
@@ -158,7 +183,7 @@ private:
         const int64_t bound = ForwardBound(*slots[current]);
         const CPlace place = places[current];
         const int count = static_cast<int>(slots.size());
-        for (int slot = position; (slot = nextWithinReach(place, bound, slot + 1, count)) < count;) {
+        for (int slot = position; (slot = nextWithinReach(place, bound, nextSlots[slot], count)) < count;) {
             if (tryMerge(current, slot))
                 return slot;
         }
@@ -169,20 +194,22 @@ private:
     {
         const int64_t bound = BackwardBound(*slots[current]);
         const CPlace place = places[current];
-        for (int slot = position; (slot = previousWithinReach(place, bound, slot - 1)) >= 0;) {
+        for (int slot = position; (slot = previousWithinReach(place, bound, previousSlots[slot])) >= 0;) {
             if (tryMerge(current, slot))
                 return slot;
         }
         return std::nullopt;
     }
 
-    // The first slot from this one on that the forward scan reaches and that is within reach of the place; the count
-    // when the scan ends before. These tight loops are where a scan spends its time, so they read the arrays alone.
+    // The first live slot from this one on that the forward scan reaches and that is within reach of the place; the
+    // count when the scan ends before. These tight loops are where a scan spends its time, so they read the arrays
+    // alone.
     int nextWithinReach(const CPlace& place, int64_t bound, int slot, int count) const
     {
         const int64_t* const keys = forwardKeys.data();
         const CPlace* const others = places.data();
-        for (; slot < count && keys[slot] < bound; ++slot) {
+        const int* const next = nextSlots.data();
+        for (; slot < count && keys[slot] < bound; slot = next[slot]) {
             if (isWithinReach(place, others[slot]))
                 return slot;
         }
@@ -194,7 +221,8 @@ private:
     {
         const int64_t* const keys = backwardKeys.data();
         const CPlace* const others = places.data();
-        for (; slot >= 0 && keys[slot] > bound; --slot) {
+        const int* const previous = previousSlots.data();
+        for (; slot >= 0 && keys[slot] > bound; slot = previous[slot]) {
             if (isWithinReach(place, others[slot]))
                 return slot;
         }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <concepts>
+#include <cstdint>
 #include <tuple>
 
 namespace Pagora {
@@ -41,6 +42,15 @@ public:
         return keyOf(rectOf(a)) < keyOf(rectOf(b));
     }
 
+    // A number that orders as the item does.
+    template<class T>
+    uint64_t Key(const T& item) const
+    {
+        const auto [first, second, third, fourth] = keyOf(rectOf(item));
+        const auto field = [](int coordinate) { return uint64_t{static_cast<uint16_t>(coordinate - INT16_MIN)}; };
+        return field(first) << 48 | field(second) << 32 | field(third) << 16 | field(fourth);
+    }
+
 private:
     TSortEdge edge;
     TTieBreak tieBreak;
@@ -69,8 +79,8 @@ template<class Container>
 void SortByPosition(Container& items, TSortEdge edge, TTieBreak tieBreak = TTieBreak::None)
 {
     const CPositionOrder order(edge, tieBreak);
-    if constexpr (requires { items.Sort(order); })
-        items.Sort(order);
+    if constexpr (requires { items.SortByKey([&](const auto& item) { return order.Key(item); }); })
+        items.SortByKey([&](const auto& item) { return order.Key(item); });
     else
         std::stable_sort(std::begin(items), std::end(items), order);
 }

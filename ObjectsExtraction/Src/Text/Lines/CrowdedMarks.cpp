@@ -1,5 +1,7 @@
 #include "ObjectsExtraction/Src/Text/Lines/CrowdedMarks.h"
 
+#include <algorithm>
+
 namespace Pagora {
 
 namespace {
@@ -13,6 +15,8 @@ int crowdLimitOf(const CLineRules& rules)
 }
 
 // Enters each mark in the cells of a grid that its surroundings cover, and compares only marks that share a cell.
+// Marks are known by their places in the array; what the search needs of each is kept beside them, and the grid is one
+// array of entries sorted by cell, so that a cell's marks lie together in the order of the array.
 class CCrowdDetector {
 public:
     CCrowdDetector(const CMarksAttacher& attacher, const CMarks& marks) :
@@ -20,6 +24,9 @@ public:
         crowdLimit(crowdLimitOf(attacher.Rules()))
     {
         Korv::Assert(cellSide > 0 && !area.IsEmpty());
+        places.reserve(marks.size());
+        for (const CLineFragmentListNode* mark : marks)
+            places.push_back({.Rect = mark->Rect(), .Window = windowOf(*mark)});
     }
 
     CCrowdedMarks Detect()
@@ -27,7 +34,12 @@ public:
         FillMarksGrid();
         FindCrowdedMarksInCells();
         FindCrowdedMarksAcrossCells();
-        return std::move(crowded);
+        CCrowdedMarks crowded;
+        for (int mark = 0; mark < std::ssize(marks); ++mark) {
+            if (places[mark].IsCrowded)
+                crowded.Add(marks[mark]);
+        }
+        return crowded;
     }
 
 private:
@@ -36,15 +48,37 @@ private:
     // A fuller cell is taken for a crowd without counting.
     static constexpr int MaxCountedMarks = 64;
 
+    // A mark in one of the cells that its window covers. The entries are numbered as they are made, mark by mark.
+    struct CEntry {
+        int64_t Cell;
+        int Mark;
+        int Number;
+    };
+    using CCellMarks = std::span<const CEntry>;
+
+    // What the search knows of a mark.
+    struct CPlace {
+        CSRect Rect;
+        // The surroundings in which too many others make a crowd.
+        CSRect Window;
+        // Where the mark's entries, one for each cell of its window, were made.
+        int FirstEntry = 0;
+        int EntryCount = 0;
+        bool IsCrowded = false;
+    };
+
     const CMarksAttacher& attacher;
     const CMarks& marks;
     CSRect area;
     int cellSide;
     int crowdLimit;
-    // By cell number, row by row.
-    Korv::CMap<int64_t, CMarks> grid;
-    CMarks multiCellMarks;
-    CCrowdedMarks crowded;
+    // By the marks' places in the array.
+    std::vector<CPlace> places;
+    // By cell number, row by row, and in each cell by mark.
+    std::vector<CEntry> grid;
+    // By entry number: the marks of the entry's cell.
+    std::vector<CCellMarks> cellsByEntry;
+    std::vector<int> multiCellMarks;
 
     CSRect windowOf(const CLineFragmentListNode& mark) const
     {
@@ -54,65 +88,103 @@ private:
         return mark.Rect().Inflated(reach, reach);
     }
 
-    std::vector<int64_t> cellsOf(const CLineFragmentListNode& mark) const
+    // Calls the function with the number of each cell that the window, clipped to the area, covers.
+    template<class Visit>
+    void forEachCellOf(int mark, Visit&& visit) const
     {
-        const Korv::CRect window = (windowOf(mark) & area).ToRect().Shifted(-area.Left, -area.Top);
-        std::vector<int64_t> cells;
+        const Korv::CRect window = (places[mark].Window & area).ToRect().Shifted(-area.Left, -area.Top);
         if (window.IsEmpty())
-            return cells;
+            return;
         const int64_t columnCount = area.Width() / cellSide + 1;
         for (int row = window.Top / cellSide; row <= (window.Bottom - 1) / cellSide; ++row) {
             for (int column = window.Left / cellSide; column <= (window.Right - 1) / cellSide; ++column)
-                cells.push_back(row * columnCount + column);
+                visit(row * columnCount + column);
         }
-        return cells;
+    }
+
+    // The cells of a mark's window, each as the marks in it.
+    std::span<const CCellMarks> cellsOf(int mark) const
+    {
+        return std::span(cellsByEntry).subspan(places[mark].FirstEntry, places[mark].EntryCount);
     }
 
     void FillMarksGrid()
     {
-        for (CLineFragmentListNode* mark : marks) {
-            const std::vector<int64_t> cells = cellsOf(*mark);
-            for (const int64_t cell : cells)
-                grid.GetOrCreate(cell).push_back(mark);
-            if (cells.size() > 1)
+        for (int mark = 0; mark < std::ssize(marks); ++mark) {
+            CPlace& place = places[mark];
+            place.FirstEntry = static_cast<int>(grid.size());
+            forEachCellOf(mark, [&](int64_t cell) { grid.push_back({cell, mark, static_cast<int>(grid.size())}); });
+            place.EntryCount = static_cast<int>(grid.size()) - place.FirstEntry;
+            if (place.EntryCount > 1)
                 multiCellMarks.push_back(mark);
+        }
+        // The entry numbers keep the order of the marks within a cell.
+        std::ranges::sort(grid, {}, [](const CEntry& entry) { return std::pair(entry.Cell, entry.Number); });
+        cellsByEntry.resize(grid.size());
+        for (auto begin = grid.begin(); begin != grid.end();) {
+            const auto end = std::ranges::find_if(
+                begin, grid.end(), [cell = begin->Cell](const CEntry& entry) { return entry.Cell != cell; });
+            for (auto entry = begin; entry != end; ++entry)
+                cellsByEntry[entry->Number] = CCellMarks(begin, end);
+            begin = end;
         }
     }
 
     void FindCrowdedMarksInCells()
     {
-        for (const auto& [cell, members] : grid) {
+        for (auto begin = grid.begin(); begin != grid.end();) {
+            const CCellMarks members = cellsByEntry[begin->Number];
+            begin += std::ssize(members);
             if (std::ssize(members) <= crowdLimit)
                 continue;
-            for (const CLineFragmentListNode* mark : members) {
-                const CSRect window = windowOf(*mark);
-                const auto isNear = [&](const CLineFragmentListNode* other) {
-                    return window.Intersects(other->Rect());
-                };
-                if (members.size() > MaxCountedMarks || std::ranges::count_if(members, isNear) > crowdLimit)
-                    crowded.Add(mark);
+            for (const CEntry& member : members) {
+                // A mark that another cell has found crowded stays so, whatever this one holds.
+                bool& isCrowded = places[member.Mark].IsCrowded;
+                if (!isCrowded)
+                    isCrowded = members.size() > MaxCountedMarks || hasCrowdInCell(member.Mark, members);
             }
         }
     }
 
+    // Whether more than the crowd limit of the cell's marks, the mark itself included, lie in its window. The count
+    // stops as soon as it is over the limit, for in a crowded cell most marks are.
+    bool hasCrowdInCell(int mark, CCellMarks members) const
+    {
+        const CSRect& window = places[mark].Window;
+        int near = 0;
+        for (const CEntry& other : members) {
+            if (window.Intersects(places[other.Mark].Rect) && ++near > crowdLimit)
+                return true;
+        }
+        return false;
+    }
+
     void FindCrowdedMarksAcrossCells()
     {
-        for (const CLineFragmentListNode* mark : multiCellMarks) {
-            if (!crowded.Has(mark) && isCrowdedAcrossCells(*mark))
-                crowded.Add(mark);
+        for (const int mark : multiCellMarks) {
+            if (!places[mark].IsCrowded && isCrowdedAcrossCells(mark))
+                places[mark].IsCrowded = true;
         }
     }
 
-    bool isCrowdedAcrossCells(const CLineFragmentListNode& mark) const
+    bool isCrowdedAcrossCells(int mark) const
     {
-        const CSRect window = windowOf(mark) & area;
+        const std::span<const CCellMarks> cells = cellsOf(mark);
+        // The mark and all the others of its cells, some of them counted twice, are as many as there can be.
+        int64_t mostNear = 1;
+        for (const CCellMarks members : cells)
+            mostNear += std::ssize(members) - 1;
+        if (mostNear <= crowdLimit)
+            return false;
+
+        const CSRect window = places[mark].Window & area;
         // Never longer than the limit, so it is searched directly.
-        std::vector<const CLineFragmentListNode*> near{&mark};
-        for (const int64_t cell : cellsOf(mark)) {
-            for (const CLineFragmentListNode* other : grid.Get(cell)) {
-                if (!window.Intersects(other->Rect()) || std::ranges::find(near, other) != near.end())
+        std::vector<int> near{mark};
+        for (const CCellMarks members : cells) {
+            for (const CEntry& other : members) {
+                if (!window.Intersects(places[other.Mark].Rect) || std::ranges::find(near, other.Mark) != near.end())
                     continue;
-                near.push_back(other);
+                near.push_back(other.Mark);
                 if (std::ssize(near) > crowdLimit)
                     return true;
             }
