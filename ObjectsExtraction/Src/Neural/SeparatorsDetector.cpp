@@ -82,7 +82,11 @@ bool CSeparatorsDetector::canVectorize() const
 {
     const bool hasSeparatorsOutput = channelImage != nullptr && workingToGrid != nullptr;
     Korv::Assert(hasSeparatorsOutput == (detectionRegion != nullptr));
-    // Where the network looked at a strip thinner than half a working pixel, it covered nothing of the working page.
+    return coversWorkingPixels();
+}
+
+bool CSeparatorsDetector::coversWorkingPixels() const
+{
     return detectionRegion != nullptr && !detectionRegion->IsEmpty();
 }
 
@@ -142,12 +146,11 @@ void CSeparatorsDetector::addXSeparators(CBlackSeparatorsList& horizontal, CBlac
     CByOrientation<CBlackSeparatorsList> found;
     for (const TOrientation orientation : BothOrientations)
         expert.CreateBlackSeparatorsFromXBlackSeparators(rules, pageRect, found[orientation], orientation);
-    const bool hasDetectionRegion = detectionRegion != nullptr && !detectionRegion->IsEmpty();
     for (const TOrientation orientation : BothOrientations) {
         for (CBlackSeparatorListNode& separator : found[orientation])
             separator->SetQuality(BestQuality);
         // There the networks have spoken.
-        if (hasDetectionRegion) {
+        if (coversWorkingPixels()) {
             found[orientation].DeleteIf([&](const CBlackSeparatorListNode& separator) {
                 return detectionRegion->Contains(separator.Rect().ToRect());
             });

@@ -47,6 +47,9 @@ private:
     Korv::CPtr<const Image::IRegion> detectionRegion;
 
     bool canVectorize() const;
+    // The networks may have looked only at a strip that holds the centre of no working pixel, as a region of the last
+    // row of a page image that is much larger than the working page; they have then seen nothing of it.
+    bool coversWorkingPixels() const;
     void vectorizeSeparators(CBlackSeparatorsList& horizontal, CBlackSeparatorsList& vertical) const;
     // Copies of the candidates that lie wholly in the region.
     static SeparatorsVectorizer::CCandidates selectInside(

@@ -155,8 +155,8 @@ TEST_F(SeparatorsDetectorTest, HalvedWorkingPageKeepsItsOwnFrame)
     EXPECT_EQ(found.Vertical.First()->Object().OwnRegion()->GetBoundingRect(), CRect(200, 400, 204, 800));
 }
 
-// On a working page of an eighth of the page image, a region of its last row covers nothing of the working page: the
-// network found nothing there, and the born-digital rules are all handed on.
+// On a working page of an eighth of the page image, a region of the image's last row holds the centre of no working
+// pixel: the rule that the network saw there is not kept, and the born-digital rules are all handed on.
 TEST_F(SeparatorsDetectorTest, RegionThinnerThanAWorkingPixelGivesNoNeuralSeparator)
 {
     context.Converter = CreateSizeScalingCoordinatesConverter({300, 400}, PageSize);
