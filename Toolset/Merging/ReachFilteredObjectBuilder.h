@@ -75,8 +75,8 @@ private:
     // it absorbs. So the order of the slots is the order of the list, and the slots stay sorted across.
     std::vector<Node*> slots;
     std::vector<int> acrossBegins;
-    // The forward keys never change, since a slot keeps where its node begins across. No scan visits a freed slot, and
-    // it is put out of every reach all the same.
+    // The forward keys never change, since a slot keeps where its node begins across. No scan visits a freed slot; it
+    // is put out of every reach all the same, so that one that did would pass it by.
     std::vector<int64_t> forwardKeys;
     std::vector<int64_t> backwardKeys;
     std::vector<CPlace> places;

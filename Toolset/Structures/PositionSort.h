@@ -79,8 +79,9 @@ template<class Container>
 void SortByPosition(Container& items, TSortEdge edge, TTieBreak tieBreak = TTieBreak::None)
 {
     const CPositionOrder order(edge, tieBreak);
-    if constexpr (requires { items.SortByKey([&](const auto& item) { return order.Key(item); }); })
-        items.SortByKey([&](const auto& item) { return order.Key(item); });
+    const auto keyOf = [&order](const auto& item) { return order.Key(item); };
+    if constexpr (requires { items.SortByKey(keyOf); })
+        items.SortByKey(keyOf);
     else
         std::stable_sort(std::begin(items), std::end(items), order);
 }

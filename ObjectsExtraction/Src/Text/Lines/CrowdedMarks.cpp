@@ -15,8 +15,8 @@ int crowdLimitOf(const CLineRules& rules)
 }
 
 // Enters each mark in the cells of a grid that its surroundings cover, and compares only marks that share a cell.
-// Marks are known by their places in the array; what the search needs of each is kept beside them, and the grid is one
-// array of entries sorted by cell, so that a cell's marks lie together in the order of the array.
+// Marks are known by their indices in the array; what the search needs of each is kept in a record beside them, and the
+// grid is one array of entries sorted by cell, so that a cell's marks lie together in the order of the array.
 class CCrowdDetector {
 public:
     CCrowdDetector(const CMarksAttacher& attacher, const CMarks& marks) :
@@ -24,9 +24,9 @@ public:
         crowdLimit(crowdLimitOf(attacher.Rules()))
     {
         Korv::Assert(cellSide > 0 && !area.IsEmpty());
-        places.reserve(marks.size());
+        records.reserve(marks.size());
         for (const CLineFragmentListNode* mark : marks)
-            places.push_back({.Rect = mark->Rect(), .Window = windowOf(*mark)});
+            records.push_back({.Rect = mark->Rect(), .Window = windowOf(*mark)});
     }
 
     CCrowdedMarks Detect()
@@ -36,7 +36,7 @@ public:
         FindCrowdedMarksAcrossCells();
         CCrowdedMarks crowded;
         for (int mark = 0; mark < std::ssize(marks); ++mark) {
-            if (places[mark].IsCrowded)
+            if (records[mark].IsCrowded)
                 crowded.Add(marks[mark]);
         }
         return crowded;
@@ -57,7 +57,7 @@ private:
     using CCellMarks = std::span<const CEntry>;
 
     // What the search knows of a mark.
-    struct CPlace {
+    struct CMarkRecord {
         CSRect Rect;
         // The surroundings in which too many others make a crowd.
         CSRect Window;
@@ -72,8 +72,8 @@ private:
     CSRect area;
     int cellSide;
     int crowdLimit;
-    // By the marks' places in the array.
-    std::vector<CPlace> places;
+    // In the order of the marks.
+    std::vector<CMarkRecord> records;
     // By cell number, row by row, and in each cell by mark.
     std::vector<CEntry> grid;
     // By entry number: the marks of the entry's cell.
@@ -92,7 +92,7 @@ private:
     template<class Visit>
     void forEachCellOf(int mark, Visit&& visit) const
     {
-        const Korv::CRect window = (places[mark].Window & area).ToRect().Shifted(-area.Left, -area.Top);
+        const Korv::CRect window = (records[mark].Window & area).ToRect().Shifted(-area.Left, -area.Top);
         if (window.IsEmpty())
             return;
         const int64_t columnCount = area.Width() / cellSide + 1;
@@ -105,17 +105,17 @@ private:
     // The cells of a mark's window, each as the marks in it.
     std::span<const CCellMarks> cellsOf(int mark) const
     {
-        return std::span(cellsByEntry).subspan(places[mark].FirstEntry, places[mark].EntryCount);
+        return std::span(cellsByEntry).subspan(records[mark].FirstEntry, records[mark].EntryCount);
     }
 
     void FillMarksGrid()
     {
         for (int mark = 0; mark < std::ssize(marks); ++mark) {
-            CPlace& place = places[mark];
-            place.FirstEntry = static_cast<int>(grid.size());
+            CMarkRecord& record = records[mark];
+            record.FirstEntry = static_cast<int>(grid.size());
             forEachCellOf(mark, [&](int64_t cell) { grid.push_back({cell, mark, static_cast<int>(grid.size())}); });
-            place.EntryCount = static_cast<int>(grid.size()) - place.FirstEntry;
-            if (place.EntryCount > 1)
+            record.EntryCount = static_cast<int>(grid.size()) - record.FirstEntry;
+            if (record.EntryCount > 1)
                 multiCellMarks.push_back(mark);
         }
         // The entry numbers keep the order of the marks within a cell.
@@ -139,7 +139,7 @@ private:
                 continue;
             for (const CEntry& member : members) {
                 // A mark that another cell has found crowded stays so, whatever this one holds.
-                bool& isCrowded = places[member.Mark].IsCrowded;
+                bool& isCrowded = records[member.Mark].IsCrowded;
                 if (!isCrowded)
                     isCrowded = members.size() > MaxCountedMarks || hasCrowdInCell(member.Mark, members);
             }
@@ -150,10 +150,10 @@ private:
     // stops as soon as it is over the limit, for in a crowded cell most marks are.
     bool hasCrowdInCell(int mark, CCellMarks members) const
     {
-        const CSRect& window = places[mark].Window;
+        const CSRect& window = records[mark].Window;
         int near = 0;
         for (const CEntry& other : members) {
-            if (window.Intersects(places[other.Mark].Rect) && ++near > crowdLimit)
+            if (window.Intersects(records[other.Mark].Rect) && ++near > crowdLimit)
                 return true;
         }
         return false;
@@ -162,8 +162,8 @@ private:
     void FindCrowdedMarksAcrossCells()
     {
         for (const int mark : multiCellMarks) {
-            if (!places[mark].IsCrowded && isCrowdedAcrossCells(mark))
-                places[mark].IsCrowded = true;
+            if (!records[mark].IsCrowded && isCrowdedAcrossCells(mark))
+                records[mark].IsCrowded = true;
         }
     }
 
@@ -177,12 +177,12 @@ private:
         if (mostNear <= crowdLimit)
             return false;
 
-        const CSRect window = places[mark].Window & area;
+        const CSRect window = records[mark].Window & area;
         // Never longer than the limit, so it is searched directly.
         std::vector<int> near{mark};
         for (const CCellMarks members : cells) {
             for (const CEntry& other : members) {
-                if (!window.Intersects(places[other.Mark].Rect) || std::ranges::find(near, other.Mark) != near.end())
+                if (!window.Intersects(records[other.Mark].Rect) || std::ranges::find(near, other.Mark) != near.end())
                     continue;
                 near.push_back(other.Mark);
                 if (std::ssize(near) > crowdLimit)
