@@ -321,5 +321,24 @@ TEST(FaceDetector, FindsFacesOfDocumentSizeInPixelsOfTheImage)
     }
 }
 
+TEST(FaceDetector, FindsTheSameOnAGrayOrBlackAndWhiteImageAsOnItsColourForm)
+{
+    // The page step hands the detector the page's own image rather than a colour copy, which costs three times a gray
+    // page; the detector searches in gray, and the gray of the colour form must be the image itself.
+    const auto gray = pageWithFace(TColorType::Gray, 100, {225, 300}, 150);
+    const auto toColor = Korv::CreateObject<IImageTransformer>("Image.ColorityConversionToRGBTransformer");
+    const auto binarizer = Korv::CreateObject<IImageTransformer>("Image.FastBinarizer");
+    const auto detector = Korv::CreateObject<IFaceDetector>("Image.Analysis.FaceDetector");
+    const auto params = Korv::CreateObject<IFaceDetectorParams>("Image.Analysis.FaceDetectorParams");
+    for (const auto& image : {gray, binarizer->Transform(*gray, nullptr, nullptr)}) {
+        SCOPED_TRACE(image->GetColorType() == TColorType::Gray ? "gray" : "black and white");
+        const std::vector<CRect> faces = detector->Detect(*image, *params);
+        EXPECT_EQ(detector->Detect(*toColor->Transform(*image, nullptr, nullptr), *params), faces);
+        if (image->GetColorType() == TColorType::Gray) {
+            EXPECT_EQ(faces.size(), 1U);
+        }
+    }
+}
+
 } // namespace
 } // namespace Image
