@@ -122,6 +122,25 @@ TEST(Image, RunLengthCopiesShareTheirStrokesWithoutSeeingEachOthersWrites)
     EXPECT_EQ(CRleImageReader(*compact).Line(1).StrokeCount(), 13);
 }
 
+TEST(Image, ACopyOfARewrittenCopyKeepsNoneOfTheStrokesItNoLongerShows)
+{
+    const auto firstOf = [](const IImage& image) { return CRleImageReader(image).Line(0).begin(); };
+    constexpr int Height = 40;
+    const auto source = imageOf(40, std::vector<CRleLineBuffer>(Height, CRleLineBuffer{{1, 3}}));
+    const auto copy = source->Clone();
+    EXPECT_EQ(firstOf(*copy), firstOf(*source));
+
+    // Once the copy has rewritten its lines, the strokes of the source are dead weight to it, and a copy of the copy
+    // must not take them on.
+    CRleImageWriter writer(*copy);
+    for (int y = 0; y < Height; ++y)
+        writer.SetLine(y, CRleLineBuffer{{5, 6}});
+    const auto second = copy->Clone();
+    EXPECT_NE(firstOf(*second), firstOf(*copy));
+    for (int y = 0; y < Height; ++y)
+        EXPECT_THAT(strokesOf(*second, y), ElementsAre(CRleStroke(5, 6)));
+}
+
 TEST(ImageServices, CopiesOneImageIntoAnotherAndFindsAreas)
 {
     const auto page = imageOf(12, {{{0, 12}}, {{0, 12}}, {{11, 12}}});
