@@ -32,8 +32,11 @@ CRlePixels::CRlePixels(const CRlePixels& other) : CRlePixels(other.width, other.
 {
     // Beyond this share of unused room, a compact copy is worth its time.
     constexpr size_t MaxAbandonedShare = 4;
-    if (other.abandonedWords * MaxAbandonedShare <= other.allocatedWords) {
+    if (other.abandonedWords * MaxAbandonedShare <= other.heldWords) {
         chunks = other.chunks;
+        // What the other has abandoned, this copy keeps alive as well.
+        heldWords = other.heldWords;
+        abandonedWords = other.abandonedWords;
         other.isShared.store(true, std::memory_order_relaxed);
         for (int y = 0; y < Height(); ++y)
             lines[y] = {.Words = other.lines[y].Words, .StrokeCount = other.lines[y].StrokeCount, .Capacity = 0};
@@ -61,7 +64,8 @@ void CRlePixels::SetLine(int y, std::span<const CRleStroke> strokes)
     if (strokeCount >= line.Capacity || isShared.load(std::memory_order_relaxed)) {
         // Abandoned room is not reused, so a line that keeps growing must not move every time.
         const int capacity = std::max(strokeCount + 1, line.Capacity * 3 / 2);
-        abandonedWords += line.Capacity;
+        // A line of shared strokes has no room of its own to grow into, but leaves its words behind all the same.
+        abandonedWords += line.Capacity > 0 || line.Words == nullptr ? line.Capacity : line.StrokeCount + 1;
         line = {.Words = allocate(capacity), .Capacity = capacity};
     }
     // The strokes may be a part of this very line.
@@ -78,6 +82,7 @@ CRleStroke* CRlePixels::allocate(size_t wordCount)
         chunks.push_back(std::make_shared_for_overwrite<CRleStroke[]>(chunkWords));
         freeWords = {chunks.back().get(), chunkWords};
         allocatedWords += chunkWords;
+        heldWords += chunkWords;
     }
     CRleStroke* const words = freeWords.data();
     freeWords = freeWords.subspan(wordCount);

@@ -39,8 +39,11 @@ private:
     std::vector<CStoredLine> lines;
     std::vector<std::shared_ptr<CRleStroke[]>> chunks;
     std::span<CRleStroke> freeWords;
+    // The words of the chunks that this image has made itself, which set the size of the next.
     size_t allocatedWords = 0;
-    // The room of lines that have moved, which a shared copy would keep alive.
+    // The words of all the chunks that this image keeps alive, its own and those it shares.
+    size_t heldWords = 0;
+    // The room of lines that have moved, here or in the source of a shared copy, which a shared copy would keep alive.
     size_t abandonedWords = 0;
     // A copy refers to the strokes, so that a line may no longer be rewritten where it is.
     mutable std::atomic<bool> isShared = false;

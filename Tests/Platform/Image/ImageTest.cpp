@@ -122,6 +122,25 @@ TEST(Image, RunLengthCopiesShareTheirStrokesWithoutSeeingEachOthersWrites)
     EXPECT_EQ(CRleImageReader(*compact).Line(1).StrokeCount(), 13);
 }
 
+TEST(Image, ACopyOfARewrittenCopyKeepsNoneOfTheStrokesItNoLongerShows)
+{
+    const auto firstOf = [](const IImage& image) { return CRleImageReader(image).Line(0).begin(); };
+    constexpr int Height = 40;
+    const auto source = imageOf(40, std::vector<CRleLineBuffer>(Height, CRleLineBuffer{{1, 3}}));
+    const auto copy = source->Clone();
+    EXPECT_EQ(firstOf(*copy), firstOf(*source));
+
+    // Once the copy has rewritten its lines, the strokes of the source are dead weight to it, and a copy of the copy
+    // must not take them on.
+    CRleImageWriter writer(*copy);
+    for (int y = 0; y < Height; ++y)
+        writer.SetLine(y, CRleLineBuffer{{5, 6}});
+    const auto second = copy->Clone();
+    EXPECT_NE(firstOf(*second), firstOf(*copy));
+    for (int y = 0; y < Height; ++y)
+        EXPECT_THAT(strokesOf(*second, y), ElementsAre(CRleStroke(5, 6)));
+}
+
 TEST(ImageServices, CopiesOneImageIntoAnotherAndFindsAreas)
 {
     const auto page = imageOf(12, {{{0, 12}}, {{0, 12}}, {{11, 12}}});
@@ -318,6 +337,25 @@ TEST(FaceDetector, FindsFacesOfDocumentSizeInPixelsOfTheImage)
         EXPECT_NEAR(face.Top + face.Height() / 2, centre.Y, test.FaceHeight / 10);
         EXPECT_GT(face.Width(), test.FaceHeight / 2);
         EXPECT_LT(face.Width(), test.FaceHeight);
+    }
+}
+
+TEST(FaceDetector, FindsTheSameOnAGrayOrBlackAndWhiteImageAsOnItsColourForm)
+{
+    // The page step hands the detector the page's own image rather than a colour copy, which costs three times a gray
+    // page; the detector searches in gray, and the gray of the colour form must be the image itself.
+    const auto gray = pageWithFace(TColorType::Gray, 100, {225, 300}, 150);
+    const auto toColor = Korv::CreateObject<IImageTransformer>("Image.ColorityConversionToRGBTransformer");
+    const auto binarizer = Korv::CreateObject<IImageTransformer>("Image.FastBinarizer");
+    const auto detector = Korv::CreateObject<IFaceDetector>("Image.Analysis.FaceDetector");
+    const auto params = Korv::CreateObject<IFaceDetectorParams>("Image.Analysis.FaceDetectorParams");
+    for (const auto& image : {gray, binarizer->Transform(*gray, nullptr, nullptr)}) {
+        SCOPED_TRACE(image->GetColorType() == TColorType::Gray ? "gray" : "black and white");
+        const std::vector<CRect> faces = detector->Detect(*image, *params);
+        EXPECT_EQ(detector->Detect(*toColor->Transform(*image, nullptr, nullptr), *params), faces);
+        if (image->GetColorType() == TColorType::Gray) {
+            EXPECT_EQ(faces.size(), 1U);
+        }
     }
 }
 
