@@ -75,46 +75,9 @@ private:
     bool isPastTerminator = false;
 };
 
-// Calls `visit(start, end, isBlackInA, isBlackInB)` from left to right for the column intervals over which neither
-// line changes its colour, from column 0 up to the end of the last stroke.
-template<class TVisitor>
-void ForEachRleInterval(CRleLine a, CRleLine b, TVisitor visit)
-{
-    CRleStrokesIterator inA(a);
-    CRleStrokesIterator inB(b);
-    for (int start = 0;;) {
-        const int end = std::min(inA.Boundary(), inB.Boundary());
-        if (end == CRleStroke::TerminatorStart) {
-            return;
-        }
-        if (start < end) {
-            visit(start, end, !inA.IsAtStart(), !inB.IsAtStart());
-        }
-        if (inA.Boundary() == end) {
-            inA.Advance();
-        }
-        if (inB.Boundary() == end) {
-            inB.Advance();
-        }
-        start = end;
-    }
-}
-
-// Calls `visit(start, end, isBlackInB)` for the column intervals in which two lines differ. Over the consecutive lines
-// of an image, these are the columns where a vertical run starts (black in b) or has just ended.
-template<class TVisitor>
-void ForEachRleDifference(CRleLine a, CRleLine b, TVisitor visit)
-{
-    ForEachRleInterval(a, b, [&visit](int start, int end, bool isBlackInA, bool isBlackInB) {
-        if (isBlackInA != isBlackInB) {
-            visit(start, end, isBlackInB);
-        }
-    });
-}
-
 // Calls `visit(start, end, isBlackInA, isBlackInB)` from left to right for column intervals that together make up the
-// columns that are black in either line. Unlike `ForEachRleInterval` it walks the strokes of the two lines in pairs, so
-// white columns and the common part of two strokes cost nothing more; where the intervals split is not promised.
+// columns that are black in either line. It walks the strokes of the two lines in pairs, so white columns and the
+// common part of two strokes cost nothing more; where the intervals split is not promised.
 template<class TVisitor>
 void ForEachRleBlackInterval(CRleLine a, CRleLine b, TVisitor visit)
 {
@@ -145,6 +108,18 @@ void ForEachRleBlackInterval(CRleLine a, CRleLine b, TVisitor visit)
             startB = endB == end ? (++inB)->Start : end;
         }
     }
+}
+
+// Calls `visit(start, end, isBlackInB)` for the column intervals in which two lines differ. Over the consecutive lines
+// of an image, these are the columns where a vertical run starts (black in b) or has just ended.
+template<class TVisitor>
+void ForEachRleDifference(CRleLine a, CRleLine b, TVisitor visit)
+{
+    ForEachRleBlackInterval(a, b, [&visit](int start, int end, bool isBlackInA, bool isBlackInB) {
+        if (isBlackInA != isBlackInB) {
+            visit(start, end, isBlackInB);
+        }
+    });
 }
 
 enum class TRleOperation { Union, Intersection, Difference, SymmetricDifference };

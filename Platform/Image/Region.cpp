@@ -106,6 +106,7 @@ private:
 
     void initialize(const CRect& rect);
     std::span<const pixman_box32_t> boxes() const;
+    std::span<const pixman_box32_t> boxesFromRow(int top) const;
     std::span<const pixman_box32_t> boxesInRows(int top, int bottom) const;
     pixman_region_overlap_t locate(const CRect& rect) const;
     void growVertically(int dy);
@@ -135,11 +136,19 @@ std::span<const pixman_box32_t> CRegion::boxes() const
     return {first, first + count};
 }
 
-std::span<const pixman_box32_t> CRegion::boxesInRows(int top, int bottom) const
+// The boxes come in bands of equal rows, from the top: those that reach down to the row or further are the boxes from
+// the first one that ends below it on, and the boxes of the row come first among them.
+std::span<const pixman_box32_t> CRegion::boxesFromRow(int top) const
 {
     const std::span<const pixman_box32_t> all = boxes();
-    const auto first = std::partition_point(all.begin(), all.end(), [top](const auto& box) { return box.y2 <= top; });
-    return {first, std::partition_point(first, all.end(), [bottom](const auto& box) { return box.y1 < bottom; })};
+    return {std::partition_point(all.begin(), all.end(), [top](const auto& box) { return box.y2 <= top; }), all.end()};
+}
+
+std::span<const pixman_box32_t> CRegion::boxesInRows(int top, int bottom) const
+{
+    const std::span<const pixman_box32_t> below = boxesFromRow(top);
+    return {below.begin(),
+        std::partition_point(below.begin(), below.end(), [bottom](const auto& box) { return box.y1 < bottom; })};
 }
 
 pixman_region_overlap_t CRegion::locate(const CRect& rect) const
@@ -294,12 +303,13 @@ std::vector<CPoint> CRegion::GetOutlinePoints() const
 CRleLine CRegion::GetRleLine(int y, CRleLineBuffer& buffer) const
 {
     buffer.Clear();
-    // The boxes come in bands of equal rows, so that those of the row follow the first box that ends below it, and the
-    // walk stops at the next band without a second search.
-    const std::span<const pixman_box32_t> all = boxes();
-    auto box = std::partition_point(all.begin(), all.end(), [y](const auto& box) { return box.y2 <= y; });
-    for (; box != all.end() && box->y1 <= y; ++box)
-        buffer.Add(std::max(box->x1, 0), std::min(box->x2, MaxImageSide));
+    // The row's boxes are one band, which ends at the first box that starts below the row: walking there costs less
+    // than a second search.
+    for (const pixman_box32_t& box : boxesFromRow(y)) {
+        if (box.y1 > y)
+            break;
+        buffer.Add(std::max(box.x1, 0), std::min(box.x2, MaxImageSide));
+    }
     return buffer;
 }
 

@@ -35,9 +35,7 @@ void transposeRuns(const CRlePixels& source, CRlePixels& target)
     CRleLine above = EmptyRleLine;
     for (; y <= source.Height(); ++y) {
         const CRleLine line = y < source.Height() ? source.Line(y) : EmptyRleLine;
-        ForEachRleBlackInterval(above, line, [&](int start, int end, bool isBlackAbove, bool isBlack) {
-            if (isBlackAbove == isBlack)
-                return;
+        ForEachRleDifference(above, line, [&](int start, int end, bool isBlack) {
             if (isBlack)
                 startRuns(start, end);
             else

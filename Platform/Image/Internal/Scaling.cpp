@@ -11,49 +11,50 @@ namespace {
 // An odd last row or column stands in for its missing neighbour.
 //
 // So each stretch of columns that is black in either line gives one run of cells: those it covers whole, and a cell
-// that it covers only half when that column is black in both lines or is the odd last one. A column inside a stretch
-// that is black in both lines adds no cell that the stretch does not cover whole, so only the two ends are looked at.
+// that it covers only half when that column is black in both lines or is the odd last one. Every other cell that the
+// stretch touches is covered whole, so only the colours at its two ends are kept.
 void halveRuns(const CRlePixels& source, CRlePixels& target)
 {
     // The strokes of a target line, which never outnumber its words. They are written directly rather than through a
     // line buffer, since every page is halved.
     std::vector<CRleStroke> line(MaxRleLineWords(target.Width()));
+    size_t count = 0;
+    struct CStretch {
+        int Start;
+        int End;
+        bool StartsBlackInBoth;
+        bool EndsBlackInBoth;
+    };
+    const auto addCells = [&](const CStretch& stretch) {
+        const int first = (stretch.Start + (stretch.StartsBlackInBoth ? 0 : 1)) / 2;
+        const int last = (stretch.End + (stretch.EndsBlackInBoth || stretch.End == source.Width() ? 1 : 0)) / 2;
+        // Cells of two stretches may touch, and then make one stroke.
+        if (first >= last)
+            return;
+        if (count > 0 && first == line[count - 1].End)
+            line[count - 1] = {line[count - 1].Start, last};
+        else
+            line[count++] = {first, last};
+    };
     for (int y = 0; y < target.Height(); ++y) {
-        size_t count = 0;
-        const CRleStroke* upper = source.Line(2 * y).begin();
-        const CRleStroke* lower = source.Line(std::min(2 * y + 1, source.Height() - 1)).begin();
-        // The terminators start beyond every column, so neither is ever taken into a stretch.
-        for (int start = std::min<int>(upper->Start, lower->Start); start != CRleStroke::TerminatorStart;
-             start = std::min<int>(upper->Start, lower->Start)) {
-            // No stroke is empty, so both lines are black in the first column when both start there.
-            const bool isFirstBothBlack = upper->Start == lower->Start;
-            int end = start;
-            int upperEnd = 0;
-            int lowerEnd = 0;
-            for (;;) {
-                if (upper->Start <= end) {
-                    upperEnd = (upper++)->End;
-                    end = std::max(end, upperEnd);
-                } else if (lower->Start <= end) {
-                    lowerEnd = (lower++)->End;
-                    end = std::max(end, lowerEnd);
-                } else {
-                    break;
-                }
+        count = 0;
+        // Before the first interval, a stretch that ends left of every column.
+        CStretch stretch{-1, -1, false, false};
+        const CRleLine upper = source.Line(2 * y);
+        const CRleLine lower = source.Line(std::min(2 * y + 1, source.Height() - 1));
+        ForEachRleBlackInterval(upper, lower, [&](int start, int end, bool isUpperBlack, bool isLowerBlack) {
+            const bool isBlackInBoth = isUpperBlack && isLowerBlack;
+            if (start > stretch.End) {
+                if (stretch.End >= 0)
+                    addCells(stretch);
+                stretch = {start, end, isBlackInBoth, isBlackInBoth};
+            } else {
+                stretch.End = end;
+                stretch.EndsBlackInBoth = isBlackInBoth;
             }
-            const bool isLastBothBlack = upperEnd == end && lowerEnd == end;
-            const bool takesFirstCell = isFirstBothBlack;
-            const bool takesLastCell = isLastBothBlack || end == source.Width();
-            const int first = (start + (takesFirstCell ? 0 : 1)) / 2;
-            const int last = (end + (takesLastCell ? 1 : 0)) / 2;
-            // Cells of two stretches may touch, and then make one stroke.
-            if (first >= last)
-                continue;
-            if (count > 0 && first <= line[count - 1].End)
-                line[count - 1] = {line[count - 1].Start, std::max<int>(line[count - 1].End, last)};
-            else
-                line[count++] = {first, last};
-        }
+        });
+        if (stretch.End >= 0)
+            addCells(stretch);
         target.SetLine(y, std::span(line.data(), count));
     }
 }

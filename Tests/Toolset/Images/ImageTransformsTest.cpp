@@ -223,6 +223,29 @@ TEST_P(TransformsOfNoise, AChainOfTransformsRecordsWhereAMarkGoes)
     EXPECT_TRUE(IsPhotoImage(*CopyImage(*image)));
 }
 
+TEST(ImageTransforms, TheWidestImagesHalveAndTransposeUpToTheirLastColumn)
+{
+    // A stroke that ends in the last column ends just before the terminator starts.
+    constexpr int Last = MaxImageSide - 1;
+    const auto strip = CreateBWImage(MaxImageSide, 3, 300);
+    GetRleImageWriter(*strip).SetLine(0, std::vector<CRleStroke>{{0, 2}, {Last - 2, Last + 1}});
+    GetRleImageWriter(*strip).SetLine(2, std::vector<CRleStroke>{{Last, Last + 1}});
+
+    const auto half = ScaleImageByPowerOfTwo(*strip, 1);
+    ASSERT_EQ(GetImageSize(*half), (CSize{MaxImageSide / 2, 2}));
+    const Image::CRleImageReader halved(*half);
+    EXPECT_EQ(halved.Line(0), CRleLineBuffer({{0, 1}, {Last / 2, Last / 2 + 1}}).Line());
+    EXPECT_EQ(halved.Line(1), CRleLineBuffer({{Last / 2, Last / 2 + 1}}).Line());
+
+    const auto transposed = TransposeBWImage(*strip);
+    ASSERT_EQ(GetImageSize(*transposed), (CSize{3, MaxImageSide}));
+    const Image::CRleImageReader columns(*transposed);
+    EXPECT_EQ(columns.Line(0), CRleLineBuffer({{0, 1}}).Line());
+    EXPECT_TRUE(columns.Line(2).IsEmpty());
+    EXPECT_EQ(columns.Line(Last - 1), CRleLineBuffer({{0, 1}}).Line());
+    EXPECT_EQ(columns.Line(Last), CRleLineBuffer({{0, 1}, {2, 3}}).Line());
+}
+
 TEST(ImageTransforms, AnImpossibleResultIsRefusedAndNotRecorded)
 {
     const auto chain = CreateCompoundCoordinatesConverter();
