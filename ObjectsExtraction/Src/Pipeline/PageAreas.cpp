@@ -23,6 +23,13 @@ Korv::CPtr<const Image::IImage> PaintWhiteUnlessEmpty(const Image::IImage& image
 {
     if (region.IsEmpty())
         return &image;
+    // Such as everything outside the inverted zones of a page that has none: a fresh white image is made at once,
+    // where painting would go over every line of the page.
+    if (region.Contains(Image::GetImageRect(image))) {
+        const Korv::CPtr<Image::IImage> white = Image::CreateImage(image.GetColorType(), image.GetInfo());
+        white->SetMetadata(image.GetMetadata());
+        return white;
+    }
     return PaintRegions(image, region, Image::WhiteColor);
 }
 

@@ -67,7 +67,8 @@ void thinOutAreas(int countLimit, int sizeLimit, CFoundAreas& areas)
     std::erase_if(areas, [minSize](const CFoundArea& area) { return area.Rect.LongerSide() < minSize; });
 }
 
-// Done on the found areas, before any component is made: on a page of noise most of them go here.
+// Done on the found areas, before any component is made: on a page of noise most of them go here. Which go depends
+// only on the sizes of all, and the rest keep their order, so the areas are put in order only after thinning.
 void thinOut(const CRasterComponentsExtractor::CParams& params, int resolution, CFoundAreas& areas)
 {
     if (params.ThinOutByPageArea) {
@@ -266,8 +267,8 @@ CRasterComponentsList CRasterComponentsExtractor::Extract() const
 CComponentsWithRasters CRasterComponentsExtractor::ExtractWithRasters() const
 {
     CRasterComponentsLabeller labeller(*image, pixels, minKeptSize(), TStrokeKeeping::ByArea);
-    labeller.SortByStart();
     thinOut(Params, resolution, labeller.Found());
+    labeller.SortByStart();
     CRasterComponentsList components = createComponents(labeller.Found(), isInverted);
     Korv::CPtr<CExtendedRleImage> rleImage = labeller.BuildExtendedRleImage(labeller.Found(), components);
     return {std::move(components), std::move(rleImage)};
@@ -276,8 +277,8 @@ CComponentsWithRasters CRasterComponentsExtractor::ExtractWithRasters() const
 CRasterComponentsList CRasterComponentsExtractor::ExtractInStartOrder() const
 {
     CRasterComponentsLabeller labeller(*image, pixels, minKeptSize(), TStrokeKeeping::None);
-    labeller.SortByStart();
     thinOut(Params, resolution, labeller.Found());
+    labeller.SortByStart();
     return createComponents(labeller.Found(), isInverted);
 }
 

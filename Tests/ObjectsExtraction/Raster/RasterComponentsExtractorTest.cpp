@@ -129,6 +129,30 @@ TEST(RasterComponents, OnePathListsThemAsTheyEndAndTheOtherAsTheyStart)
     EXPECT_THAT(summarize(extractor.ExtractInStartOrder()), ElementsAre(Key(tall), Key(early), Key(late)));
 }
 
+// Thinning leaves the survivors in the order in which they start, and the run-length image shows only them.
+TEST(RasterComponents, ThinnedOutComponentsKeepTheStartOrderAndLeaveTheRaster)
+{
+    const CSRect tall(0, 0, 2, 50), early(10, 10, 15, 15), late(10, 40, 15, 45);
+    const auto isDot = [](int x, int y) { return x >= 30 && x % 4 < 2 && y % 4 < 2; };
+    const auto picture = CPixelMatrix::Generate(60, 60, [&](int x, int y) {
+        const CSPoint point(x, y);
+        return tall.Contains(point) || early.Contains(point) || late.Contains(point) || isDot(x, y);
+    });
+    CRasterComponentsExtractor extractor(*picture.ToImage());
+    extractor.Params.CountLimit = 3;
+    extractor.Params.AreaRatio = Korv::rational(1, 1'000'000);
+    extractor.Params.ThinOutByFixedLimit = false;
+
+    using testing::ElementsAre, testing::Key;
+    const auto [components, image] = extractor.ExtractWithRasters();
+    EXPECT_THAT(summarize(components), ElementsAre(Key(tall), Key(early), Key(late)));
+    EXPECT_EQ(summarize(extractor.ExtractInStartOrder()), summarize(components));
+    for (const auto& node : components)
+        EXPECT_EQ(componentAt(*image, node.Rect().Left, node.Rect().Top), &node.Object());
+    EXPECT_EQ(componentAt(*image, 30, 0), nullptr);
+    EXPECT_EQ(componentAt(*image, 57, 57), nullptr);
+}
+
 TEST(RasterComponents, TheExtendedImageShowsTheKeptComponentsAndNamesThem)
 {
     const auto picture = CPixelMatrix::Random(40, 50, 35, 4);
