@@ -124,16 +124,107 @@ void ForEachRleDifference(CRleLine a, CRleLine b, TVisitor visit)
 
 enum class TRleOperation { Union, Intersection, Difference, SymmetricDifference };
 
+// Writes strokes given in ascending order of start as `CRleLineBuffer::Add` keeps them: an empty one vanishes, and
+// one that touches or overlaps the last joins it.
+class CRleStrokesAppender {
+public:
+    explicit CRleStrokesAppender(CRleStroke* target) : first(target), next(target) {}
+
+    void Add(int start, int end)
+    {
+        if (start >= end) {
+            return;
+        }
+        if (next != first && start <= next[-1].End) {
+            next[-1].End = static_cast<uint16_t>(std::max<int>(next[-1].End, end));
+        } else {
+            *next++ = {start, end};
+        }
+    }
+
+    CRleStroke* End() const { return next; }
+
+private:
+    CRleStroke* first;
+    CRleStroke* next;
+};
+
+// The set operations walk the strokes of both lines once and give what the walk over `ForEachRleInterval` would: the
+// same strokes, joined where they touch. Each relies on the terminator, whose start and end lie beyond every stroke.
+inline CRleStroke* UniteRleStrokes(CRleLine a, CRleLine b, CRleStrokesAppender target)
+{
+    const CRleStroke* inA = a.begin();
+    const CRleStroke* inB = b.begin();
+    for (;;) {
+        const CRleStroke*& nearer = inA->Start <= inB->Start ? inA : inB;
+        if (nearer->IsTerminator()) {
+            return target.End();
+        }
+        target.Add(nearer->Start, nearer->End);
+        ++nearer;
+    }
+}
+
+inline CRleStroke* IntersectRleStrokes(CRleLine a, CRleLine b, CRleStrokesAppender target)
+{
+    const CRleStroke* inA = a.begin();
+    const CRleStroke* inB = b.begin();
+    while (!inA->IsTerminator() && !inB->IsTerminator()) {
+        target.Add(std::max(inA->Start, inB->Start), std::min(inA->End, inB->End));
+        // The stroke that ends first can meet nothing further on.
+        if (inA->End < inB->End) {
+            ++inA;
+        } else {
+            ++inB;
+        }
+    }
+    return target.End();
+}
+
+// The black of a that is white in b.
+inline CRleStroke* SubtractRleStrokes(CRleLine a, CRleLine b, CRleStrokesAppender target)
+{
+    const CRleStroke* inB = b.begin();
+    for (const CRleStroke stroke : a) {
+        int from = stroke.Start;
+        while (inB->End <= from) {
+            ++inB;
+        }
+        for (; inB->Start < stroke.End; ++inB) {
+            if (inB->Start > from) {
+                target.Add(from, inB->Start);
+            }
+            from = std::max<int>(from, inB->End);
+            // A stroke of b that reaches past this one may cover the next as well.
+            if (inB->End >= stroke.End) {
+                break;
+            }
+        }
+        target.Add(from, stroke.End);
+    }
+    return target.End();
+}
+
 // Replaces the result by the set operation on the black pixels of two lines. The result is neither of them.
 inline void CombineRleLines(CRleLine a, CRleLine b, TRleOperation operation, CRleLineBuffer& result)
 {
-    const bool keepsBoth = operation == TRleOperation::Union || operation == TRleOperation::Intersection;
-    const bool keepsOnlyA = operation != TRleOperation::Intersection;
-    const bool keepsOnlyB = operation == TRleOperation::Union || operation == TRleOperation::SymmetricDifference;
-    result.Clear();
-    ForEachRleBlackInterval(a, b, [&](int start, int end, bool isBlackInA, bool isBlackInB) {
-        if (isBlackInA ? (isBlackInB ? keepsBoth : keepsOnlyA) : keepsOnlyB) {
-            result.Add(start, end);
-        }
-    });
+    const int maxStrokes = a.StrokeCount() + b.StrokeCount();
+    switch (operation) {
+    case TRleOperation::Union:
+        result.Rewrite(
+            maxStrokes, [&](CRleStroke* target) { return UniteRleStrokes(a, b, CRleStrokesAppender(target)); });
+        return;
+    case TRleOperation::Intersection:
+        result.Rewrite(
+            maxStrokes, [&](CRleStroke* target) { return IntersectRleStrokes(a, b, CRleStrokesAppender(target)); });
+        return;
+    case TRleOperation::Difference:
+        result.Rewrite(
+            maxStrokes, [&](CRleStroke* target) { return SubtractRleStrokes(a, b, CRleStrokesAppender(target)); });
+        return;
+    case TRleOperation::SymmetricDifference:
+        result.Clear();
+        ForEachRleDifference(a, b, [&result](int start, int end, bool /*isBlackInB*/) { result.Add(start, end); });
+        return;
+    }
 }

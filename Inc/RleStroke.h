@@ -153,6 +153,18 @@ public:
         }
     }
 
+    // Replaces the line by the strokes that `write(CRleStroke* target)` puts there, at most `maxStrokes`, in order and
+    // apart; it returns the end of what it wrote. For passes that make a stroke at each step, where `Add` would check
+    // the room each time.
+    template<class TWriter>
+    void Rewrite(int maxStrokes, TWriter write)
+    {
+        words.resize(static_cast<size_t>(maxStrokes) + 1);
+        const CRleStroke* end = write(words.data());
+        words.resize(static_cast<size_t>(end - words.data()) + 1);
+        words.back() = RleTerminator;
+    }
+
     // Valid until the buffer is changed.
     CRleLine Line() const { return {words.data(), &words.back()}; }
     operator CRleLine() const { return Line(); }
