@@ -124,31 +124,6 @@ void ForEachRleDifference(CRleLine a, CRleLine b, TVisitor visit)
 
 enum class TRleOperation { Union, Intersection, Difference, SymmetricDifference };
 
-// Writes strokes given in ascending order of start as `CRleLineBuffer::Add` keeps them: an empty one vanishes, and
-// one that touches or overlaps the last joins it.
-class CRleStrokesAppender {
-public:
-    explicit CRleStrokesAppender(CRleStroke* target) : first(target), next(target) {}
-
-    void Add(int start, int end)
-    {
-        if (start >= end) {
-            return;
-        }
-        if (next != first && start <= next[-1].End) {
-            next[-1].End = static_cast<uint16_t>(std::max<int>(next[-1].End, end));
-        } else {
-            *next++ = {start, end};
-        }
-    }
-
-    CRleStroke* End() const { return next; }
-
-private:
-    CRleStroke* first;
-    CRleStroke* next;
-};
-
 // The set operations walk the strokes of both lines once and give what the walk over `ForEachRleInterval` would: the
 // same strokes, joined where they touch. Each relies on the terminator, whose start and end lie beyond every stroke.
 inline CRleStroke* UniteRleStrokes(CRleLine a, CRleLine b, CRleStrokesAppender target)
@@ -205,6 +180,26 @@ inline CRleStroke* SubtractRleStrokes(CRleLine a, CRleLine b, CRleStrokesAppende
     return target.End();
 }
 
+// The black of exactly one of the two. Over all the boundaries of both lines in order, each pair from the first
+// bounds such black: a column is black in an odd number of strokes exactly when an odd number of boundaries lie at or
+// before it.
+inline CRleStroke* XorRleStrokes(CRleLine a, CRleLine b, CRleStrokesAppender target)
+{
+    CRleStrokesIterator inA(a);
+    CRleStrokesIterator inB(b);
+    const auto takeNearer = [&inA, &inB] {
+        return (inA.Boundary() <= inB.Boundary() ? inA : inB).Advance().Boundary();
+    };
+    for (;;) {
+        // Both lines have an even number of boundaries, so only a start can meet the terminators.
+        const int start = takeNearer();
+        if (start == CRleStroke::TerminatorStart) {
+            return target.End();
+        }
+        target.Add(start, takeNearer());
+    }
+}
+
 // Replaces the result by the set operation on the black pixels of two lines. The result is neither of them.
 inline void CombineRleLines(CRleLine a, CRleLine b, TRleOperation operation, CRleLineBuffer& result)
 {
@@ -223,8 +218,8 @@ inline void CombineRleLines(CRleLine a, CRleLine b, TRleOperation operation, CRl
             maxStrokes, [&](CRleStroke* target) { return SubtractRleStrokes(a, b, CRleStrokesAppender(target)); });
         return;
     case TRleOperation::SymmetricDifference:
-        result.Clear();
-        ForEachRleDifference(a, b, [&result](int start, int end, bool /*isBlackInB*/) { result.Add(start, end); });
+        result.Rewrite(
+            maxStrokes, [&](CRleStroke* target) { return XorRleStrokes(a, b, CRleStrokesAppender(target)); });
         return;
     }
 }

@@ -127,6 +127,31 @@ private:
 // Stands for the line above the first and below the last in scans over pairs of lines.
 inline constexpr CRleLine EmptyRleLine{};
 
+// Writes strokes given in ascending order of start as `CRleLineBuffer::Add` keeps them: an empty one vanishes, and
+// one that touches or overlaps the last joins it.
+class CRleStrokesAppender {
+public:
+    explicit CRleStrokesAppender(CRleStroke* target) : first(target), next(target) {}
+
+    void Add(int start, int end)
+    {
+        if (start >= end) {
+            return;
+        }
+        if (next != first && start <= next[-1].End) {
+            next[-1].End = static_cast<uint16_t>(std::max<int>(next[-1].End, end));
+        } else {
+            *next++ = {start, end};
+        }
+    }
+
+    CRleStroke* End() const { return next; }
+
+private:
+    CRleStroke* first;
+    CRleStroke* next;
+};
+
 // A line under construction, always terminated. Keep one outside a loop over lines: clearing keeps its memory.
 class CRleLineBuffer {
 public:
