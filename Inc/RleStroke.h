@@ -156,11 +156,17 @@ private:
 class CRleLineBuffer {
 public:
     CRleLineBuffer() : words{RleTerminator} {}
-    explicit CRleLineBuffer(CRleLine line) : words(line.begin(), line.NextLine()) {}
-    CRleLineBuffer(std::initializer_list<CRleStroke> strokes) : words(strokes) { words.push_back(RleTerminator); }
+    explicit CRleLineBuffer(CRleLine line) : words(line.begin(), line.NextLine()), strokeCount(line.StrokeCount()) {}
+    CRleLineBuffer(std::initializer_list<CRleStroke> strokes) : words(strokes), strokeCount(std::ssize(strokes))
+    {
+        words.push_back(RleTerminator);
+    }
 
-    void Clear() { words.assign(1, RleTerminator); }
-    void Assign(CRleLine line) { words.assign(line.begin(), line.NextLine()); }
+    void Clear() { setStrokeCount(0); }
+    void Assign(CRleLine line)
+    {
+        Rewrite(line.StrokeCount(), [line](CRleStroke* target) { return std::copy(line.begin(), line.end(), target); });
+    }
 
     // Blackens [start, end). Calls come in ascending order of start; an empty interval is ignored, and one that
     // touches or overlaps the last stroke joins it.
@@ -169,13 +175,16 @@ public:
         if (start >= end) {
             return;
         }
-        if (words.size() > 1 && start <= words.end()[-2].End) {
-            CRleStroke& last = words.end()[-2];
+        if (strokeCount > 0 && start <= words[strokeCount - 1].End) {
+            CRleStroke& last = words[strokeCount - 1];
             last = {last.Start, std::max<int>(last.End, end)};
-        } else {
-            words.back() = {start, end};
-            words.push_back(RleTerminator);
+            return;
         }
+        if (std::ssize(words) < strokeCount + 2) {
+            words.resize(2 * words.size() + 1);
+        }
+        words[strokeCount] = {start, end};
+        setStrokeCount(strokeCount + 1);
     }
 
     // Replaces the line by the strokes that `write(CRleStroke* target)` puts there, at most `maxStrokes`, in order and
@@ -184,19 +193,28 @@ public:
     template<class TWriter>
     void Rewrite(int maxStrokes, TWriter write)
     {
-        words.resize(static_cast<size_t>(maxStrokes) + 1);
+        if (std::ssize(words) < maxStrokes + 1) {
+            words.resize(static_cast<size_t>(maxStrokes) + 1);
+        }
         const CRleStroke* end = write(words.data());
-        words.resize(static_cast<size_t>(end - words.data()) + 1);
-        words.back() = RleTerminator;
+        setStrokeCount(end - words.data());
     }
 
     // Valid until the buffer is changed.
-    CRleLine Line() const { return {words.data(), &words.back()}; }
+    CRleLine Line() const { return {begin(), end()}; }
     operator CRleLine() const { return Line(); }
     const CRleStroke* begin() const { return words.data(); }
-    const CRleStroke* end() const { return &words.back(); }
-    bool IsEmpty() const { return words.size() == 1; }
+    const CRleStroke* end() const { return words.data() + strokeCount; }
+    bool IsEmpty() const { return strokeCount == 0; }
 
 private:
+    // The room: the strokes, the terminator, and words that the next strokes may take without growing it.
     std::vector<CRleStroke> words;
+    ptrdiff_t strokeCount = 0;
+
+    void setStrokeCount(ptrdiff_t count)
+    {
+        strokeCount = count;
+        words[strokeCount] = RleTerminator;
+    }
 };
