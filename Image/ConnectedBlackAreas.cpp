@@ -1,5 +1,7 @@
 #include "Image/ConnectedBlackAreas.h"
 
+#include <algorithm>
+
 namespace Pagora {
 namespace {
 
@@ -8,8 +10,19 @@ bool shareColumn(CRleStroke a, CRleStroke b)
     return a.Start < b.End && b.Start < a.End;
 }
 
-void clipLine(CRleLine line, CInterval columns, CRleLineBuffer& clipped)
+bool hasTouchingStrokes(CRleLine line)
 {
+    return std::adjacent_find(line.begin(), line.end(), [](CRleStroke left, CRleStroke right) {
+        return right.Start <= left.End;
+    }) != line.end();
+}
+
+// The part of the line in the columns, with the strokes that touch joined. A line that is already so is not copied.
+CRleLine clipLine(CRleLine line, CInterval columns, CRleLineBuffer& clipped)
+{
+    const bool isInside = line.IsEmpty() || (columns.Begin <= line.Front().Start && line.Back().End <= columns.End);
+    if (isInside && !hasTouchingStrokes(line))
+        return line;
     const std::span<const CRleStroke> crossing = line.Crossing(columns.Begin, columns.End);
     clipped.Rewrite(static_cast<int>(crossing.size()), [&](CRleStroke* target) {
         CRleStrokesAppender appender(target);
@@ -17,6 +30,7 @@ void clipLine(CRleLine line, CInterval columns, CRleLineBuffer& clipped)
             appender.Add(std::max<int>(stroke.Start, columns.Begin), std::min<int>(stroke.End, columns.End));
         return appender.End();
     });
+    return clipped.Line();
 }
 
 // A band counts as finished one cell after its bottom row; a rectangle too low for that is a single band.
@@ -55,8 +69,7 @@ int extractAreas(const CBlackAreasGrid& grid, const Image::IImage& image, const 
         // At least a step long, and ending on a line of the grid.
         const int chunkEnd = std::min<int>((y + 2 * step - 1) / step * step, rect.Bottom);
         for (; y < chunkEnd; ++y) {
-            clipLine(reader.Line(y), rect.Columns(), clipped);
-            extractor.AddLine(clipped);
+            extractor.AddLine(clipLine(reader.Line(y), rect.Columns(), clipped));
             if (y == rect.Bottom - 1)
                 extractor.FinishAllAreas(handOver);
             else if (y == chunkEnd - 1 || y % CExtractor::LinesBetweenFinishing == 0)
