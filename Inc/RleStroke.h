@@ -95,11 +95,20 @@ public:
     // The black pixels in the columns [left, right).
     constexpr int CountBlack(int left = 0, int right = MaxImageSide) const
     {
-        int count = 0;
-        for (const CRleStroke stroke : Crossing(left, right)) {
-            count += std::min<int>(stroke.End, right) - std::max<int>(stroke.Start, left);
+        if (left >= right) {
+            return 0;
         }
-        return count;
+        const CRleStroke* first = FirstEndingAfter(left);
+        const CRleStroke* stroke = first;
+        int count = 0;
+        for (; stroke != terminator && stroke->Start < right; ++stroke) {
+            count += stroke->Length();
+        }
+        if (stroke == first) {
+            return 0;
+        }
+        // Only the first and the last stroke can reach out of the columns.
+        return count - std::max(0, left - first->Start) - std::max(0, stroke[-1].End - right);
     }
 
     // The same, but the count stops as soon as it reaches `limit`: for tests that only ask whether a line holds that
