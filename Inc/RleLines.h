@@ -1,10 +1,13 @@
 // Single passes over run-length lines. None of them expands a line into pixels.
 //
-// Functions that write through a pointer end each line with its terminator and return the word after the last one.
+// Functions that write through a pointer end each line with its terminator and return the word after the last one;
+// those that write through an appender write only the strokes, and return where they end.
 #pragma once
 
 #include "Inc/RleStroke.h"
 #include "Platform/Korv/Errors.h"
+
+#include <array>
 
 inline CRleStroke* CopyRleLine(CRleLine source, CRleStroke* target)
 {
@@ -203,23 +206,13 @@ inline CRleStroke* XorRleStrokes(CRleLine a, CRleLine b, CRleStrokesAppender tar
 // Replaces the result by the set operation on the black pixels of two lines. The result is neither of them.
 inline void CombineRleLines(CRleLine a, CRleLine b, TRleOperation operation, CRleLineBuffer& result)
 {
-    const int maxStrokes = a.StrokeCount() + b.StrokeCount();
-    switch (operation) {
-    case TRleOperation::Union:
-        result.Rewrite(
-            maxStrokes, [&](CRleStroke* target) { return UniteRleStrokes(a, b, CRleStrokesAppender(target)); });
-        return;
-    case TRleOperation::Intersection:
-        result.Rewrite(
-            maxStrokes, [&](CRleStroke* target) { return IntersectRleStrokes(a, b, CRleStrokesAppender(target)); });
-        return;
-    case TRleOperation::Difference:
-        result.Rewrite(
-            maxStrokes, [&](CRleStroke* target) { return SubtractRleStrokes(a, b, CRleStrokesAppender(target)); });
-        return;
-    case TRleOperation::SymmetricDifference:
-        result.Rewrite(
-            maxStrokes, [&](CRleStroke* target) { return XorRleStrokes(a, b, CRleStrokesAppender(target)); });
-        return;
-    }
+    using CStrokesOperation = CRleStroke* (*)(CRleLine, CRleLine, CRleStrokesAppender);
+    // In the order of the operations.
+    constexpr std::array<CStrokesOperation, 4> Operations{
+        UniteRleStrokes, IntersectRleStrokes, SubtractRleStrokes, XorRleStrokes};
+    const auto index = static_cast<size_t>(operation);
+    Korv::Assert(index < Operations.size());
+    // No operation makes more strokes than its lines hold together.
+    result.Rewrite(a.StrokeCount() + b.StrokeCount(),
+        [&](CRleStroke* target) { return Operations[index](a, b, CRleStrokesAppender(target)); });
 }
