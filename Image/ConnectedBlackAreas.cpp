@@ -26,8 +26,10 @@ CRleLine clipLine(CRleLine line, CInterval columns, CRleLineBuffer& clipped)
     const std::span<const CRleStroke> crossing = line.Crossing(columns.Begin, columns.End);
     clipped.Rewrite(static_cast<int>(crossing.size()), [&](CRleStroke* target) {
         CRleStrokesAppender appender(target);
-        for (const CRleStroke stroke : crossing)
-            appender.Add(std::max<int>(stroke.Start, columns.Begin), std::min<int>(stroke.End, columns.End));
+        for (const CRleStroke stroke : crossing) {
+            appender.Add(stroke.Start > columns.Begin ? stroke.Start : columns.Begin,
+                stroke.End < columns.End ? stroke.End : columns.End);
+        }
         return appender.End();
     });
     return clipped.Line();

@@ -147,8 +147,11 @@ public:
         if (start >= end) {
             return;
         }
+        // A plain comparison: through `std::max` the compiler keeps the values in memory in the loops that append.
         if (next != first && start <= next[-1].End) {
-            next[-1].End = static_cast<uint16_t>(std::max<int>(next[-1].End, end));
+            if (end > next[-1].End) {
+                next[-1].End = static_cast<uint16_t>(end);
+            }
         } else {
             *next++ = {start, end};
         }
