@@ -172,7 +172,9 @@ inline CRleStroke* SubtractRleStrokes(CRleLine a, CRleLine b, CRleStrokesAppende
             if (inB->Start > from) {
                 target.Add(from, inB->Start);
             }
-            from = std::max<int>(from, inB->End);
+            if (inB->End > from) {
+                from = inB->End;
+            }
             // A stroke of b that reaches past this one may cover the next as well.
             if (inB->End >= stroke.End) {
                 break;

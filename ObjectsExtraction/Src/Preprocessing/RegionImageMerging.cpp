@@ -15,7 +15,7 @@ void appendPart(const CRleStroke*& stroke, int left, int right, CRleStrokesAppen
     while (stroke->End <= left)
         ++stroke;
     for (; stroke->Start < right; ++stroke) {
-        target.Add(std::max<int>(stroke->Start, left), std::min<int>(stroke->End, right));
+        target.Add(stroke->Start > left ? stroke->Start : left, stroke->End < right ? stroke->End : right);
         if (stroke->End > right)
             return;
     }
