@@ -1,10 +1,13 @@
 // Single passes over run-length lines. None of them expands a line into pixels.
 //
-// Functions that write through a pointer end each line with its terminator and return the word after the last one.
+// Functions that write through a pointer end each line with its terminator and return the word after the last one;
+// those that write through an appender write only the strokes, and return where they end.
 #pragma once
 
 #include "Inc/RleStroke.h"
 #include "Platform/Korv/Errors.h"
+
+#include <array>
 
 inline CRleStroke* CopyRleLine(CRleLine source, CRleStroke* target)
 {
@@ -124,16 +127,94 @@ void ForEachRleDifference(CRleLine a, CRleLine b, TVisitor visit)
 
 enum class TRleOperation { Union, Intersection, Difference, SymmetricDifference };
 
+// The set operations walk the strokes of both lines once and give what the walk over `ForEachRleInterval` would: the
+// same strokes, joined where they touch. Each relies on the terminator, whose start and end lie beyond every stroke.
+inline CRleStroke* UniteRleStrokes(CRleLine a, CRleLine b, CRleStrokesAppender target)
+{
+    const CRleStroke* inA = a.begin();
+    const CRleStroke* inB = b.begin();
+    for (;;) {
+        const CRleStroke*& nearer = inA->Start <= inB->Start ? inA : inB;
+        if (nearer->IsTerminator()) {
+            return target.End();
+        }
+        target.Add(nearer->Start, nearer->End);
+        ++nearer;
+    }
+}
+
+inline CRleStroke* IntersectRleStrokes(CRleLine a, CRleLine b, CRleStrokesAppender target)
+{
+    const CRleStroke* inA = a.begin();
+    const CRleStroke* inB = b.begin();
+    while (!inA->IsTerminator() && !inB->IsTerminator()) {
+        target.Add(std::max(inA->Start, inB->Start), std::min(inA->End, inB->End));
+        // The stroke that ends first can meet nothing further on.
+        if (inA->End < inB->End) {
+            ++inA;
+        } else {
+            ++inB;
+        }
+    }
+    return target.End();
+}
+
+// The black of a that is white in b.
+inline CRleStroke* SubtractRleStrokes(CRleLine a, CRleLine b, CRleStrokesAppender target)
+{
+    const CRleStroke* inB = b.begin();
+    for (const CRleStroke stroke : a) {
+        int from = stroke.Start;
+        while (inB->End <= from) {
+            ++inB;
+        }
+        for (; inB->Start < stroke.End; ++inB) {
+            if (inB->Start > from) {
+                target.Add(from, inB->Start);
+            }
+            if (inB->End > from) {
+                from = inB->End;
+            }
+            // A stroke of b that reaches past this one may cover the next as well.
+            if (inB->End >= stroke.End) {
+                break;
+            }
+        }
+        target.Add(from, stroke.End);
+    }
+    return target.End();
+}
+
+// The black of exactly one of the two. Over all the boundaries of both lines in order, each pair from the first
+// bounds such black: a column is black in an odd number of strokes exactly when an odd number of boundaries lie at or
+// before it.
+inline CRleStroke* XorRleStrokes(CRleLine a, CRleLine b, CRleStrokesAppender target)
+{
+    CRleStrokesIterator inA(a);
+    CRleStrokesIterator inB(b);
+    const auto takeNearer = [&inA, &inB] {
+        return (inA.Boundary() <= inB.Boundary() ? inA : inB).Advance().Boundary();
+    };
+    for (;;) {
+        // Both lines have an even number of boundaries, so only a start can meet the terminators.
+        const int start = takeNearer();
+        if (start == CRleStroke::TerminatorStart) {
+            return target.End();
+        }
+        target.Add(start, takeNearer());
+    }
+}
+
 // Replaces the result by the set operation on the black pixels of two lines. The result is neither of them.
 inline void CombineRleLines(CRleLine a, CRleLine b, TRleOperation operation, CRleLineBuffer& result)
 {
-    const bool keepsBoth = operation == TRleOperation::Union || operation == TRleOperation::Intersection;
-    const bool keepsOnlyA = operation != TRleOperation::Intersection;
-    const bool keepsOnlyB = operation == TRleOperation::Union || operation == TRleOperation::SymmetricDifference;
-    result.Clear();
-    ForEachRleBlackInterval(a, b, [&](int start, int end, bool isBlackInA, bool isBlackInB) {
-        if (isBlackInA ? (isBlackInB ? keepsBoth : keepsOnlyA) : keepsOnlyB) {
-            result.Add(start, end);
-        }
-    });
+    using CStrokesOperation = CRleStroke* (*)(CRleLine, CRleLine, CRleStrokesAppender);
+    // In the order of the operations.
+    constexpr std::array<CStrokesOperation, 4> Operations{
+        UniteRleStrokes, IntersectRleStrokes, SubtractRleStrokes, XorRleStrokes};
+    const auto index = static_cast<size_t>(operation);
+    Korv::Assert(index < Operations.size());
+    // No operation makes more strokes than its lines hold together.
+    result.Rewrite(a.StrokeCount() + b.StrokeCount(),
+        [&](CRleStroke* target) { return Operations[index](a, b, CRleStrokesAppender(target)); });
 }

@@ -95,11 +95,20 @@ public:
     // The black pixels in the columns [left, right).
     constexpr int CountBlack(int left = 0, int right = MaxImageSide) const
     {
-        int count = 0;
-        for (const CRleStroke stroke : Crossing(left, right)) {
-            count += std::min<int>(stroke.End, right) - std::max<int>(stroke.Start, left);
+        if (left >= right) {
+            return 0;
         }
-        return count;
+        const CRleStroke* first = FirstEndingAfter(left);
+        const CRleStroke* stroke = first;
+        int count = 0;
+        for (; stroke != terminator && stroke->Start < right; ++stroke) {
+            count += stroke->Length();
+        }
+        if (stroke == first) {
+            return 0;
+        }
+        // Only the first and the last stroke can reach out of the columns.
+        return count - std::max(0, left - first->Start) - std::max(0, stroke[-1].End - right);
     }
 
     // The same, but the count stops as soon as it reaches `limit`: for tests that only ask whether a line holds that
@@ -127,15 +136,49 @@ private:
 // Stands for the line above the first and below the last in scans over pairs of lines.
 inline constexpr CRleLine EmptyRleLine{};
 
+// Writes strokes given in ascending order of start as `CRleLineBuffer::Add` keeps them: an empty one vanishes, and
+// one that touches or overlaps the last joins it.
+class CRleStrokesAppender {
+public:
+    explicit CRleStrokesAppender(CRleStroke* target) : first(target), next(target) {}
+
+    void Add(int start, int end)
+    {
+        if (start >= end) {
+            return;
+        }
+        // A plain comparison: through `std::max` the compiler keeps the values in memory in the loops that append.
+        if (next != first && start <= next[-1].End) {
+            if (end > next[-1].End) {
+                next[-1].End = static_cast<uint16_t>(end);
+            }
+        } else {
+            *next++ = {start, end};
+        }
+    }
+
+    CRleStroke* End() const { return next; }
+
+private:
+    CRleStroke* first;
+    CRleStroke* next;
+};
+
 // A line under construction, always terminated. Keep one outside a loop over lines: clearing keeps its memory.
 class CRleLineBuffer {
 public:
     CRleLineBuffer() : words{RleTerminator} {}
-    explicit CRleLineBuffer(CRleLine line) : words(line.begin(), line.NextLine()) {}
-    CRleLineBuffer(std::initializer_list<CRleStroke> strokes) : words(strokes) { words.push_back(RleTerminator); }
+    explicit CRleLineBuffer(CRleLine line) : words(line.begin(), line.NextLine()), strokeCount(line.StrokeCount()) {}
+    CRleLineBuffer(std::initializer_list<CRleStroke> strokes) : words(strokes), strokeCount(std::ssize(strokes))
+    {
+        words.push_back(RleTerminator);
+    }
 
-    void Clear() { words.assign(1, RleTerminator); }
-    void Assign(CRleLine line) { words.assign(line.begin(), line.NextLine()); }
+    void Clear() { setStrokeCount(0); }
+    void Assign(CRleLine line)
+    {
+        Rewrite(line.StrokeCount(), [line](CRleStroke* target) { return std::copy(line.begin(), line.end(), target); });
+    }
 
     // Blackens [start, end). Calls come in ascending order of start; an empty interval is ignored, and one that
     // touches or overlaps the last stroke joins it.
@@ -144,22 +187,46 @@ public:
         if (start >= end) {
             return;
         }
-        if (words.size() > 1 && start <= words.end()[-2].End) {
-            CRleStroke& last = words.end()[-2];
+        if (strokeCount > 0 && start <= words[strokeCount - 1].End) {
+            CRleStroke& last = words[strokeCount - 1];
             last = {last.Start, std::max<int>(last.End, end)};
-        } else {
-            words.back() = {start, end};
-            words.push_back(RleTerminator);
+            return;
         }
+        if (std::ssize(words) < strokeCount + 2) {
+            words.resize(2 * words.size() + 1);
+        }
+        words[strokeCount] = {start, end};
+        setStrokeCount(strokeCount + 1);
+    }
+
+    // Replaces the line by the strokes that `write(CRleStroke* target)` puts there, at most `maxStrokes`, in order and
+    // apart; it returns the end of what it wrote. For passes that make a stroke at each step, where `Add` would check
+    // the room each time.
+    template<class TWriter>
+    void Rewrite(int maxStrokes, TWriter write)
+    {
+        if (std::ssize(words) < maxStrokes + 1) {
+            words.resize(static_cast<size_t>(maxStrokes) + 1);
+        }
+        const CRleStroke* end = write(words.data());
+        setStrokeCount(end - words.data());
     }
 
     // Valid until the buffer is changed.
-    CRleLine Line() const { return {words.data(), &words.back()}; }
+    CRleLine Line() const { return {begin(), end()}; }
     operator CRleLine() const { return Line(); }
     const CRleStroke* begin() const { return words.data(); }
-    const CRleStroke* end() const { return &words.back(); }
-    bool IsEmpty() const { return words.size() == 1; }
+    const CRleStroke* end() const { return words.data() + strokeCount; }
+    bool IsEmpty() const { return strokeCount == 0; }
 
 private:
+    // The room: the strokes, the terminator, and words that the next strokes may take without growing it.
     std::vector<CRleStroke> words;
+    ptrdiff_t strokeCount = 0;
+
+    void setStrokeCount(ptrdiff_t count)
+    {
+        strokeCount = count;
+        words[strokeCount] = RleTerminator;
+    }
 };

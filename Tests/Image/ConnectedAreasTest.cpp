@@ -48,6 +48,20 @@ TEST(ConnectedAreas, TheAreasOfARectangleAreThoseOfAFloodFill)
     }
 }
 
+// Strokes of one line that touch are one area, whether the rectangle cuts the line or takes it whole.
+TEST(ConnectedAreas, TouchingStrokesOfALineAreOneArea)
+{
+    const auto image = CPixelMatrix(12, 2).ToImage();
+    Image::CRleImageWriter(*image).SetLine(1, std::vector<CRleStroke>{{0, 3}, {3, 5}, {7, 9}, {9, 12}});
+    for (const CSRect rect : {CSRect(0, 0, 12, 2), CSRect(1, 0, 11, 2)}) {
+        CRecorder found;
+        EXPECT_EQ(ProcessBlackAreasWith4Connectivity({.CellSize = 10}, *image, rect, found), 2);
+        EXPECT_THAT(found.Areas,
+            ElementsAre(CAreaSummary{{rect.Left, 1, 5, 2}, 5 - rect.Left},
+                CAreaSummary{{7, 1, rect.Right, 2}, rect.Right - 7}));
+    }
+}
+
 TEST(ConnectedAreas, StrongConnectivityIgnoresHairlinesAndCorners)
 {
     const CStrongConnectedTextureChecker checker;

@@ -103,4 +103,26 @@ TEST(RleLines, TheFinestPatternFillsTheWordsOfItsWidth)
     }
 }
 
+TEST(RleLines, CountsTheBlackPixelsOfAnyColumns)
+{
+    std::mt19937 random{11};
+    const auto between = [&](int low, int high) { return low + static_cast<int>(random() % (high - low + 1)); };
+    for (int round = 0; round < 200; ++round) {
+        std::vector<CRleStroke> strokes;
+        for (int x = between(0, 3); x < Width; x = strokes.back().End + between(0, 4))
+            strokes.emplace_back(x, std::min(x + between(1, 6), Width));
+        strokes.push_back(RleTerminator);
+        const CRleLine line(strokes.data());
+        const std::vector<bool> pixels = pixelsOf(line);
+        for (int left = -2; left <= Width + 2; ++left) {
+            for (int right = left - 1; right <= Width + 2; ++right) {
+                const int expected = static_cast<int>(std::count(pixels.begin() + std::clamp(left, 0, Width),
+                    pixels.begin() + std::clamp(std::max(left, right), 0, Width), true));
+                ASSERT_EQ(line.CountBlack(left, right), expected) << "round " << round << ", " << left << ".." << right;
+            }
+        }
+        EXPECT_EQ(line.CountBlack(), line.CountBlack(0, Width));
+    }
+}
+
 } // namespace

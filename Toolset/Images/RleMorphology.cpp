@@ -39,8 +39,15 @@ CPtr<const IImage> moveStrokeEnds(const IImage& image, int length, EndGetter get
         return &image;
     const int width = reader.Width();
     return buildImageLike(image, [&](int y, CRleLineBuffer& line) {
-        for (const CRleStroke stroke : reader.Line(y))
-            line.Add(stroke.Start, static_cast<int>(std::clamp<int64_t>(getEnd(stroke), 0, width)));
+        const CRleLine source = reader.Line(y);
+        line.Rewrite(source.StrokeCount(), [&](CRleStroke* target) {
+            CRleStrokesAppender appender(target);
+            for (const CRleStroke stroke : source) {
+                const int64_t end = getEnd(stroke);
+                appender.Add(stroke.Start, end < 0 ? 0 : static_cast<int>(end < width ? end : width));
+            }
+            return appender.End();
+        });
     });
 }
 

@@ -246,6 +246,47 @@ TEST(ImageTransforms, TheWidestImagesHalveAndTransposeUpToTheirLastColumn)
     EXPECT_EQ(columns.Line(Last), CRleLineBuffer({{0, 1}, {2, 3}}).Line());
 }
 
+// Sizes on both sides of the 64 rows and columns that a transposition handles at a time, with rows that touch, fill
+// the width, or are blank. Each column comes back as its whole runs, none of them cut in two.
+TEST(ImageTransforms, TransposingGivesTheWholeRunsOfEachColumn)
+{
+    std::mt19937 random(3);
+    for (const CSize size :
+        {CSize{1, 1}, CSize{64, 64}, CSize{63, 65}, CSize{65, 130}, CSize{130, 64}, CSize{200, 129}}) {
+        const auto image = CreateBWImage(size.Width, size.Height, 300);
+        Image::CRleImageWriter writer(*image);
+        for (int y = 0; y < size.Height; ++y) {
+            std::vector<CRleStroke> strokes;
+            const int kind = static_cast<int>(random() % 8);
+            if (kind == 0)
+                strokes.emplace_back(0, size.Width);
+            for (int x = static_cast<int>(random() % 3); kind > 1 && x < size.Width;) {
+                const int end = std::min(size.Width, x + 1 + static_cast<int>(random() % (kind * 3)));
+                strokes.emplace_back(x, end);
+                x = end + static_cast<int>(random() % 4);
+            }
+            writer.SetLine(y, strokes);
+        }
+        SCOPED_TRACE(testing::Message() << size.Width << " by " << size.Height);
+        const auto transposed = TransposeImage(*image);
+        ASSERT_EQ(GetImageSize(*transposed), (CSize{size.Height, size.Width}));
+        const Image::CRleImageReader reader(*image);
+        for (int x = 0; x < size.Width; ++x) {
+            std::vector<CRleStroke> column;
+            for (int y = 0; y < size.Height; ++y) {
+                if (!reader.Line(y).IsBlack(x))
+                    continue;
+                if (!column.empty() && column.back().End == y)
+                    ++column.back().End;
+                else
+                    column.emplace_back(y, y + 1);
+            }
+            const CRleLine line = Image::CRleImageReader(*transposed).Line(x);
+            ASSERT_EQ(std::vector<CRleStroke>(line.begin(), line.end()), column) << "column " << x;
+        }
+    }
+}
+
 TEST(ImageTransforms, AnImpossibleResultIsRefusedAndNotRecorded)
 {
     const auto chain = CreateCompoundCoordinatesConverter();
