@@ -1,5 +1,6 @@
 #include "ObjectsExtraction/Src/Pipeline/PageAreas.h"
 
+#include "Toolset/Images/ImageFunctions.h"
 #include "Toolset/Images/ImageTransforms.h"
 #include "Toolset/Images/Regions.h"
 
@@ -25,11 +26,8 @@ Korv::CPtr<const Image::IImage> PaintWhiteUnlessEmpty(const Image::IImage& image
         return &image;
     // Such as everything outside the inverted zones of a page that has none: a fresh white image is made at once,
     // where painting would go over every line of the page.
-    if (region.Contains(Image::GetImageRect(image))) {
-        const Korv::CPtr<Image::IImage> white = Image::CreateImage(image.GetColorType(), image.GetInfo());
-        white->SetMetadata(image.GetMetadata());
-        return white;
-    }
+    if (region.Contains(Image::GetImageRect(image)))
+        return CreateImageFromSource(image);
     return PaintRegions(image, region, Image::WhiteColor);
 }
 

@@ -67,8 +67,9 @@ void thinOutAreas(int countLimit, int sizeLimit, CFoundAreas& areas)
     std::erase_if(areas, [minSize](const CFoundArea& area) { return area.Rect.LongerSide() < minSize; });
 }
 
-// Done on the found areas, before any component is made: on a page of noise most of them go here. Which go depends
-// only on the sizes of all, and the rest keep their order, so the areas are put in order only after thinning.
+// Done on the found areas, before any component is made: on a page of noise most of them go here. Which go depends on
+// the sizes and the bounds of all, never on their order, and the rest keep theirs, so the areas may be put in order
+// after thinning, when few are left.
 void thinOut(const CRasterComponentsExtractor::CParams& params, int resolution, CFoundAreas& areas)
 {
     if (params.ThinOutByPageArea) {

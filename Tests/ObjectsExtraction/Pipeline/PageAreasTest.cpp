@@ -1,7 +1,13 @@
 #include "ObjectsExtraction/Src/Pipeline/PageAreas.h"
 
+#include "Platform/Image/Metadata.h"
+#include "Platform/Image/Pixels.h"
 #include "Tests/Support/PixelMatrix.h"
+#include "Toolset/Images/ImageFunctions.h"
+#include "Toolset/Images/ImageTransforms.h"
 #include "Toolset/Images/Regions.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +33,35 @@ TEST(PageAreas, PaintingWhiteClearsExactlyTheRegion)
         }));
         if (rects.empty()) {
             EXPECT_EQ(painted.Get(), image.Get());
+        }
+    }
+}
+
+// A region that covers the whole image, and more, gives what painting it would: of every colour type, with the
+// metadata of the image.
+TEST(PageAreas, PaintingTheWholeImageWhiteKeepsAllButThePixels)
+{
+    using Image::TColorType;
+    const auto metadata = Image::CreateMetadata();
+    metadata->Set(Image::IsPhotoKey, 1);
+    const std::vector<Korv::CRect> cover{{-3, -3, 30, 10}, {0, 10, 25, 21}};
+    const Korv::CPtr<Image::IRegion> region = CreateRegionFromRects(cover);
+    for (const TColorType colorType : {TColorType::BlackWhite, TColorType::Gray, TColorType::Color}) {
+        const Korv::CPtr<Image::IImage> image = PaintRegions(
+            *CreateImageOfColorType(colorType, 25, 20, 150), *CreateRegionFromRect({3, 4, 17, 9}), Image::BlackColor);
+        image->SetMetadata(metadata);
+        const Korv::CPtr<const Image::IImage> white = PaintWhiteUnlessEmpty(*image, *region);
+        const Korv::CPtr<const Image::IImage> painted = PaintRegions(*image, *region, Image::WhiteColor);
+        EXPECT_EQ(white->GetInfo(), painted->GetInfo());
+        EXPECT_EQ(white->GetColorType(), colorType);
+        ASSERT_NE(white->GetMetadata(), nullptr);
+        EXPECT_EQ(white->GetMetadata()->Find(Image::IsPhotoKey), 1);
+        for (int y = 0; y < image->GetHeight(); ++y) {
+            if (colorType == TColorType::BlackWhite) {
+                EXPECT_EQ(white->GetRlePixels().Line(y), painted->GetRlePixels().Line(y));
+            } else {
+                EXPECT_TRUE(std::ranges::equal(white->GetBytePixels().Line(y), painted->GetBytePixels().Line(y)));
+            }
         }
     }
 }
