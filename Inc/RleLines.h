@@ -214,6 +214,8 @@ inline void CombineRleLines(CRleLine a, CRleLine b, TRleOperation operation, CRl
         UniteRleStrokes, IntersectRleStrokes, SubtractRleStrokes, XorRleStrokes};
     const auto index = static_cast<size_t>(operation);
     Korv::Assert(index < Operations.size());
+    // The strokes are written over the result while the lines are read.
+    Korv::Assert(result.begin() != a.begin() && result.begin() != b.begin());
     // No operation makes more strokes than its lines hold together.
     result.Rewrite(a.StrokeCount() + b.StrokeCount(),
         [&](CRleStroke* target) { return Operations[index](a, b, CRleStrokesAppender(target)); });

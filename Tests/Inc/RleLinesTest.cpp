@@ -35,6 +35,8 @@ TEST(RleLines, CombinedLinesHoldTheSetOperationInTheirShortestForm)
         {TRleOperation::Intersection, [](bool a, bool b) { return a && b; }},
         {TRleOperation::Difference, [](bool a, bool b) { return a && !b; }},
         {TRleOperation::SymmetricDifference, [](bool a, bool b) { return a != b; }}};
+    // One result for every line, as a caller keeps it: what a longer line left behind must not show in a shorter one.
+    CRleLineBuffer result;
     for (int round = 0; round < 2000; ++round) {
         std::vector<CRleStroke> a = randomLine();
         std::vector<CRleStroke> b = randomLine();
@@ -42,18 +44,35 @@ TEST(RleLines, CombinedLinesHoldTheSetOperationInTheirShortestForm)
         b.push_back(RleTerminator);
         const CRleLine lineA(a.data());
         const CRleLine lineB(b.data());
+        // Besides the two lines, a line with itself and with the empty line on either side.
+        const std::pair<CRleLine, CRleLine> pairs[] = {
+            {lineA, lineB}, {lineA, lineA}, {lineA, EmptyRleLine}, {EmptyRleLine, lineB}};
         for (const auto& [operation, expected] : operations) {
-            SCOPED_TRACE(testing::Message() << "round " << round << ", operation " << static_cast<int>(operation));
-            CRleLineBuffer result;
-            CombineRleLines(lineA, lineB, operation, result);
-            const std::vector<bool> pixels = pixelsOf(result);
-            for (int x = 0; x < Width; ++x)
-                ASSERT_EQ(pixels[x], expected(lineA.IsBlack(x), lineB.IsBlack(x))) << "at " << x;
-            const CRleLine line = result.Line();
-            for (int i = 1; i < line.StrokeCount(); ++i)
-                ASSERT_LT(line[i - 1].End, line[i].Start) << "strokes that touch are one";
+            for (size_t pair = 0; pair < std::size(pairs); ++pair) {
+                const auto [first, second] = pairs[pair];
+                SCOPED_TRACE(testing::Message()
+                    << "round " << round << ", operation " << static_cast<int>(operation) << ", pair " << pair);
+                CombineRleLines(first, second, operation, result);
+                const std::vector<bool> pixels = pixelsOf(result);
+                for (int x = 0; x < Width; ++x)
+                    ASSERT_EQ(pixels[x], expected(first.IsBlack(x), second.IsBlack(x))) << "at " << x;
+                const CRleLine line = result.Line();
+                for (int i = 1; i < line.StrokeCount(); ++i)
+                    ASSERT_LT(line[i - 1].End, line[i].Start) << "strokes that touch are one";
+            }
         }
     }
+}
+
+TEST(RleLines, ACombinationIsNotWrittenOverOneOfItsLines)
+{
+    CRleLineBuffer line{{2, 5}, {8, 9}};
+    const CRleLineBuffer other{{4, 8}};
+    for (const TRleOperation operation : {TRleOperation::Union, TRleOperation::Difference}) {
+        EXPECT_THROW(CombineRleLines(line, other, operation, line), Korv::CInternalError);
+        EXPECT_THROW(CombineRleLines(other, line, operation, line), Korv::CInternalError);
+    }
+    EXPECT_EQ(line.Line(), CRleLineBuffer({{2, 5}, {8, 9}}).Line()) << "refused before anything is written";
 }
 
 std::vector<CRleStroke> inverted(const CRleLineBuffer& black, int width)
