@@ -185,23 +185,34 @@ inline CRleStroke* SubtractRleStrokes(CRleLine a, CRleLine b, CRleStrokesAppende
     return target.End();
 }
 
-// The black of exactly one of the two. Over all the boundaries of both lines in order, each pair from the first
-// bounds such black: a column is black in an odd number of strokes exactly when an odd number of boundaries lie at or
-// before it.
+// The black of exactly one of the two. It walks the strokes of both lines in pairs, so that a stroke that both hold,
+// as where two versions of one image agree, costs one step.
 inline CRleStroke* XorRleStrokes(CRleLine a, CRleLine b, CRleStrokesAppender target)
 {
-    CRleStrokesIterator inA(a);
-    CRleStrokesIterator inB(b);
-    const auto takeNearer = [&inA, &inB] {
-        return (inA.Boundary() <= inB.Boundary() ? inA : inB).Advance().Boundary();
-    };
+    const CRleStroke* inA = a.begin();
+    const CRleStroke* inB = b.begin();
+    // The parts of the current strokes that are still to be walked; a terminator starts beyond every column.
+    int startA = inA->Start;
+    int startB = inB->Start;
     for (;;) {
-        // Both lines have an even number of boundaries, so only a start can meet the terminators.
-        const int start = takeNearer();
-        if (start == CRleStroke::TerminatorStart) {
-            return target.End();
+        if (startA == startB) {
+            if (startA == CRleStroke::TerminatorStart) {
+                return target.End();
+            }
+            // The common part is black in both; the rest of the longer stroke is walked on.
+            const int endA = inA->End;
+            const int endB = inB->End;
+            startA = endA <= endB ? (++inA)->Start : endB;
+            startB = endB <= endA ? (++inB)->Start : endA;
+        } else if (startA < startB) {
+            const int endA = inA->End;
+            target.Add(startA, std::min(endA, startB));
+            startA = endA <= startB ? (++inA)->Start : startB;
+        } else {
+            const int endB = inB->End;
+            target.Add(startB, std::min(endB, startA));
+            startB = endB <= startA ? (++inB)->Start : startA;
         }
-        target.Add(start, takeNearer());
     }
 }
 
