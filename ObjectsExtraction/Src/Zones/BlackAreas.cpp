@@ -50,13 +50,38 @@ private:
     const CLineRules& rules;
 
     bool hasLine(int y) const { return 0 <= y && y < reader.Height(); }
-    int countBlack(int y) const { return reader.Line(y).CountBlack(span.Begin, span.End); }
 
+    // The strokes are counted first, and only as far as the span allows: on noise a line fails by them after a few.
     bool isBlack(int y) const
     {
-        const int strokeCount = static_cast<int>(reader.Line(y).Crossing(span.Begin, span.End).size());
-        return countBlack(y) * rules.MinBlackShare.Denominator() >= span.Length() * rules.MinBlackShare.Numerator()
-            && (strokeCount < 2 || strokeCount * rules.MinPixelsPerStroke <= span.Length());
+        const CRleLine line = reader.Line(y);
+        const int maxStrokeCount = std::max(1, span.Length() / rules.MinPixelsPerStroke);
+        const std::span<const CRleStroke> crossing = firstCrossing(line, maxStrokeCount + 1);
+        if (static_cast<int>(crossing.size()) > maxStrokeCount)
+            return false;
+        return clippedBlack(crossing) * rules.MinBlackShare.Denominator()
+            >= span.Length() * rules.MinBlackShare.Numerator();
+    }
+
+    // The strokes that cross the span, but no more than `limit` of them.
+    std::span<const CRleStroke> firstCrossing(CRleLine line, int limit) const
+    {
+        const CRleStroke* from = line.FirstEndingAfter(span.Begin);
+        const CRleStroke* to = from;
+        while (span.Begin < span.End && to != line.end() && to->Start < span.End && to - from < limit)
+            ++to;
+        return {from, to};
+    }
+
+    // The black pixels of all the strokes that cross the span, inside it.
+    int clippedBlack(std::span<const CRleStroke> crossing) const
+    {
+        if (crossing.empty())
+            return 0;
+        int count = 0;
+        for (const CRleStroke stroke : crossing)
+            count += stroke.Length();
+        return count - std::max(0, span.Begin - crossing.front().Start) - std::max(0, crossing.back().End - span.End);
     }
 
     // Each black line makes up for one miss; the misses that are left in the end are not a part of the area.
@@ -78,6 +103,9 @@ private:
         const int blackOfNonWhiteLine = (span.Length() + rules.PixelsPerSpeck - 1) / rules.PixelsPerSpeck;
         const CLineBlackCounts::CSpan blocks = counts->SpanOf(span.Begin, span.End);
         for (int y = first; hasLine(y); y += step) {
+            y = counts->PassLinesWithAtLeast(y, step, blocks, blackOfNonWhiteLine);
+            if (!hasLine(y))
+                break;
             if (counts->AtLeast(y, blocks) >= blackOfNonWhiteLine)
                 continue;
             if (counts->AtMost(y, blocks) < blackOfNonWhiteLine
@@ -134,24 +162,70 @@ CLineImages PrepareLineImages(const CZoneSearch& search)
 CLineBlackCounts::CLineBlackCounts(const Image::IImage& image) :
     reader(image), width(reader.Width()), boundaryCount((width + BlockWidth - 1) / BlockWidth + 1),
     blackBefore(std::make_unique_for_overwrite<uint16_t[]>(static_cast<size_t>(reader.Height()) * boundaryCount)),
-    isCounted(reader.Height(), 0)
+    isCounted(reader.Height(), 0), groupBoundaryCount(lastBoundary(GroupBlockWidth) + 1),
+    groupBlackBefore(std::make_unique_for_overwrite<uint16_t[]>(
+        static_cast<size_t>((reader.Height() + GroupHeight - 1) / GroupHeight) * groupBoundaryCount)),
+    isGroupCounted((reader.Height() + GroupHeight - 1) / GroupHeight, 0)
 {}
+
+namespace {
+
+// Each block's own count goes to the boundary after it, so that summing along the line gives the counts before the
+// boundaries.
+void countBlocks(CRleLine line, int blockWidth, std::span<uint16_t> blocks)
+{
+    std::fill(blocks.begin(), blocks.end(), 0);
+    for (const CRleStroke stroke : line) {
+        for (int start = stroke.Start; start < stroke.End;) {
+            const int block = start / blockWidth;
+            const int end = std::min<int>(stroke.End, (block + 1) * blockWidth);
+            blocks[block + 1] = static_cast<uint16_t>(blocks[block + 1] + end - start);
+            start = end;
+        }
+    }
+}
+
+} // namespace
 
 void CLineBlackCounts::countLine(int y) const
 {
     uint16_t* line = blackBefore.get() + static_cast<size_t>(y) * boundaryCount;
-    std::fill(line, line + boundaryCount, 0);
-    // Each block's own count goes to the boundary after it, then the counts are summed along the line.
-    for (const CRleStroke stroke : reader.Line(y)) {
-        for (int start = stroke.Start; start < stroke.End;) {
-            const int block = start / BlockWidth;
-            const int end = std::min<int>(stroke.End, (block + 1) * BlockWidth);
-            line[block + 1] = static_cast<uint16_t>(line[block + 1] + end - start);
-            start = end;
-        }
-    }
+    countBlocks(reader.Line(y), BlockWidth, {line, static_cast<size_t>(boundaryCount)});
     std::partial_sum(line, line + boundaryCount, line);
     isCounted[y] = 1;
+}
+
+void CLineBlackCounts::countGroup(int group) const
+{
+    const std::span<uint16_t> sums{groupBlackBefore.get() + static_cast<size_t>(group) * groupBoundaryCount,
+        static_cast<size_t>(groupBoundaryCount)};
+    std::vector<uint16_t> blocks(groupBoundaryCount);
+    std::fill(sums.begin(), sums.end(), std::numeric_limits<uint16_t>::max());
+    const int first = group * GroupHeight;
+    for (int y = first; y < std::min(first + GroupHeight, reader.Height()); ++y) {
+        countBlocks(reader.Line(y), GroupBlockWidth, blocks);
+        std::transform(sums.begin(), sums.end(), blocks.begin(), sums.begin(),
+            [](uint16_t fewest, uint16_t count) { return std::min(fewest, count); });
+    }
+    std::partial_sum(sums.begin(), sums.end(), sums.begin());
+    isGroupCounted[group] = 1;
+}
+
+int CLineBlackCounts::PassLinesWithAtLeast(int y, int step, const CSpan& span, int black) const
+{
+    if (span.GroupFirst >= span.GroupLast)
+        return y;
+    const int height = reader.Height();
+    while (0 <= y && y < height) {
+        const int group = y / GroupHeight;
+        const int groupFirst = group * GroupHeight;
+        const int groupLast = std::min(groupFirst + GroupHeight, height) - 1;
+        // Only a whole group is passed; the scan goes up to its edge one line at a time.
+        if (y != (step > 0 ? groupFirst : groupLast) || groupAtLeast(group, span) < black)
+            break;
+        y = step > 0 ? groupLast + 1 : groupFirst - 1;
+    }
+    return y;
 }
 
 CLineImagesBlackCounts CountLineImagesBlack(const CLineImages& images)

@@ -37,10 +37,15 @@ public:
         int InnerLast;
         int OuterFirst;
         int OuterLast;
+        // Those of the whole narrow blocks inside the columns, by which groups of lines are measured.
+        int GroupFirst;
+        int GroupLast;
     };
     CSpan SpanOf(int left, int right) const
     {
-        return {boundaryAtOrAfter(left), boundaryAtOrBefore(right), boundaryAtOrBefore(left), boundaryAtOrAfter(right)};
+        return {boundaryAtOrAfter(left, BlockWidth), boundaryAtOrBefore(right, BlockWidth),
+            boundaryAtOrBefore(left, BlockWidth), boundaryAtOrAfter(right, BlockWidth),
+            boundaryAtOrAfter(left, GroupBlockWidth), boundaryAtOrBefore(right, GroupBlockWidth)};
     }
 
     // The black pixels of line y in the columns, from below and from above.
@@ -49,8 +54,16 @@ public:
     int AtLeast(int y, int left, int right) const { return AtLeast(y, SpanOf(left, right)); }
     int AtMost(int y, int left, int right) const { return AtMost(y, SpanOf(left, right)); }
 
+    // Line y, or the first line past it in the direction of step (+1 or -1) that groups of lines do not show to hold
+    // at least `black` pixels in the columns; it may lie outside the image. Every line passed over holds that many.
+    // Through the dark of a noise page a scan so passes a whole group of lines at a time.
+    int PassLinesWithAtLeast(int y, int step, const CSpan& span, int black) const;
+
 private:
     static constexpr int BlockWidth = 32;
+    // Narrower blocks, so that a group tells about spans as narrow as a word is high.
+    static constexpr int GroupBlockWidth = 8;
+    static constexpr int GroupHeight = 16;
     static_assert(MaxImageSide <= std::numeric_limits<uint16_t>::max());
 
     Image::CRleImageReader reader;
@@ -61,6 +74,11 @@ private:
     // cleared only when it is counted.
     std::unique_ptr<uint16_t[]> blackBefore;
     mutable std::vector<uint8_t> isCounted;
+    // For each group of lines, the sums up to each narrow block boundary of the fewest black pixels that any line of
+    // the group has in each narrow block. A group is counted when a scan first reaches its edge.
+    int groupBoundaryCount;
+    std::unique_ptr<uint16_t[]> groupBlackBefore;
+    mutable std::vector<uint8_t> isGroupCounted;
 
     int between(int y, int first, int last) const
     {
@@ -70,11 +88,23 @@ private:
         return first < last ? line[last] - line[first] : 0;
     }
     void countLine(int y) const;
-    int boundaryAtOrAfter(int x) const
+    void countGroup(int group) const;
+    int groupAtLeast(int group, const CSpan& span) const
     {
-        return x >= width ? boundaryCount - 1 : (std::max(x, 0) + BlockWidth - 1) / BlockWidth;
+        if (isGroupCounted[group] == 0)
+            countGroup(group);
+        const uint16_t* sums = groupBlackBefore.get() + static_cast<size_t>(group) * groupBoundaryCount;
+        return sums[span.GroupLast] - sums[span.GroupFirst];
     }
-    int boundaryAtOrBefore(int x) const { return x >= width ? boundaryCount - 1 : std::max(x, 0) / BlockWidth; }
+    int lastBoundary(int blockWidth) const { return (width + blockWidth - 1) / blockWidth; }
+    int boundaryAtOrAfter(int x, int blockWidth) const
+    {
+        return x >= width ? lastBoundary(blockWidth) : (std::max(x, 0) + blockWidth - 1) / blockWidth;
+    }
+    int boundaryAtOrBefore(int x, int blockWidth) const
+    {
+        return x >= width ? lastBoundary(blockWidth) : std::max(x, 0) / blockWidth;
+    }
 };
 
 using CLineImagesBlackCounts = CByOrientation<std::optional<CLineBlackCounts>>;

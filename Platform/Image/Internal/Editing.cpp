@@ -25,9 +25,17 @@ void forEachRow(const IImage& image, const IRegion& region, TVisitor visit)
 void combineWithRegion(IImage& image, const IRegion& region, TRleOperation operation)
 {
     CRlePixels& pixels = image.GetRlePixels();
+    const CRleStroke wholeRow{0, image.GetWidth()};
     CRleLineBuffer result;
     forEachRow(image, region, [&](int y, CRleLine mask) {
-        CombineRleLines(pixels.Line(y), mask, operation, result);
+        const CRleLine line = pixels.Line(y);
+        // A whole row is inverted by taking its white runs, as the inverted form of a page has it done everywhere.
+        if (operation == TRleOperation::SymmetricDifference && mask.StrokeCount() == 1 && mask.Front() == wholeRow) {
+            result.Rewrite(line.StrokeCount() + 1,
+                [&](CRleStroke* target) { return InvertRleLine(line, wholeRow.End, target) - 1; });
+        } else {
+            CombineRleLines(line, mask, operation, result);
+        }
         pixels.SetLine(y, result.Line());
     });
 }

@@ -101,6 +101,44 @@ TEST(LineBlackCounts, BracketTheCountOfEverySpanAndMeetItOnBlockBoundaries)
     }
 }
 
+TEST(LineBlackCounts, PassOnlyLinesThatHoldTheBlackAndWholeGroupsOfThem)
+{
+    // Dense enough for whole groups to be passed, with a height that leaves the last group short.
+    const int width = 90;
+    const int height = 45;
+    for (const int density : {60, 95, 100}) {
+        const auto image =
+            Testing::CPixelMatrix::Random(width, height, density, static_cast<unsigned>(density)).ToImage();
+        const Image::CRleImageReader reader(*image);
+        const CLineBlackCounts counts(*image);
+        int passedGroups = 0;
+        for (const auto& [left, right] : {std::pair{-3, 100}, {0, 90}, {5, 30}, {7, 16}, {8, 16}, {40, 47}}) {
+            const CLineBlackCounts::CSpan span = counts.SpanOf(left, right);
+            for (const int black : {1, 5, 12, 30}) {
+                for (const int step : {+1, -1}) {
+                    for (int y = 0; y < height; ++y) {
+                        const int stop = counts.PassLinesWithAtLeast(y, step, span, black);
+                        for (int passed = y; passed != stop; passed += step) {
+                            ASSERT_GE(reader.Line(passed).CountBlack(left, right), black)
+                                << density << "%, " << left << ".." << right << ", line " << passed << " from " << y;
+                        }
+                        passedGroups += stop != y;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(passedGroups, 0) << density << "%";
+    }
+    // Solid black is passed up to the border from the edge of a group, in either direction.
+    const auto solid = Testing::CPixelMatrix::Random(width, height, 100, 1).ToImage();
+    const CLineBlackCounts counts(*solid);
+    const CLineBlackCounts::CSpan span = counts.SpanOf(0, width);
+    EXPECT_EQ(counts.PassLinesWithAtLeast(0, +1, span, width), height);
+    EXPECT_EQ(counts.PassLinesWithAtLeast(height - 1, -1, span, width), -1);
+    EXPECT_EQ(counts.PassLinesWithAtLeast(3, +1, span, width), 3);
+    EXPECT_EQ(counts.PassLinesWithAtLeast(0, +1, span, width + 1), 0);
+}
+
 TEST_F(WhiteLinesTest, ACandidateIsAThickDenseLineWithLittleWhiteButItsLetters)
 {
     const auto isCandidate = [this](const CRects& words, const CSRect& foreignWhite = {}) {
