@@ -29,7 +29,8 @@ void combineWithRegion(IImage& image, const IRegion& region, TRleOperation opera
     CRleLineBuffer result;
     forEachRow(image, region, [&](int y, CRleLine mask) {
         const CRleLine line = pixels.Line(y);
-        // A whole row is inverted by taking its white runs, as the inverted form of a page has it done everywhere.
+        // Inverting a whole row, as inverting a whole page does in every row, is taking its white runs: one pass
+        // over its own strokes.
         if (operation == TRleOperation::SymmetricDifference && mask.StrokeCount() == 1 && mask.Front() == wholeRow) {
             result.Rewrite(line.StrokeCount() + 1,
                 [&](CRleStroke* target) { return InvertRleLine(line, wholeRow.End, target) - 1; });

@@ -75,6 +75,82 @@ TEST_F(WhiteLinesTest, OuterBoundsPassSpeckledLinesUpToTheFirstNearlyWhiteOne)
     }
 }
 
+TEST_F(WhiteLinesTest, ALineBesideTheTextIsBlackByItsShareAndItsStrokesInsideTheSpan)
+{
+    // Ten lines below a black box, all drawn with the same strokes, either take the black area on or end it.
+    const CSRect box(50, 0, 400, 120);
+    const CSRect word(200, 40, 300, 70);
+    const CSRect narrowWord(200, 40, 208, 70);
+    const CSRect wordOf99(200, 40, 299, 70);
+    using CStrokes = std::vector<CInterval>;
+    const auto dashes = [](int start, int length, int period, int count, CStrokes more = {}) {
+        for (int dash = 0; dash < count; ++dash)
+            more.push_back({start + dash * period, start + dash * period + length});
+        return more;
+    };
+    const struct {
+        CSRect Object;
+        CStrokes Strokes;
+        bool IsBlack;
+    } cases[] = {
+        // Two thirds of 99 columns are black, and no fewer; a hundred columns hold ten strokes, not eleven.
+        {wordOf99, {{200, 266}}, true},
+        {wordOf99, {{200, 265}}, false},
+        {word, dashes(200, 7, 10, 10), true},
+        {word, dashes(200, 7, 9, 11), false},
+        // Strokes that the span cuts count with their part inside it, and one that only touches it does not count.
+        {word, {{150, 234}, {266, 350}}, true},
+        {word, {{150, 233}, {267, 350}}, false},
+        {word, dashes(202, 7, 10, 10, {{190, 200}, {300, 310}}), true},
+        {word, dashes(202, 7, 10, 10, {{190, 201}}), false},
+        // A span narrower than ten pixels still allows one stroke.
+        {narrowWord, {{200, 206}}, true},
+        {narrowWord, {{200, 203}, {204, 208}}, false},
+    };
+    for (const auto& c : cases) {
+        CTestPage page(600, 200);
+        page.Fill(box);
+        for (const CInterval stroke : c.Strokes)
+            page.Fill({stroke.Begin, box.Bottom, stroke.End, box.Bottom + 10});
+        for (const TOrientation orientation : BothOrientations) {
+            const auto turn = [orientation](const CSRect& rect) {
+                return CSRect::FromRanges(orientation, rect.Columns(), rect.Rows());
+            };
+            // No smoothing, which would close the gaps between the strokes.
+            const CZoneSearch search = searchOf(page.Transposed(orientation), TTextGraphicsType::Thai);
+            const CBlackAreaRecord area = MakeBlackAreaRecord(
+                search, PrepareLineImages(search), turn(c.Object), orientation, TBlackAreaExtent::BoundsOnly);
+            EXPECT_EQ(area.Bounds, turn({box.Left, box.Top, box.Right, box.Bottom + (c.IsBlack ? 10 : 0)}))
+                << testing::PrintToString(c.Object) << " over " << testing::PrintToString(c.Strokes);
+        }
+    }
+}
+
+TEST_F(WhiteLinesTest, OuterBoundsPassManyLinesOfSpecklesOnEitherSide)
+{
+    // The speckled lines above and below the box fill several groups of lines, and the nearly white lines that end
+    // them lie inside a group.
+    const CSRect box(50, 100, 400, 160);
+    CTestPage page(600, 300);
+    page.Fill(box);
+    for (const CInterval rows : {CInterval{27, box.Top}, CInterval{box.Bottom, 237}}) {
+        for (int y = rows.Begin; y < rows.End; ++y) {
+            for (int x = box.Left; x < box.Right; x += 3)
+                page.Fill({x, y, x + 1, y + 1});
+        }
+    }
+    for (const TOrientation orientation : BothOrientations) {
+        const auto turn = [orientation](const CSRect& rect) {
+            return CSRect::FromRanges(orientation, rect.Columns(), rect.Rows());
+        };
+        const CZoneSearch search = searchOf(page.Transposed(orientation), TTextGraphicsType::Thai);
+        const CBlackAreaRecord record = MakeBlackAreaRecord(search, PrepareLineImages(search),
+            turn({200, 120, 300, 140}), orientation, TBlackAreaExtent::WithOuterBounds);
+        EXPECT_EQ(record.Bounds, turn(box));
+        EXPECT_EQ(record.Outer, turn({49, 26, 401, 237}));
+    }
+}
+
 TEST(LineBlackCounts, BracketTheCountOfEverySpanAndMeetItOnBlockBoundaries)
 {
     // Widths below, at and above a block, and lines whose last block is narrower than the others.
