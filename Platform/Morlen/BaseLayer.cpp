@@ -25,4 +25,19 @@ void CBaseLayer::Connect(int input, const CBaseLayer& layer, int output)
     inputNames[input] = layer.GetName();
 }
 
+void CBaseLayer::forEachItemRange(
+    int64_t itemCount, int64_t valuesPerItem, const std::function<void(int64_t first, int64_t end)>& fill) const
+{
+    // A part of a megabyte or more is worth its hand-over to another thread.
+    constexpr int64_t MinPartValues = int64_t{1} << 18;
+    constexpr int64_t MaxPartCount = 32;
+    const int64_t partCount = std::clamp(itemCount * valuesPerItem / MinPartValues, int64_t{1}, MaxPartCount);
+    if (workSharing == nullptr || partCount == 1) {
+        fill(0, itemCount);
+        return;
+    }
+    workSharing->ForEachPart(static_cast<int>(partCount),
+        [&](int part) { fill(itemCount * part / partCount, itemCount * (part + 1) / partCount); });
+}
+
 } // namespace Morlen

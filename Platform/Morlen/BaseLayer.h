@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Platform/Morlen/DnnBlob.h"
+#include "Platform/Morlen/WorkSharing.h"
 
 #include <memory>
 #include <optional>
@@ -44,12 +45,22 @@ public:
     // Whether the output may be the first input, when it has the output's shape: true for a layer that computes each
     // value from the values at the same place only, and reads them before it writes there.
     virtual bool CanOverwriteFirstInput() const { return false; }
+    // Where the runs may spread their work; null for the calling thread.
+    void SetWorkSharing(IWorkSharing* sharing) { workSharing = sharing; }
+
+protected:
+    IWorkSharing* GetWorkSharing() const { return workSharing; }
+    // Calls fill(first, end) on ranges that together cover the items once, spread over the lent threads when the
+    // items hold enough values to be worth it.
+    void forEachItemRange(
+        int64_t itemCount, int64_t valuesPerItem, const std::function<void(int64_t first, int64_t end)>& fill) const;
 
 private:
     friend class CDnnLayerGraph;
 
     std::string name;
     std::vector<std::string> inputNames;
+    IWorkSharing* workSharing = nullptr;
 };
 
 // Gives a layer class its type name, from its TypeName, and its cloning, from its copy constructor.

@@ -1,9 +1,11 @@
-// A trained network, run on the calling thread. Docs/ModelFiles.md describes its layers and its file.
+// A trained network, run on the calling thread and on any that it is lent. Docs/ModelFiles.md describes its layers and
+// its file.
 #pragma once
 
 #include "Platform/Korv/Errors.h"
 #include "Platform/Morlen/DnnLayerGraph.h"
 #include "Platform/Morlen/MathEngine.h"
+#include "Platform/Morlen/WorkSharing.h"
 
 namespace Morlen {
 
@@ -47,6 +49,9 @@ public:
     void CleanUp(bool totalCleanUp);
     // Makes the next run take notice of inputs that were reconnected.
     void ForceRebuild() { steps.clear(); }
+    // Lets the layers of later runs spread their work over the threads of the sharing, which must outlive those runs;
+    // null keeps them on the calling thread. The outputs are the same either way.
+    void SetWorkSharing(IWorkSharing* sharing) { workSharing = sharing; }
 
 private:
     // The work of one layer. Layers and their outputs go by their index in the graph.
@@ -63,6 +68,7 @@ private:
     IMathEngine& mathEngine;
     std::string sourceName;
     std::vector<CStep> steps;
+    IWorkSharing* workSharing = nullptr;
 
     void onLayersChanged() override { ForceRebuild(); }
     void planSteps();

@@ -8,6 +8,7 @@
 #include "Platform/Classification/ClassifiersManager.h"
 #include "Platform/Morlen/DnnBlob.h"
 #include "Toolset/Async/Async.h"
+#include "Toolset/Async/ProcessorWorkSharing.h"
 #include "Toolset/Dnn/DnnTools.h"
 #include "Toolset/Images/Converters.h"
 #include "Toolset/Images/ImageTransforms.h"
@@ -21,7 +22,8 @@ namespace {
 // The calling thread's backbone network, for one patch after another.
 class CBackbone {
 public:
-    explicit CBackbone(bool isLowMemory) :
+    CBackbone(bool isLowMemory, Morlen::IWorkSharing* workSharing) :
+        workSharing(workSharing),
         network(CClassifiersManager::GetObject().GetDnnWrapper("ObjectsDetection.Backbone.dnn")),
         source(*Korv::CheckCast<Morlen::CSourceLayer>(&network.Dnn.GetLayer("theImageInput"))),
         sink(*Korv::CheckCast<Morlen::CSinkLayer>(&network.Dnn.GetLayer(FusedFeaturesLayerName)))
@@ -34,7 +36,7 @@ public:
     Morlen::CDnnBlobPtr Run(const Image::IImage& patch)
     {
         setInput(patch);
-        RunDetectionNetwork(network);
+        RunDetectionNetwork(network, workSharing);
         const auto features = std::make_shared<Morlen::CDnnBlob>(std::move(*sink.GetBlob()));
         DnnTools::ResetSourceBlobs(network);
         network.MathEngine.CleanUp();
@@ -50,6 +52,7 @@ private:
     static constexpr int FeaturesStride = 8;
     static constexpr int FeatureCount = 480;
 
+    Morlen::IWorkSharing* const workSharing;
     DnnTools::CDnnWrapper& network;
     Morlen::CSourceLayer& source;
     const Morlen::CSinkLayer& sink;
@@ -160,10 +163,15 @@ void CBackboneCalculator::runPatchGroups(const CHeadTypeSet& types)
 
 void CBackboneCalculator::runBackboneOnPatches(std::span<const int> patches, const CHeadTypeSet& types)
 {
-    CBackbone backbone(settings.IsLowMemory);
+    // The workers that no patch keeps busy, and those whose patches are done, help with the layers of the others.
+    std::optional<Async::CProcessorWorkSharing> workSharing;
+    if (threadCount > 1)
+        workSharing.emplace(*settings.Processor);
+    Morlen::IWorkSharing* const sharing = workSharing.has_value() ? &*workSharing : nullptr;
+    CBackbone backbone(settings.IsLowMemory, sharing);
     for (const int patch : patches) {
         // The features are tens of megabytes, so the heads run before the next patch does.
-        const CObjectDetectionHeadsCalculator heads(backbone.Run(*layout->Images[patch]));
+        const CObjectDetectionHeadsCalculator heads(backbone.Run(*layout->Images[patch]), sharing);
         for (const TObjectDetectionHeadType type : types)
             patchTensors[patch][GetHeadIndex(type)] = heads.StartHeadJob(type);
     }

@@ -54,7 +54,7 @@ CDnnTensor CObjectDetectionHeadsCalculator::StartHeadJob(TObjectDetectionHeadTyp
     const std::vector<Morlen::CSinkLayer*> sinks = DnnTools::GetSinkLayers(head.Dnn);
     Korv::Assert(sinks.size() == 1);
     Korv::CheckCast<Morlen::CSourceLayer>(&head.Dnn.GetLayer(FusedFeaturesLayerName))->SetBlob(fusedFeatures);
-    RunDetectionNetwork(head);
+    RunDetectionNetwork(head, workSharing);
 
     Morlen::CDnnBlob& logits = *sinks[0]->GetBlob();
     const CVolumeView<float> volume = CreateBlobVolumeView(logits, PlanarLayout);
@@ -68,11 +68,17 @@ CDnnTensor CObjectDetectionHeadsCalculator::StartHeadJob(TObjectDetectionHeadTyp
     return tensor;
 }
 
-void RunDetectionNetwork(DnnTools::CDnnWrapper& network)
+void RunDetectionNetwork(DnnTools::CDnnWrapper& network, Morlen::IWorkSharing* workSharing)
 {
     constexpr int PoolBlobSizeLimit = 2;
     const Korv::CMemoryManagerSwitcher allocation(CClassifiersManager::GetObject().GetClassifiersAllocator());
     const Morlen::CPoolBlobSizeLimitSwitcher poolLimit(network.MathEngine, PoolBlobSizeLimit);
+    // The network stays with this thread, and must not keep threads that are lent for this run only.
+    struct CSharingReset {
+        Morlen::CDnn& Dnn;
+        ~CSharingReset() { Dnn.SetWorkSharing(nullptr); }
+    } const sharingReset{network.Dnn};
+    network.Dnn.SetWorkSharing(workSharing);
     network.Dnn.RunOnce();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ObjectsExtraction/Src/Neural/ObjectDetectionHeads.h"
+#include "Platform/Morlen/WorkSharing.h"
 
 namespace Pagora {
 
@@ -15,8 +16,11 @@ inline constexpr std::string_view FusedFeaturesLayerName = "ScaleFusion25dpi";
 // Lives on the thread that works on the patch.
 class CObjectDetectionHeadsCalculator {
 public:
-    explicit CObjectDetectionHeadsCalculator(Morlen::CDnnBlobPtr fusedFeatures) :
-        fusedFeatures(std::move(fusedFeatures))
+    // The heads' layers may spread their work over the threads of the sharing, if there is one.
+    explicit CObjectDetectionHeadsCalculator(
+        Morlen::CDnnBlobPtr fusedFeatures, Morlen::IWorkSharing* workSharing = nullptr) :
+        fusedFeatures(std::move(fusedFeatures)),
+        workSharing(workSharing)
     {}
 
     // Runs the head here and now, and turns its logits into probabilities.
@@ -24,10 +28,12 @@ public:
 
 private:
     const Morlen::CDnnBlobPtr fusedFeatures;
+    Morlen::IWorkSharing* const workSharing;
 };
 
-// One run of the backbone or a head, on the classification library's memory.
-void RunDetectionNetwork(DnnTools::CDnnWrapper& network);
+// One run of the backbone or a head, on the classification library's memory, with the layers' work spread over the
+// threads of the sharing when there is one.
+void RunDetectionNetwork(DnnTools::CDnnWrapper& network, Morlen::IWorkSharing* workSharing = nullptr);
 
 // Both work in place, on the channels from the first up to the end of a planar blob.
 // Turns each value into a probability of its own.

@@ -6,6 +6,7 @@
 #include <xnnpack.h>
 
 #include <algorithm>
+#include <mutex>
 #include <new>
 
 namespace Morlen {
@@ -15,6 +16,11 @@ namespace {
 // XNNPACK keeps a pointer for every tap of every output pixel, and writes them anew for every input size: 40 MB a
 // layer for a page. In bands of one height that table is written once and stays in the cache.
 constexpr int BandPixels = 4096;
+
+// Lent threads take the bands of an output in parts of about this much work, so that none waits long for the last
+// part, while each part is worth its hand-over.
+constexpr double PartMultiplyAdds = 4e6;
+constexpr int MaxPartCount = 32;
 
 void checkStatus(xnn_status status)
 {
@@ -28,44 +34,173 @@ bool isValid(const CConvGeometry& geometry)
     return geometry.InputChannels % geometry.Groups == 0 && geometry.OutputChannels % geometry.Groups == 0;
 }
 
+struct COperatorDeleter {
+    void operator()(xnn_operator_t convolution) const { xnn_delete_operator(convolution); }
+};
+using COperator = std::unique_ptr<xnn_operator, COperatorDeleter>;
+
+// The output rows in bands of one height, the last moved up to keep that height. A last band that overlaps the one
+// before goes with it, so that no row is written by two threads: the bands are handed out in these units.
+struct CBands {
+    int OutputHeight = 0;
+    int Height = 0;
+    int Count = 0;
+    int UnitCount = 0;
+
+    CBands(int outputHeight, int height) :
+        OutputHeight(outputHeight), Height(height), Count((outputHeight + height - 1) / height),
+        UnitCount(outputHeight % height == 0 ? Count : Count - 1)
+    {}
+
+    int Row(int band) const { return std::min(band * Height, OutputHeight - Height); }
+    int EndOfUnits(int endUnit) const { return endUnit == UnitCount ? Count : endUnit; }
+};
+
 } // namespace
 
-// The packed weights. It pads on the left and the right only, so that it can run on any band of rows.
+// The packed weights, in as many XNNPACK operators as threads run the layer at once: an operator remembers the band
+// it was last set up for, so no two threads may run one together. It pads on the left and the right only, so that it
+// can run on any band of rows.
 class CBaseConvLayer::CKernel {
 public:
     CKernel(
         const CConvGeometry& geometry, std::shared_ptr<const CLayerWeights> layerWeights, const CClampRange& clamp) :
-        weights(std::move(layerWeights)),
-        clamp(clamp)
+        geometry(geometry),
+        weights(std::move(layerWeights)), clamp(clamp)
     {
         static const xnn_status initialization = xnn_initialize(nullptr);
         checkStatus(initialization);
-        checkStatus(xnn_create_convolution2d_nhwc_f32(0, geometry.X.Padding, 0, geometry.X.Padding, geometry.Y.Kernel,
-            geometry.X.Kernel, geometry.Y.Stride, geometry.X.Stride, geometry.Y.Dilation, geometry.X.Dilation,
-            geometry.Groups, geometry.InputChannels / geometry.Groups, geometry.OutputChannels / geometry.Groups,
-            geometry.InputChannels, geometry.OutputChannels, weights->Weights.data(), weights->Biases.data(), clamp.Min,
-            clamp.Max, 0, &convolution));
+        idleOperators.push_back(createOperator());
+        operatorCount = 1;
     }
-    CKernel(const CKernel&) = delete;
-    CKernel& operator=(const CKernel&) = delete;
-    ~CKernel() { xnn_delete_operator(convolution); }
 
     bool IsMadeFrom(const std::shared_ptr<const CLayerWeights>& otherWeights, const CClampRange& otherClamp) const
     {
         return weights == otherWeights && clamp == otherClamp;
     }
 
-    void Run(const float* input, int height, int width, float* output)
-    {
-        checkStatus(xnn_setup_convolution2d_nhwc_f32(convolution, 1, height, width, input, output, nullptr));
-        checkStatus(xnn_run_operator(convolution, nullptr));
-    }
+    void ConvolveImage(const float* input, int height, int width, float* output, IWorkSharing* sharing);
 
 private:
+    // An operator taken by one thread for some bands, and given back at the end.
+    class COperatorLoan {
+    public:
+        explicit COperatorLoan(CKernel& kernel) : kernel(kernel), convolution(kernel.takeOperator()) {}
+        COperatorLoan(const COperatorLoan&) = delete;
+        COperatorLoan& operator=(const COperatorLoan&) = delete;
+        ~COperatorLoan() { kernel.giveBack(std::move(convolution)); }
+
+        xnn_operator_t Get() const { return convolution.get(); }
+
+    private:
+        CKernel& kernel;
+        COperator convolution;
+    };
+
+    const CConvGeometry geometry;
     const std::shared_ptr<const CLayerWeights> weights;
     const CClampRange clamp;
-    xnn_operator_t convolution = nullptr;
+    std::mutex lock;
+    // Its capacity holds all operators, so that giving one back never allocates.
+    std::vector<COperator> idleOperators;
+    int operatorCount = 0;
+
+    COperator createOperator() const;
+    COperator takeOperator();
+    void giveBack(COperator convolution) noexcept;
+    void runBands(
+        const float* input, int height, int width, float* output, const CBands& bands, int firstBand, int endBand);
 };
+
+COperator CBaseConvLayer::CKernel::createOperator() const
+{
+    xnn_operator_t convolution = nullptr;
+    checkStatus(xnn_create_convolution2d_nhwc_f32(0, geometry.X.Padding, 0, geometry.X.Padding, geometry.Y.Kernel,
+        geometry.X.Kernel, geometry.Y.Stride, geometry.X.Stride, geometry.Y.Dilation, geometry.X.Dilation,
+        geometry.Groups, geometry.InputChannels / geometry.Groups, geometry.OutputChannels / geometry.Groups,
+        geometry.InputChannels, geometry.OutputChannels, weights->Weights.data(), weights->Biases.data(), clamp.Min,
+        clamp.Max, 0, &convolution));
+    return COperator(convolution);
+}
+
+COperator CBaseConvLayer::CKernel::takeOperator()
+{
+    {
+        const std::lock_guard guard(lock);
+        if (!idleOperators.empty()) {
+            COperator convolution = std::move(idleOperators.back());
+            idleOperators.pop_back();
+            return convolution;
+        }
+    }
+    // Packing the weights takes a while; the other threads need not wait for it.
+    COperator convolution = createOperator();
+    const std::lock_guard guard(lock);
+    idleOperators.reserve(operatorCount + 1);
+    ++operatorCount;
+    return convolution;
+}
+
+void CBaseConvLayer::CKernel::giveBack(COperator convolution) noexcept
+{
+    const std::lock_guard guard(lock);
+    idleOperators.push_back(std::move(convolution));
+}
+
+void CBaseConvLayer::CKernel::ConvolveImage(
+    const float* input, int height, int width, float* output, IWorkSharing* sharing)
+{
+    const int outputHeight = geometry.Y.OutputSize(height);
+    const int outputWidth = geometry.X.OutputSize(width);
+    int bandHeight = std::clamp(BandPixels / outputWidth, 1, outputHeight);
+    int partCount = 1;
+    if (sharing != nullptr) {
+        const double multiplyAdds = static_cast<double>(outputHeight) * outputWidth * geometry.OutputChannels
+            * geometry.WeightsPerOutputChannel();
+        partCount =
+            std::clamp(static_cast<int>(multiplyAdds / PartMultiplyAdds), 1, std::min(MaxPartCount, outputHeight));
+        // Enough bands for the parts. Every output pixel is summed in the same order whatever its band.
+        bandHeight = std::min(bandHeight, (outputHeight + partCount - 1) / partCount);
+    }
+    const CBands bands(outputHeight, bandHeight);
+    partCount = std::min(partCount, bands.UnitCount);
+    if (partCount == 1) {
+        runBands(input, height, width, output, bands, 0, bands.Count);
+        return;
+    }
+    sharing->ForEachPart(partCount, [&](int part) {
+        runBands(input, height, width, output, bands, bands.EndOfUnits(bands.UnitCount * part / partCount),
+            bands.EndOfUnits(bands.UnitCount * (part + 1) / partCount));
+    });
+}
+
+void CBaseConvLayer::CKernel::runBands(
+    const float* input, int height, int width, float* output, const CBands& bands, int firstBand, int endBand)
+{
+    const COperatorLoan convolution(*this);
+    const size_t inputRowSize = static_cast<size_t>(width) * geometry.InputChannels;
+    const size_t outputRowSize = static_cast<size_t>(geometry.X.OutputSize(width)) * geometry.OutputChannels;
+    const int inputBandHeight = (bands.Height - 1) * geometry.Y.Stride + geometry.Y.Span();
+    const auto runBand = [&](const float* bandInput, int row) {
+        checkStatus(xnn_setup_convolution2d_nhwc_f32(
+            convolution.Get(), 1, inputBandHeight, width, bandInput, output + row * outputRowSize, nullptr));
+        checkStatus(xnn_run_operator(convolution.Get(), nullptr));
+    };
+
+    std::vector<float> paddedBand;
+    for (int band = firstBand; band < endBand; ++band) {
+        const int row = bands.Row(band);
+        const int top = row * geometry.Y.Stride - geometry.Y.Padding;
+        if (top >= 0 && top + inputBandHeight <= height) {
+            runBand(input + top * inputRowSize, row);
+            continue;
+        }
+        paddedBand.assign(inputBandHeight * inputRowSize + XNN_EXTRA_BYTES / sizeof(float), 0.F);
+        for (int y = std::max(top, 0); y < std::min(top + inputBandHeight, height); ++y)
+            std::copy_n(input + y * inputRowSize, inputRowSize, &paddedBand[(y - top) * inputRowSize]);
+        runBand(paddedBand.data(), row);
+    }
+}
 
 int CConvAxis::OutputSize(int inputSize) const
 {
@@ -118,33 +253,8 @@ void CBaseConvLayer::Run(std::span<const CDnnBlobPtr> inputs, CDnnBlob& output)
         kernel = std::make_unique<CKernel>(geometry, weights, clamp);
     const CDnnBlob& input = *inputs[0];
     for (int object = 0; object < input.GetObjectCount(); ++object) {
-        convolveImage(&input.GetBuffer()[object * input.GetObjectSize()], input.GetHeight(), input.GetWidth(),
-            &output.GetBuffer()[object * output.GetObjectSize()]);
-    }
-}
-
-void CBaseConvLayer::convolveImage(const float* input, int height, int width, float* output)
-{
-    const int outputHeight = geometry.Y.OutputSize(height);
-    const int outputWidth = geometry.X.OutputSize(width);
-    const size_t inputRowSize = static_cast<size_t>(width) * geometry.InputChannels;
-    const size_t outputRowSize = static_cast<size_t>(outputWidth) * geometry.OutputChannels;
-    const int bandHeight = std::clamp(BandPixels / outputWidth, 1, outputHeight);
-    const int inputBandHeight = (bandHeight - 1) * geometry.Y.Stride + geometry.Y.Span();
-
-    std::vector<float> paddedBand;
-    for (int nextRow = 0; nextRow < outputHeight; nextRow += bandHeight) {
-        // The last band moves up to keep the common height.
-        const int row = std::min(nextRow, outputHeight - bandHeight);
-        const int top = row * geometry.Y.Stride - geometry.Y.Padding;
-        if (top >= 0 && top + inputBandHeight <= height) {
-            kernel->Run(input + top * inputRowSize, inputBandHeight, width, output + row * outputRowSize);
-            continue;
-        }
-        paddedBand.assign(inputBandHeight * inputRowSize + XNN_EXTRA_BYTES / sizeof(float), 0.F);
-        for (int y = std::max(top, 0); y < std::min(top + inputBandHeight, height); ++y)
-            std::copy_n(input + y * inputRowSize, inputRowSize, &paddedBand[(y - top) * inputRowSize]);
-        kernel->Run(paddedBand.data(), inputBandHeight, width, output + row * outputRowSize);
+        kernel->ConvolveImage(&input.GetBuffer()[object * input.GetObjectSize()], input.GetHeight(), input.GetWidth(),
+            &output.GetBuffer()[object * output.GetObjectSize()], GetWorkSharing());
     }
 }
 

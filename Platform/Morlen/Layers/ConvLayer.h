@@ -1,4 +1,4 @@
-// Two-dimensional convolution of channel-last blobs, on the calling thread.
+// Two-dimensional convolution of channel-last blobs, on the calling thread and on any that the network is lent.
 #pragma once
 
 #include "Platform/Morlen/Layers/WeightedLayers.h"
@@ -62,8 +62,6 @@ private:
     CClampRange clamp;
     // Made on the first run. It remembers its last input, so no two networks share one.
     std::unique_ptr<CKernel> kernel;
-
-    void convolveImage(const float* input, int height, int width, float* output);
 };
 
 } // namespace Morlen

@@ -54,11 +54,14 @@ std::optional<CBlobDesc> CSumLayer::GetOutputDesc(std::span<const CDnnBlobPtr> i
 
 void CSumLayer::Run(std::span<const CDnnBlobPtr> inputs, CDnnBlob& output)
 {
-    std::span<const float> sum = inputs[0]->GetBuffer();
-    for (const CDnnBlobPtr& term : inputs.subspan(1)) {
-        std::transform(sum.begin(), sum.end(), term->GetBuffer().begin(), output.GetBuffer().begin(), std::plus());
-        sum = output.GetBuffer();
-    }
+    forEachItemRange(output.GetDataSize(), 1, [&](int64_t first, int64_t end) {
+        std::span<const float> sum = inputs[0]->GetBuffer().subspan(first, end - first);
+        const std::span<float> result = output.GetBuffer().subspan(first, end - first);
+        for (const CDnnBlobPtr& term : inputs.subspan(1)) {
+            std::transform(sum.begin(), sum.end(), term->GetBuffer().begin() + first, result.begin(), std::plus());
+            sum = result;
+        }
+    });
 }
 
 std::optional<CBlobDesc> CConcatenationLayer::GetOutputDesc(std::span<const CDnnBlobPtr> inputs) const
@@ -95,11 +98,15 @@ void CChannelRangeLayer::Run(std::span<const CDnnBlobPtr> inputs, CDnnBlob& outp
     const std::span<const float> source = inputs[0]->GetBuffer();
     const int channels = inputs[0]->GetChannelsCount();
     const int copiedCount = std::min(count, channels - first);
-    float* target = output.GetBuffer().data();
-    for (size_t start = first; start < source.size(); start += channels) {
-        target = std::copy_n(&source[start], copiedCount, target);
-        target = std::fill_n(target, count - copiedCount, 0.F);
-    }
+    forEachItemRange(
+        static_cast<int64_t>(source.size() / channels), channels, [&](int64_t firstPixel, int64_t endPixel) {
+            float* target = output.GetBuffer().data() + firstPixel * count;
+            for (size_t start = first + firstPixel * channels; start < static_cast<size_t>(endPixel * channels);
+                 start += channels) {
+                target = std::copy_n(&source[start], copiedCount, target);
+                target = std::fill_n(target, count - copiedCount, 0.F);
+            }
+        });
 }
 
 } // namespace Morlen

@@ -90,44 +90,53 @@ void interpolate(const float* before, const float* after, float share, int count
         before, before + count, after, result, [share](float from, float to) { return from + (to - from) * share; });
 }
 
-void upsampleBilinear(const CPixels& source, int factor, const CPixels& target)
+// The target rows from the first to before the end, counted over all objects.
+void upsampleBilinear(const CPixels& source, int factor, const CPixels& target, int64_t firstRow, int64_t endRow)
 {
     const std::vector<CInterpolation> rows = interpolations(source.Height, factor);
     const std::vector<CInterpolation> columns = interpolations(source.Width, factor);
     const int channels = source.Channels;
     std::vector<float> row(source.Width * channels);
-    for (int object = 0; object < target.Objects; ++object) {
-        for (int y = 0; y < target.Height; ++y) {
-            interpolate(source.At(object, rows[y].Before, 0), source.At(object, rows[y].After, 0), rows[y].Share,
-                source.Width * channels, row.data());
-            for (int x = 0; x < target.Width; ++x) {
-                const CInterpolation& column = columns[x];
-                interpolate(&row[column.Before * channels], &row[column.After * channels], column.Share, channels,
-                    target.At(object, y, x));
-            }
+    for (int64_t targetRow = firstRow; targetRow < endRow; ++targetRow) {
+        const int object = static_cast<int>(targetRow / target.Height);
+        const int y = static_cast<int>(targetRow % target.Height);
+        interpolate(source.At(object, rows[y].Before, 0), source.At(object, rows[y].After, 0), rows[y].Share,
+            source.Width * channels, row.data());
+        for (int x = 0; x < target.Width; ++x) {
+            const CInterpolation& column = columns[x];
+            interpolate(&row[column.Before * channels], &row[column.After * channels], column.Share, channels,
+                target.At(object, y, x));
         }
     }
 }
 
-// Calls copy(a block's row in the fine image, the same values in the packed pixel, their count).
+// Calls copy(a block's row in the fine image, the same values in the packed pixel, their count) for the packed rows
+// from the first to before the end, counted over all objects.
 template<class TCopy>
-void forEachBlockRow(const CPixels& fine, int block, const CPixels& packed, TCopy copy)
+void forEachBlockRow(
+    const CPixels& fine, int block, const CPixels& packed, int64_t firstRow, int64_t endRow, TCopy copy)
 {
     const int rowSize = block * fine.Channels;
-    packed.ForEach([&](int object, int y, int x) {
-        for (int dy = 0; dy < block; ++dy)
-            copy(fine.At(object, y * block + dy, x * block), packed.At(object, y, x) + dy * rowSize, rowSize);
-    });
+    for (int64_t packedRow = firstRow; packedRow < endRow; ++packedRow) {
+        const int object = static_cast<int>(packedRow / packed.Height);
+        const int y = static_cast<int>(packedRow % packed.Height);
+        for (int x = 0; x < packed.Width; ++x) {
+            for (int dy = 0; dy < block; ++dy)
+                copy(fine.At(object, y * block + dy, x * block), packed.At(object, y, x) + dy * rowSize, rowSize);
+        }
+    }
 }
 
-// Works in tiles, so that both the rows that are read and those that are written stay in the cache.
-void transposeMatrix(const float* source, size_t rows, size_t columns, float* target)
+// Works in tiles, so that both the rows that are read and those that are written stay in the cache. Only the columns
+// from the first to before the end.
+void transposeMatrix(
+    const float* source, size_t rows, size_t columns, float* target, size_t firstColumn, size_t endColumn)
 {
     constexpr size_t TileSide = 64;
     for (size_t top = 0; top < rows; top += TileSide) {
         const size_t bottom = std::min(top + TileSide, rows);
-        for (size_t left = 0; left < columns; left += TileSide) {
-            for (size_t column = left; column < std::min(left + TileSide, columns); ++column)
+        for (size_t left = firstColumn; left < endColumn; left += TileSide) {
+            for (size_t column = left; column < std::min(left + TileSide, endColumn); ++column)
                 for (size_t row = top; row < bottom; ++row)
                     target[column * rows + row] = source[row * columns + column];
         }
@@ -187,7 +196,8 @@ void CUpsamplingLayer::Run(std::span<const CDnnBlobPtr> inputs, CDnnBlob& output
     const CPixels source(*inputs[0]);
     const CPixels target(output);
     if (kind == TUpsamplingKind::Bilinear) {
-        upsampleBilinear(source, factor, target);
+        forEachItemRange(int64_t{target.Objects} * target.Height, int64_t{target.Width} * target.Channels,
+            [&](int64_t first, int64_t end) { upsampleBilinear(source, factor, target, first, end); });
         return;
     }
     target.ForEach([&](int object, int y, int x) {
@@ -210,8 +220,13 @@ std::optional<CBlobDesc> CSpaceToDepthLayer::GetOutputDesc(std::span<const CDnnB
 
 void CSpaceToDepthLayer::Run(std::span<const CDnnBlobPtr> inputs, CDnnBlob& output)
 {
-    forEachBlockRow(CPixels(*inputs[0]), block, CPixels(output),
-        [](const float* fine, float* packed, int count) { std::copy_n(fine, count, packed); });
+    const CPixels fine(*inputs[0]);
+    const CPixels packed(output);
+    forEachItemRange(int64_t{packed.Objects} * packed.Height, int64_t{packed.Width} * packed.Channels,
+        [&](int64_t first, int64_t end) {
+            forEachBlockRow(fine, block, packed, first, end,
+                [](const float* fineRow, float* packedRow, int count) { std::copy_n(fineRow, count, packedRow); });
+        });
 }
 
 void CDepthToSpaceLayer::SerializeParameters(CDnnArchive& archive)
@@ -230,8 +245,13 @@ std::optional<CBlobDesc> CDepthToSpaceLayer::GetOutputDesc(std::span<const CDnnB
 
 void CDepthToSpaceLayer::Run(std::span<const CDnnBlobPtr> inputs, CDnnBlob& output)
 {
-    forEachBlockRow(CPixels(output), block, CPixels(*inputs[0]),
-        [](float* fine, const float* packed, int count) { std::copy_n(packed, count, fine); });
+    const CPixels fine(output);
+    const CPixels packed(*inputs[0]);
+    forEachItemRange(int64_t{packed.Objects} * packed.Height, int64_t{packed.Width} * packed.Channels,
+        [&](int64_t first, int64_t end) {
+            forEachBlockRow(fine, block, packed, first, end,
+                [](float* fineRow, const float* packedRow, int count) { std::copy_n(packedRow, count, fineRow); });
+        });
 }
 
 std::optional<CBlobDesc> CFromPlanarLayer::GetOutputDesc(std::span<const CDnnBlobPtr> inputs) const
@@ -245,8 +265,11 @@ std::optional<CBlobDesc> CFromPlanarLayer::GetOutputDesc(std::span<const CDnnBlo
 
 void CFromPlanarLayer::Run(std::span<const CDnnBlobPtr> inputs, CDnnBlob& output)
 {
-    transposeMatrix(inputs[0]->GetBuffer().data(), output.GetChannelsCount(), output.GetHeight() * output.GetWidth(),
-        output.GetBuffer().data());
+    const size_t rows = output.GetChannelsCount();
+    const size_t columns = static_cast<size_t>(output.GetHeight()) * output.GetWidth();
+    forEachItemRange(static_cast<int64_t>(columns), static_cast<int64_t>(rows), [&](int64_t first, int64_t end) {
+        transposeMatrix(inputs[0]->GetBuffer().data(), rows, columns, output.GetBuffer().data(), first, end);
+    });
 }
 
 std::optional<CBlobDesc> CToPlanarLayer::GetOutputDesc(std::span<const CDnnBlobPtr> inputs) const
@@ -261,8 +284,11 @@ std::optional<CBlobDesc> CToPlanarLayer::GetOutputDesc(std::span<const CDnnBlobP
 void CToPlanarLayer::Run(std::span<const CDnnBlobPtr> inputs, CDnnBlob& output)
 {
     const CDnnBlob& input = *inputs[0];
-    transposeMatrix(input.GetBuffer().data(), input.GetHeight() * input.GetWidth(), input.GetChannelsCount(),
-        output.GetBuffer().data());
+    const size_t rows = static_cast<size_t>(input.GetHeight()) * input.GetWidth();
+    const size_t columns = input.GetChannelsCount();
+    forEachItemRange(static_cast<int64_t>(columns), static_cast<int64_t>(rows), [&](int64_t first, int64_t end) {
+        transposeMatrix(input.GetBuffer().data(), rows, columns, output.GetBuffer().data(), first, end);
+    });
 }
 
 } // namespace Morlen

@@ -46,9 +46,13 @@ void CBatchNormalizationLayer::Run(std::span<const CDnnBlobPtr> inputs, CDnnBlob
     const std::span<const float> source = inputs[0]->GetBuffer();
     const std::span<float> target = output.GetBuffer();
     const size_t channels = GetChannelsCount();
-    for (size_t pixel = 0; pixel < source.size(); pixel += channels)
-        for (size_t channel = 0; channel < channels; ++channel)
-            target[pixel + channel] = source[pixel + channel] * weights->Weights[channel] + weights->Biases[channel];
+    forEachItemRange(static_cast<int64_t>(source.size() / channels), static_cast<int64_t>(channels),
+        [&](int64_t firstPixel, int64_t endPixel) {
+            for (size_t pixel = firstPixel * channels; pixel < endPixel * channels; pixel += channels)
+                for (size_t channel = 0; channel < channels; ++channel)
+                    target[pixel + channel] =
+                        source[pixel + channel] * weights->Weights[channel] + weights->Biases[channel];
+        });
 }
 
 void CLinearLayer::ApplyBatchNormalization(const CBatchNormalizationLayer& normalization)

@@ -61,6 +61,14 @@ protected:
         network.AddLayer(CSinkLayer(), "out", {last});
         return run(network, blob);
     }
+
+    // The source "in", the convolution and the sink "out".
+    static void addConvolution(CDnn& network, const CConvGeometry& geometry, const CLayerWeights& weights)
+    {
+        network.AddLayer(CSourceLayer(), "in");
+        network.AddLayer(CBaseConvLayer(geometry, weights), "conv", {"in"});
+        network.AddLayer(CSinkLayer(), "out", {"conv"});
+    }
 };
 
 TEST_F(LayersTest, ConvolutionsAgreeWithTheDefinitionAsTheInputSizeChanges)
@@ -78,15 +86,43 @@ TEST_F(LayersTest, ConvolutionsAgreeWithTheDefinitionAsTheInputSizeChanges)
         SCOPED_TRACE(&geometry - geometries);
         const CLayerWeights weights = randomWeights(geometry.OutputChannels, geometry.WeightsPerOutputChannel());
         CDnn network(random, *engine);
-        network.AddLayer(CSourceLayer(), "in");
-        network.AddLayer(CBaseConvLayer(geometry, weights), "conv", {"in"});
-        network.AddLayer(CSinkLayer(), "out", {"conv"});
+        addConvolution(network, geometry, weights);
         // The large image takes several bands of rows, and the last of them is short.
         for (const auto& [height, width] : {std::pair{5, 9}, {91, 333}, {5, 9}}) {
             const CDnnBlobPtr image = randomBlob(CBlobDesc::Image(height, width, geometry.InputChannels));
             expectImage(run(network, image),
                 CBlobDesc::Image(geometry.Y.OutputSize(height), geometry.X.OutputSize(width), geometry.OutputChannels),
                 [&](int y, int x, int channel) { return convolve(image, geometry, weights, y, x, channel); });
+        }
+    }
+}
+
+// Lent threads take bands of other heights than the calling thread alone, and run them on operators of their own.
+TEST_F(LayersTest, ConvolutionsGiveTheSameBitsWhenTheirBandsAreShared)
+{
+    const CConvGeometry geometries[] = {
+        {16, 32, 1, {3, 1, 1, 1}, {3, 1, 1, 1}},
+        {32, 48, 1, {3, 2, 1, 1}, {3, 2, 1, 1}},
+        {24, 24, 1, {3, 1, 2, 2}, {3, 1, 2, 2}},
+        {64, 64, 1, {1, 1, 0, 1}, {1, 1, 0, 1}},
+        {48, 48, 4, {5, 1, 2, 1}, {5, 1, 2, 1}},
+    };
+    for (const CConvGeometry& geometry : geometries) {
+        SCOPED_TRACE(&geometry - geometries);
+        const CLayerWeights weights = randomWeights(geometry.OutputChannels, geometry.WeightsPerOutputChannel());
+        CDnn network(random, *engine);
+        addConvolution(network, geometry, weights);
+        for (const auto& [height, width] : {std::pair{61, 83}, {123, 37}}) {
+            const CDnnBlobPtr image = randomBlob(CBlobDesc::Image(height, width, geometry.InputChannels));
+            network.SetWorkSharing(nullptr);
+            const std::vector<float> alone = valuesOf(run(network, image));
+            CBackwardSharing backward;
+            network.SetWorkSharing(&backward);
+            EXPECT_EQ(valuesOf(run(network, image)), alone);
+            EXPECT_GT(backward.PartCount, 1);
+            CThreadedSharing threaded(4);
+            network.SetWorkSharing(&threaded);
+            EXPECT_EQ(valuesOf(run(network, image)), alone);
         }
     }
 }
@@ -176,6 +212,27 @@ TEST_F(LayersTest, Rearrangements)
                                        ->GetTransposed(TBlobDim::Channels, TBlobDim::BatchWidth);
     EXPECT_TRUE(transposed->GetDesc().HasEqualDimensions(planar->GetDesc()));
     EXPECT_EQ(valuesOf(transposed), valuesOf(planar));
+}
+
+TEST_F(LayersTest, LayersThatShareOutTheirWorkGiveTheSameValues)
+{
+    constexpr int Channels = 24;
+    dnn.AddLayer(CBatchNormalizationLayer({randomValues(Channels), randomValues(Channels)}), "scaled", {"in"});
+    dnn.AddLayer(CToPlanarLayer(), "planar", {"scaled"});
+    dnn.AddLayer(CFromPlanarLayer(), "image", {"planar"});
+    dnn.AddLayer(CSpaceToDepthLayer(2), "packed", {"image"});
+    dnn.AddLayer(CDepthToSpaceLayer(2), "unpacked", {"packed"});
+    dnn.AddLayer(CUpsamplingLayer(TUpsamplingKind::Bilinear, 2), "large", {"unpacked"});
+    dnn.AddLayer(CChannelRangeLayer(3, 20), "range", {"large"});
+    dnn.AddLayer(CSumLayer(), "sum", {"range", "range", "range"});
+    dnn.AddLayer(CSinkLayer(), "out", {"sum"});
+    const CDnnBlobPtr image = randomBlob(CBlobDesc::Image(160, 192, Channels));
+    const std::vector<float> alone = valuesOf(run(dnn, image));
+
+    CBackwardSharing sharing;
+    dnn.SetWorkSharing(&sharing);
+    EXPECT_EQ(valuesOf(run(dnn, image)), alone);
+    EXPECT_GT(sharing.PartCount, 7 * 2);
 }
 
 TEST_F(LayersTest, SumAndConcatenationOfBranches)

@@ -7,9 +7,57 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <exception>
 #include <random>
+#include <thread>
 
 namespace Morlen {
+
+// Runs the parts last first, as lent threads might, and counts them.
+class CBackwardSharing final : public IWorkSharing {
+public:
+    int PartCount = 0;
+
+    void ForEachPart(int partCount, const std::function<void(int part)>& work) override
+    {
+        PartCount += partCount;
+        for (int part = partCount - 1; part >= 0; --part)
+            work(part);
+    }
+};
+
+// Runs the parts on several threads at once, as many as it has, each taking the next part that is left.
+class CThreadedSharing final : public IWorkSharing {
+public:
+    explicit CThreadedSharing(int threadCount) : threadCount(threadCount) {}
+
+    void ForEachPart(int partCount, const std::function<void(int part)>& work) override
+    {
+        std::atomic<int> nextPart = 0;
+        std::vector<std::exception_ptr> failures(threadCount);
+        std::vector<std::thread> threads;
+        for (int thread = 0; thread < threadCount; ++thread) {
+            threads.emplace_back([&, thread] {
+                try {
+                    for (int part = nextPart++; part < partCount; part = nextPart++)
+                        work(part);
+                } catch (...) {
+                    failures[thread] = std::current_exception();
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        for (const std::exception_ptr& failure : failures) {
+            if (failure != nullptr)
+                std::rethrow_exception(failure);
+        }
+    }
+
+private:
+    const int threadCount;
+};
 
 // A network that starts with the source "in", and seeded values to feed it.
 class CNetworkFixture : public testing::Test {
