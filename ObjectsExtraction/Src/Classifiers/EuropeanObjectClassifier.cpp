@@ -52,19 +52,11 @@ CQuality CEuropeanObjectClassifier::CModel::EstimateFromInputs(std::span<const f
         Korv::NotNull(predictor).CalculatePredictionFromInputs(inputs), scale);
 }
 
-size_t CEuropeanObjectClassifier::CShapeKeyHash::operator()(const CShapeKey& key) const noexcept
-{
-    constexpr size_t Multiplier = 1'000'003;
-    size_t hash = 0;
-    for (const int field : {key.Size.Width, key.Size.Height, key.Properties.BlackPixelCount,
-             key.Properties.HorizontalStrokeCount, key.Properties.VerticalStrokeCount})
-        hash = hash * Multiplier + field;
-    return hash;
-}
-
-CEuropeanObjectClassifier::CEuropeanObjectClassifier(const CObjectClassifierOptions& options, int resolution) :
-    CObjectByRasterClassifierBase(options, resolution), text("TextSimple", "TextObject", TextScale),
-    punctuation("PunctuationSimple", "Punctuator", PunctuationScale), sharesInputs(text.PreparesInputsAs(punctuation))
+CEuropeanObjectClassifier::CEuropeanObjectClassifier(
+    const CObjectClassifierOptions& options, int resolution, CShapeResultsCache* sharedResults) :
+    CObjectByRasterClassifierBase(options, resolution),
+    text("TextSimple", "TextObject", TextScale), punctuation("PunctuationSimple", "Punctuator", PunctuationScale),
+    sharesInputs(text.PreparesInputsAs(punctuation)), results(sharedResults != nullptr ? *sharedResults : ownResults)
 {}
 
 CObjectClassificationResult CEuropeanObjectClassifier::Classify(const CWordFragment& fragment)
@@ -72,17 +64,8 @@ CObjectClassificationResult CEuropeanObjectClassifier::Classify(const CWordFragm
     if (fragment.RasterInfo() == nullptr)
         return NoRasterResult;
 
-    const CExtendedRasterProperties shape(fragment);
-    const auto [place, isNew] = results.try_emplace({shape.Rect.Size(), shape.Properties, shape.ComponentCount});
-    if (!isNew)
-        return place->second;
-    try {
-        return place->second = estimate(shape);
-    } catch (...) {
-        // The place holds no result yet, and the next fragment of the shape must not take it for one.
-        results.erase(place);
-        throw;
-    }
+    return results.Find(CExtendedRasterProperties(fragment), Resolution(),
+        [this](const CExtendedRasterProperties& shape) { return estimate(shape); });
 }
 
 CObjectClassificationResult CEuropeanObjectClassifier::estimate(const CExtendedRasterProperties& shape)

@@ -1,23 +1,25 @@
 #pragma once
 
 #include "ObjectsExtraction/Src/Classifiers/ObjectByRasterClassifierBase.h"
+#include "ObjectsExtraction/Src/Classifiers/ShapeResultsCache.h"
 #include "Platform/Classification/Classifier.h"
 #include "Platform/Classification/FeaturesCalculator.h"
-
-#include <unordered_map>
 
 namespace Pagora {
 
 // The classifier of the scripts whose letters stand apart: one trained model for text and one for punctuation.
 // Fragments of one shape, such as the same letter in the same font, are classified once. When both models take the
 // same features and turn them alike, the features of a shape are measured and turned once for both.
+// The classifier keeps its verdicts in a cache of its own, or in one that it shares with the other classifiers of an
+// extraction; a shared cache must outlive it.
 class CEuropeanObjectClassifier final : public CObjectByRasterClassifierBase {
 public:
     static constexpr std::string_view Group = "Pagora.EuropeanClassifier";
     static constexpr CPredictionScale TextScale{.Middle = 1.8, .RangeBelow = 0.3, .RangeAbove = 1.6};
     static constexpr CPredictionScale PunctuationScale{.Middle = -4.0, .RangeBelow = 6.5, .RangeAbove = 6.5};
 
-    CEuropeanObjectClassifier(const CObjectClassifierOptions& options, int resolution);
+    CEuropeanObjectClassifier(
+        const CObjectClassifierOptions& options, int resolution, CShapeResultsCache* sharedResults = nullptr);
 
     CObjectClassificationResult Classify(const CWordFragment& fragment) override;
 
@@ -50,23 +52,12 @@ private:
         void CalculateFeatures(const CExtendedRasterProperties& shape, int resolution);
     };
 
-    // All that the features depend on.
-    struct CShapeKey {
-        Korv::CSize Size;
-        CRasterProperties Properties;
-        int ComponentCount;
-
-        friend bool operator==(const CShapeKey&, const CShapeKey&) = default;
-    };
-
-    struct CShapeKeyHash {
-        size_t operator()(const CShapeKey& key) const noexcept;
-    };
-
     CModel text;
     CModel punctuation;
     const bool sharesInputs;
-    std::unordered_map<CShapeKey, CObjectClassificationResult, CShapeKeyHash> results;
+    // Unused when the results are shared.
+    CShapeResultsCache ownResults;
+    CShapeResultsCache& results;
 
     // Both qualities of a shape that is not in the results yet.
     CObjectClassificationResult estimate(const CExtendedRasterProperties& shape);

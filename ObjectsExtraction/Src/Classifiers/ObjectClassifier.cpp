@@ -29,10 +29,10 @@ private:
 
 } // namespace
 
-CObjectClassifier::CObjectClassifier(
-    int resolution, const CObjectClassifierOptions& options, TTextGraphicsType script) :
+CObjectClassifier::CObjectClassifier(int resolution, const CObjectClassifierOptions& options, TTextGraphicsType script,
+    CShapeResultsCache* sharedResults) :
     CDebugInfoLogger(resolution),
-    script(script), scriptClassifiers{CreateScriptClassifier(options, resolution)}
+    script(script), sharedResults(sharedResults), scriptClassifiers{CreateScriptClassifier(options, resolution)}
 {}
 
 void CObjectClassifier::Classify(
@@ -92,7 +92,7 @@ Korv::CPtr<CObjectByRasterClassifierBase> CObjectClassifier::CreateScriptClassif
     if (IsCjkTextGraphicsType(script))
         return CreateCjkObjectClassifier(options, resolution);
     if (IsSeparateLettersScript(script))
-        return Korv::MakeObject<CEuropeanObjectClassifier>(options, resolution);
+        return Korv::MakeObject<CEuropeanObjectClassifier>(options, resolution, sharedResults);
     switch (script) {
     case TTextGraphicsType::Arabic:
         return Korv::MakeObject<CArabicObjectClassifier>(options, resolution);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ObjectsExtraction/Src/Classifiers/ObjectByRasterClassifierBase.h"
+#include "ObjectsExtraction/Src/Classifiers/ShapeResultsCache.h"
 #include "Platform/Objects/TextGraphicsType.h"
 #include "Toolset/Structures/DebugInfoLogger.h"
 
@@ -15,7 +16,10 @@ namespace Pagora {
 class CObjectClassifier : public CDebugInfoLogger {
 public:
     // An unknown script is an internal error. A model that is missing or damaged raises a check error that names it.
-    CObjectClassifier(int resolution, const CObjectClassifierOptions& options, TTextGraphicsType script);
+    // The classifiers that keep verdicts by shape keep them in the shared results, when given; these must outlive
+    // the object classifier.
+    CObjectClassifier(int resolution, const CObjectClassifierOptions& options, TTextGraphicsType script,
+        CShapeResultsCache* sharedResults = nullptr);
 
     const CObjectClassifierOptions& Options() const { return scriptClassifiers.front()->Options(); }
 
@@ -32,6 +36,7 @@ public:
 
 private:
     TTextGraphicsType script;
+    CShapeResultsCache* sharedResults;
     // The first works at the page's resolution; the rest are made on demand, for reduced ones.
     std::vector<Korv::CPtr<CObjectByRasterClassifierBase>> scriptClassifiers;
 

@@ -5,6 +5,7 @@
 #include "ObjectsExtraction/Inc/ExtractedObjects.h"
 #include "ObjectsExtraction/Inc/ObjectsExtractionParams.h"
 #include "ObjectsExtraction/Inc/PageImage.h"
+#include "ObjectsExtraction/Src/Classifiers/ShapeResultsCache.h"
 #include "ObjectsExtraction/Src/Neural/ObjectDetectionHeads.h"
 #include "ObjectsExtraction/Src/Neural/ObjectsDetectionContext.h"
 
@@ -90,6 +91,10 @@ struct CExtractionData {
     // Filled once, head by head, by the job that runs the networks.
     CObjectDetectionHeadsResults HeadsResults;
     std::array<Korv::CPtr<const CProbabilityImage>, ProbabilityImageTypeCount> ProbabilityImages;
+
+    // The verdicts on the shapes of the fragments, which every step that classifies fragments of the page at the
+    // working resolution adds to and reads. Unlike the kinds, it grows with each such step.
+    CShapeResultsCache ShapeResults;
 
     // One container for each set of types asked for, in the order asked.
     std::vector<std::pair<CBarcodeTypeSet, Korv::CPtr<const CBarcodes>>> Barcodes;

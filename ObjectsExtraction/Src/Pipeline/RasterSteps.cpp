@@ -105,6 +105,7 @@ void CObjectsExtractor::ExtractInvertedZones()
             ensureTransposedWorkingImage();
             return data.TransposedWorkingImage;
         };
+        extractor.ShapeResults = &data.ShapeResults;
         extractor.Extract(zones);
     }
 

@@ -172,8 +172,8 @@ void CObjectsExtractor::ExtractDottedSeparators()
     } else if (data.IsOnlyXInfo()) {
         found = convertXDottedSeparators(xSeparators, data.PageRect, data.Resolution);
     } else {
-        CDottedSeparatorsExtractor::Extract(
-            *data.Params, data.Resolution, *data.RasterComponents, xSeparators, found.Horizontal, found.Vertical);
+        CDottedSeparatorsExtractor::Extract(*data.Params, data.Resolution, *data.RasterComponents, xSeparators,
+            found.Horizontal, found.Vertical, &data.ShapeResults);
     }
     // The containers copy what the separators hold on the heap of the call, such as their dots.
     storePair(data.DottedSeparators, found);

@@ -63,8 +63,8 @@ void buildXWordFragments(const IObjectsExtractionParams& params, const CSRect& p
 class CWordFragmentsRun {
 public:
     explicit CWordFragmentsRun(CObjectsExtractor& extractor) :
-        data(extractor.data), params(*extractor.data.Params), script(params.GetTextGraphicsType()),
-        isCjk(IsCjkTextGraphicsType(script))
+        data(extractor.data), shapeResults(extractor.data.ShapeResults), params(*extractor.data.Params),
+        script(params.GetTextGraphicsType()), isCjk(IsCjkTextGraphicsType(script))
     {
         if (data.XObjects != nullptr) {
             xWords = ScaleXObjects(data.XObjects->GetTextWords(), data.ReductionLevel);
@@ -102,6 +102,7 @@ public:
 
 private:
     const CExtractionData& data;
+    CShapeResultsCache& shapeResults;
     const IObjectsExtractionParams& params;
     TTextGraphicsType script;
     bool isCjk;
@@ -222,7 +223,8 @@ void CWordFragmentsRun::RemoveNonTextWordFragments(CWordFragmentsList& list, boo
 CObjectClassifier CWordFragmentsRun::Classifier(bool useLowResClassifiers) const
 {
     return CObjectClassifier(data.Resolution,
-        {.UseLowResClassifiers = useLowResClassifiers, .AggressiveMode = params.GetAggressiveTextExtraction()}, script);
+        {.UseLowResClassifiers = useLowResClassifiers, .AggressiveMode = params.GetAggressiveTextExtraction()}, script,
+        &shapeResults);
 }
 
 void CWordFragmentsRun::Classify(CObjectClassifier& classifier, CWordFragmentsList& list, CWordFragmentsList* other,

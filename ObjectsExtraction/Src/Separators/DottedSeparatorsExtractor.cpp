@@ -56,16 +56,19 @@ std::vector<const CRasterComponent*> componentsExceptDots(const CRasterComponent
 
 } // namespace
 
-CDottedSeparatorsExtractor::CDottedSeparatorsExtractor(const IObjectsExtractionParams& params, int resolution) :
-    CDebugInfoLogger(resolution), script(params.GetTextGraphicsType()),
-    isAggressiveMode(params.GetAggressiveTextExtraction()), isFastMode(params.GetFastMode())
+CDottedSeparatorsExtractor::CDottedSeparatorsExtractor(
+    const IObjectsExtractionParams& params, int resolution, CShapeResultsCache* sharedResults) :
+    CDebugInfoLogger(resolution),
+    script(params.GetTextGraphicsType()), isAggressiveMode(params.GetAggressiveTextExtraction()),
+    isFastMode(params.GetFastMode()), sharedResults(sharedResults)
 {}
 
 void CDottedSeparatorsExtractor::Extract(const IObjectsExtractionParams& params, int resolution,
     const CRasterComponents& components, const CXDottedSeparators* xSeparators, CDottedSeparatorsList& horizontal,
-    CDottedSeparatorsList& vertical)
+    CDottedSeparatorsList& vertical, CShapeResultsCache* sharedResults)
 {
-    CLists found = CDottedSeparatorsExtractor(params, resolution).ExtractBothOrientations(components, xSeparators);
+    CLists found =
+        CDottedSeparatorsExtractor(params, resolution, sharedResults).ExtractBothOrientations(components, xSeparators);
     horizontal = std::move(found.Horizontal);
     vertical = std::move(found.Vertical);
 }
@@ -160,7 +163,7 @@ CWordFragmentsList CDottedSeparatorsExtractor::buildClassifiedWords(
 
     CObjectClassifier classifier(Resolution(),
         {.UseLowResClassifiers = isFastMode || IsCjkTextGraphicsType(script), .AggressiveMode = isAggressiveMode},
-        script);
+        script, sharedResults);
     classifier.Classify(words, &invertedWords);
     classifier.Classify(invertedWords, &words);
     words.Append(invertedWords);

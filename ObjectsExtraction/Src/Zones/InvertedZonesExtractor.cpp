@@ -112,7 +112,8 @@ void CInvertedZonesExtractor::Extract(CInvertedZonesList& zones) const
         .Script = script,
         .IsAggressiveMode = IsAggressiveMode,
         .IsFastMode = IsFastMode,
-        .TransposedPage = TransposedPage};
+        .TransposedPage = TransposedPage,
+        .ShapeResults = ShapeResults};
     zones.Append(CollectZones(search, findZones(search)));
 }
 

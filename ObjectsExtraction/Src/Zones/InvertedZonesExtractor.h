@@ -22,6 +22,9 @@ public:
     bool IsFastMode = false;
     // Saves transposing the page where the caller has it transposed already.
     TTransposedPageSource TransposedPage;
+    // Verdicts on shapes shared with the other steps that classify fragments of the page, or null. It must outlive
+    // the calls of Extract.
+    CShapeResultsCache* ShapeResults = nullptr;
 
     // Takes a black-and-white page. An unknown script, or a page with two resolutions, is an internal error.
     CInvertedZonesExtractor(const Image::IImage& image, TTextGraphicsType script);

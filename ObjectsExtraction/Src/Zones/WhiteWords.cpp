@@ -63,7 +63,8 @@ CWordsBuilderingParams makeWordsBuilderingParams(const CZoneSearch& search, TOri
 void classify(const CZoneSearch& search, CWordFragmentsList& words)
 {
     if (!words.IsEmpty())
-        CObjectClassifier(search.Resolution(), getClassifierOptions(search), search.Script).Classify(words);
+        CObjectClassifier(search.Resolution(), getClassifierOptions(search), search.Script, search.ShapeResults)
+            .Classify(words);
 }
 
 } // namespace

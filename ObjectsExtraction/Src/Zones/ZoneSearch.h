@@ -8,6 +8,8 @@
 
 namespace Pagora {
 
+class CShapeResultsCache;
+
 // The page transposed, from a caller that keeps such a copy for other uses.
 using TTransposedPageSource = std::function<Korv::CPtr<const Image::IImage>()>;
 
@@ -20,6 +22,8 @@ struct CZoneSearch {
     bool IsFastMode = false;
     // May be empty; the search then transposes the page itself.
     TTransposedPageSource TransposedPage;
+    // Verdicts on shapes shared with the other steps that classify fragments of the page, or null.
+    CShapeResultsCache* ShapeResults = nullptr;
 
     // The page with its lines and columns swapped.
     Korv::CPtr<const Image::IImage> Transposed() const;

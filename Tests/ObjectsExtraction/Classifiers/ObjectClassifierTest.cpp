@@ -111,6 +111,29 @@ TEST_F(ObjectClassifier, EuropeanModelsSeeEachShapeOnceAndTurned)
     EXPECT_THROW(CObjectClassifier(300, {}, Latin), Korv::CInternalError);
 }
 
+TEST_F(ObjectClassifier, EuropeanClassifiersShareTheVerdictsOfOneResolution)
+{
+    std::vector<int> seenResolutions;
+    bool failsNext = true;
+    models.Script(Models::EuropeanText, [&](const CSeenShape& shape) {
+        if (std::exchange(failsNext, false))
+            throw std::runtime_error("model failure");
+        seenResolutions.push_back(shape.Resolution);
+        return CQuality(shape.Ink);
+    });
+    AddFragment(list, OddRect, OddProperties);
+    CShapeResultsCache shared;
+    EXPECT_THROW(CObjectClassifier(300, {}, Latin, &shared).Classify(list), std::runtime_error);
+    EXPECT_TRUE(seenResolutions.empty()) << "a failed estimate is kept as nothing";
+
+    CObjectClassifier(300, {}, Latin, &shared).Classify(list);
+    CObjectClassifier(300, {.UseLowResClassifiers = true, .AggressiveMode = true}, Latin, &shared).Classify(list);
+    CObjectClassifier(150, {}, Latin, &shared).Classify(list);
+    CObjectClassifier(300, {}, Latin).Classify(list);
+    EXPECT_THAT(seenResolutions, ElementsAre(300, 150, 300)) << "options do not matter, the resolution does";
+    EXPECT_EQ(list.First()->Object().TextQuality(), 400);
+}
+
 TEST_F(ObjectClassifier, GatesKeepHopelessShapesFromTheModels)
 {
     models.Script(Models::BurmeseText, BestQuality);
