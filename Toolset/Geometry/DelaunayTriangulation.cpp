@@ -14,6 +14,10 @@ using CFace = CDelaunayTriangulationFace;
 
 // Most vertices have six neighbours or close to it.
 constexpr size_t UsualMaxDegree = 8;
+// A smaller hole is filled by trying every candidate apex at once: a guess would cost about as much.
+constexpr size_t MinEdgesToGuess = 32;
+// How many candidates next to each end of a run a guess tries.
+constexpr size_t NearEndCandidates = 2;
 
 void setCorners(CFace& face, CVertex& a, CVertex& b, CVertex& c)
 {
@@ -74,6 +78,42 @@ void legalizeEdgesAroundVertex(const CVertex& vertex, std::vector<CFace*>& unche
             unchecked.pop_back();
         }
     }
+}
+
+// Chooses the apex of the face on the edge from start to end among candidates offered in order: the first one to the
+// left of the edge, replaced by each later one that lies inside the circle through the edge and the present choice.
+class CApexChoice {
+public:
+    CApexChoice(CDelaunayTriangulationPoint start, CDelaunayTriangulationPoint end) :
+        start(start), end(end), chosen(start)
+    {}
+
+    bool IsLeft(CDelaunayTriangulationPoint candidate) const { return CalculateOrientation(start, end, candidate) > 0; }
+    void Offer(size_t place, CDelaunayTriangulationPoint candidate)
+    {
+        if (IsLeft(candidate) && (!chosenPlace || IsInCircumcircle({start, end, chosen}, candidate))) {
+            chosenPlace = place;
+            chosen = candidate;
+        }
+    }
+    std::optional<size_t> Get() const { return chosenPlace; }
+
+private:
+    const CDelaunayTriangulationPoint start;
+    const CDelaunayTriangulationPoint end;
+    CDelaunayTriangulationPoint chosen;
+    std::optional<size_t> chosenPlace;
+};
+
+// For a Delaunay face and the corner of its neighbour across an edge: whether that corner lies on the face's circle,
+// that is whether the two faces make a convex quadrangle whose other diagonal is Delaunay too.
+bool isOnCircle(const CDelaunayTriangle& face, int edge, CDelaunayTriangulationPoint beyond)
+{
+    const CDelaunayTriangulationPoint apex = face[edge];
+    const CDelaunayTriangulationPoint start = face[CFace::Following(edge)];
+    const CDelaunayTriangulationPoint end = face[CFace::Preceding(edge)];
+    return CalculateOrientation(apex, start, beyond) > 0 && CalculateOrientation(apex, beyond, end) > 0
+        && !IsInCircumcircle({apex, start, beyond}, end);
 }
 
 CDelaunayTriangulation::CLocation locateOnEdge(CFace& face, int edge, CDelaunayTriangulationPoint point)
@@ -220,53 +260,108 @@ void CDelaunayTriangulation::collectHoleBoundary(const CVertex& vertex)
     });
 }
 
-// Puts the Delaunay face on the first edge of the hole, which leaves up to two smaller holes beside that face. The
-// holes still to fill lie one after another in one list, the last one first to go.
+// A large hole is first filled with each apex guessed from the candidates next to the ends of its part's run, which
+// is where they nearly always lie, since trying every candidate of every part takes time that grows with the square of
+// the hole. The guess stands when it leaves every edge Delaunay and no apex that was not sure could have tied with
+// another candidate: that is the very filling that trying every candidate gives. Else the guessed faces go.
 void CDelaunayTriangulation::fillHole()
 {
-    pendingHoleEdges.assign(holeBoundary.begin(), holeBoundary.end());
-    pendingHoleStarts.assign(1, 0);
-    while (!pendingHoleStarts.empty()) {
-        const size_t start = pendingHoleStarts.back();
-        pendingHoleStarts.pop_back();
-        holeBoundary.assign(pendingHoleEdges.begin() + static_cast<std::ptrdiff_t>(start), pendingHoleEdges.end());
-        pendingHoleEdges.resize(start);
-
-        const CHoleBoundary& hole = holeBoundary;
-        const CHoleBoundaryEdge& base = hole.front();
-        const auto pastApex = hole.begin() + static_cast<std::ptrdiff_t>(findEdgeToApex(hole)) + 1;
-        CFace& face = createFace(*base.Start, *base.End, *pastApex->Start);
-        link(face, 2, base.OuterFace);
-
-        // The chain runs between the ends of that edge of the face.
-        const auto closeChain = [&](std::span<const CHoleBoundaryEdge> chain, int edge) {
-            if (chain.size() == 1) {
-                link(face, edge, chain.front().OuterFace);
-                return;
-            }
-            pendingHoleStarts.push_back(pendingHoleEdges.size());
-            pendingHoleEdges.push_back({chain.back().End, chain.front().Start, &face});
-            pendingHoleEdges.insert(pendingHoleEdges.end(), chain.begin(), chain.end());
-        };
-        closeChain({pastApex, hole.end()}, 1);
-        closeChain({hole.begin() + 1, pastApex}, 0);
+    if (holeBoundary.size() >= MinEdgesToGuess) {
+        if (fillHole(TApexSearch::NearEnds) && isGuessDelaunay())
+            return;
+        for (const auto& [face, isSure] : guessedFaces)
+            delete face;
     }
+    const bool isFilled = fillHole(TApexSearch::AllCandidates);
+    Korv::Assert(isFilled);
 }
 
-// The edge whose end makes, with the first edge, a face whose circle holds no other vertex of the hole.
-size_t CDelaunayTriangulation::findEdgeToApex(const CHoleBoundary& boundary)
+// Puts a face on the closing edge of a part of the hole, which leaves up to two smaller parts beside it, the one after
+// the closing edge to be filled first. The whole hole is the run of all its edges but the first, closed by the first.
+// False when a guess finds no apex.
+bool CDelaunayTriangulation::fillHole(TApexSearch search)
 {
-    const CDelaunayTriangulationPoint start = boundary.front().Start->Point;
-    const CDelaunayTriangulationPoint end = boundary.front().End->Point;
-    std::optional<size_t> best;
-    for (size_t index = 1; index + 1 < boundary.size(); ++index) {
-        const CDelaunayTriangulationPoint candidate = boundary[index].End->Point;
-        if (CalculateOrientation(start, end, candidate) > 0
-            && (!best || IsInCircumcircle({start, end, boundary[*best].End->Point}, candidate)))
-            best = index;
+    const size_t edgeCount = holeBoundary.size();
+    guessedFaces.clear();
+    holeParts.assign(1, {1, edgeCount - 1, holeBoundary.front().OuterFace});
+    while (!holeParts.empty()) {
+        const CHolePart part = holeParts.back();
+        holeParts.pop_back();
+        const std::optional<CApex> apex = findApex(part, search);
+        if (!apex)
+            return false;
+        CFace& face = createFace(
+            *holeEdge(part, part.EdgeCount - 1).End, *holeEdge(part, 0).Start, *holeEdge(part, apex->Place).End);
+        link(face, 2, part.OuterFace);
+        if (search == TApexSearch::NearEnds)
+            guessedFaces.emplace_back(&face, apex->IsSure);
+
+        // The run lies between the ends of that edge of the face.
+        const auto closeRun = [&](size_t from, size_t count, int edge) {
+            if (count == 1)
+                link(face, edge, holeEdge(part, from).OuterFace);
+            else
+                holeParts.push_back({(part.FirstEdge + from) % edgeCount, count, &face});
+        };
+        closeRun(apex->Place + 1, part.EdgeCount - 1 - apex->Place, 1);
+        closeRun(0, apex->Place + 1, 0);
     }
-    Korv::Assert(best.has_value());
-    return *best;
+    return true;
+}
+
+// The apex of the face on the closing edge: of the candidates to its left, the first whose circle with that edge holds
+// none of the others. A guess tries only those next to the ends of the run, unless the part is the whole hole or small.
+std::optional<CDelaunayTriangulation::CApex> CDelaunayTriangulation::findApex(
+    const CHolePart& part, TApexSearch search) const
+{
+    CApexChoice choice(holeEdge(part, part.EdgeCount - 1).End->Point, holeEdge(part, 0).Start->Point);
+    const size_t candidateCount = part.EdgeCount - 1;
+    if (search == TApexSearch::AllCandidates || candidateCount <= 2 * NearEndCandidates
+        || part.EdgeCount == holeBoundary.size()) {
+        size_t edge = part.FirstEdge;
+        for (size_t place = 0; place < candidateCount; ++place) {
+            choice.Offer(place, holeBoundary[edge].End->Point);
+            if (++edge == holeBoundary.size())
+                edge = 0;
+        }
+        const std::optional<size_t> place = choice.Get();
+        Korv::Assert(search == TApexSearch::NearEnds || place.has_value());
+        return place ? std::optional<CApex>({*place, true}) : std::nullopt;
+    }
+
+    for (size_t place = 0; place < NearEndCandidates; ++place)
+        choice.Offer(place, holeEdge(part, place).End->Point);
+    for (size_t place = candidateCount - NearEndCandidates; place < candidateCount; ++place)
+        choice.Offer(place, holeEdge(part, place).End->Point);
+    const std::optional<size_t> place = choice.Get();
+    if (!place)
+        return std::nullopt;
+    // The first candidate to the left of the closing edge wins every tie, so it needs no check for one.
+    bool isFirst = *place < NearEndCandidates;
+    for (size_t earlier = 0; isFirst && earlier < *place; ++earlier)
+        isFirst = !choice.IsLeft(holeEdge(part, earlier).End->Point);
+    return CApex{*place, isFirst};
+}
+
+// Every edge is Delaunay when it is Delaunay between its two faces, and then a point on a face's circle besides its
+// corners is the corner of a neighbour across one of its edges.
+bool CDelaunayTriangulation::isGuessDelaunay() const
+{
+    for (const auto& [face, isSure] : guessedFaces) {
+        const CDelaunayTriangle corners = face->GetTriangle();
+        for (int edge = 0; edge < 3; ++edge) {
+            const CFace* const across = face->Neighbours[edge];
+            if (across == nullptr)
+                continue;
+            const CVertex& start = *face->Vertices[CFace::Following(edge)];
+            const CDelaunayTriangulationPoint beyond =
+                across->Vertices[CFace::Following(across->GetIndex(start))]->Point;
+            if (IsInCircumcircle(corners, beyond) || IsInCircumcircle(across->GetTriangle(), corners[edge])
+                || (!isSure && isOnCircle(corners, edge, beyond)))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace Pagora

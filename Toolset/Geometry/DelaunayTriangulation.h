@@ -13,7 +13,9 @@
 #include "Toolset/Structures/ContainerIterator.h"
 
 #include <array>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace Pagora {
@@ -139,6 +141,21 @@ private:
         CFace* OuterFace;
     };
     using CHoleBoundary = std::vector<CHoleBoundaryEdge>;
+    // A part of a hole still to fill: a run of the hole's edges from the given one on, closed by an edge from the end
+    // of the run back to its start. The candidates for the apex of the face on the closing edge are the ends of the
+    // run's edges but the last; a place is the index of an edge in the run.
+    struct CHolePart {
+        size_t FirstEdge;
+        size_t EdgeCount;
+        // The face across the closing edge.
+        CFace* OuterFace;
+    };
+    enum class TApexSearch { AllCandidates, NearEnds };
+    struct CApex {
+        size_t Place;
+        // Whether no other candidate could have been chosen had it shared the face's circle.
+        bool IsSure;
+    };
 
     Korv::CBlockManager vertexBlocks{Korv::CManaged::HeaderSize + sizeof(CVertex)};
     Korv::CBlockManager faceBlocks{Korv::CManaged::HeaderSize + sizeof(CFace)};
@@ -148,8 +165,9 @@ private:
     std::vector<CFace*> facesToCheck;
     std::vector<CFace*> facesToDelete;
     CHoleBoundary holeBoundary;
-    CHoleBoundary pendingHoleEdges;
-    std::vector<size_t> pendingHoleStarts;
+    std::vector<CHolePart> holeParts;
+    // The faces of a hole filled by guessing, each with whether its apex was sure.
+    std::vector<std::pair<CFace*, bool>> guessedFaces;
 
     CVertex& createVertex(CDelaunayTriangulationPoint point);
     CFace& createFace(CVertex& a, CVertex& b, CVertex& c);
@@ -159,7 +177,13 @@ private:
     void collectHoleBoundary(const CVertex& vertex);
     // Fills the hole that the boundary closes.
     void fillHole();
-    static size_t findEdgeToApex(const CHoleBoundary& boundary);
+    bool fillHole(TApexSearch search);
+    std::optional<CApex> findApex(const CHolePart& part, TApexSearch search) const;
+    bool isGuessDelaunay() const;
+    const CHoleBoundaryEdge& holeEdge(const CHolePart& part, size_t place) const
+    {
+        return holeBoundary[(part.FirstEdge + place) % holeBoundary.size()];
+    }
 };
 
 } // namespace Pagora

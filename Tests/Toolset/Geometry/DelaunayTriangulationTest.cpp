@@ -113,6 +113,49 @@ TEST(DelaunayTriangulation, StaysDelaunayThroughInsertionsAndDeletions)
     }
 }
 
+// A point beside a long row of points is joined to every one of them, and deleting it leaves a hole as long as the row.
+// Moving such a point along the row again and again is what merging the words of a long line does.
+TEST(DelaunayTriangulation, FillsTheHoleOfAVertexJoinedToALongRow)
+{
+    constexpr int RowY = 500;
+    constexpr int Pitch = 3;
+    for (const int rowLength : {150, 10'000}) {
+        SCOPED_TRACE(rowLength);
+        std::vector<CSPoint> initial;
+        for (int index = 0; index < rowLength; ++index)
+            initial.emplace_back(Pitch * index, RowY);
+        // Points far apart on the other side share the row between their fans.
+        for (int index = 0; index < rowLength; index += 2000)
+            initial.emplace_back(Pitch * index + 1, RowY - 3);
+        std::map<CSPoint, int> points;
+        for (const CSPoint point : initial)
+            ++points[point];
+        CDelaunayTriangulation triangulation;
+        triangulation.AddPoints(initial);
+
+        for (int move = 0; move < 40; ++move) {
+            CVertex& beside = triangulation.AddPoint({(move * 997) % (Pitch * rowLength), RowY + 3});
+            ASSERT_EQ(getNeighbours(triangulation, beside).size(), rowLength);
+            triangulation.DeletePoint(beside);
+        }
+        if (rowLength < 1000) {
+            ASSERT_NO_FATAL_FAILURE(checkDelaunay(triangulation, points));
+            continue;
+        }
+        ASSERT_EQ(triangulation.GetFaces().Count(), 2 * static_cast<int>(points.size()) + 2);
+        for (const CVertex* vertex : triangulation.GetVertices()) {
+            const CSPoint point = vertex->Point.GetPosition();
+            if (point.Y != RowY)
+                continue;
+            const std::vector<CSPoint> neighbours = getNeighbours(triangulation, *vertex);
+            for (const int side : {-Pitch, Pitch}) {
+                const CSPoint next(point.X + side, RowY);
+                ASSERT_TRUE(!points.contains(next) || std::ranges::count(neighbours, next) == 1) << point.X;
+            }
+        }
+    }
+}
+
 TEST(DelaunayTriangulation, KeepsTheOlderDiagonalOfARectangle)
 {
     CDelaunayTriangulation triangulation;
