@@ -2,7 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <ostream>
+#include <span>
+#include <string>
 
 namespace Host {
 
@@ -10,13 +15,66 @@ namespace {
 
 using CJson = nlohmann::ordered_json;
 
-CJson jsonOf(const CFoundObject& object)
-{
-    CJson json{{"rect", {object.Rect.Left, object.Rect.Top, object.Rect.Right, object.Rect.Bottom}}};
-    for (const CProperty& property : object.Properties)
-        std::visit([&](const auto& value) { json[std::string(property.Name)] = value; }, property.Value);
-    return json;
-}
+// An object as the JSON library lays one out on a single line, written straight into the text: on a page of noise,
+// building a document for each of its hundreds of thousands of objects took a tenth of the whole run.
+class CObjectText {
+public:
+    explicit CObjectText(std::string& text) : text(text) {}
+
+    void Append(const CFoundObject& object)
+    {
+        text += R"({"rect":[)";
+        appendInts(std::array{object.Rect.Left, object.Rect.Top, object.Rect.Right, object.Rect.Bottom});
+        text += ']';
+        for (const CProperty& property : object.Properties) {
+            text += ',';
+            appendString(property.Name);
+            text += ':';
+            std::visit([this](const auto& value) { appendValue(value); }, property.Value);
+        }
+        text += '}';
+    }
+
+private:
+    std::string& text;
+
+    void appendValue(bool value) { text += value ? "true" : "false"; }
+    void appendValue(int value)
+    {
+        std::array<char, 16> digits{};
+        const auto end = std::to_chars(digits.begin(), digits.end(), value).ptr;
+        text.append(digits.begin(), end);
+    }
+    // Numbers with a fraction, and text that needs escaping, are few: the library writes those.
+    void appendValue(double value) { text += CJson(value).dump(); }
+    void appendValue(std::string_view value) { appendString(value); }
+    void appendValue(const std::vector<int>& values)
+    {
+        text += '[';
+        appendInts(values);
+        text += ']';
+    }
+
+    void appendInts(std::span<const int> values)
+    {
+        for (const int& value : values) {
+            if (&value != values.data())
+                text += ',';
+            appendValue(value);
+        }
+    }
+
+    void appendString(std::string_view value)
+    {
+        if (!std::ranges::all_of(value, [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; })) {
+            text += CJson(value).dump();
+            return;
+        }
+        text += '"';
+        text += value;
+        text += '"';
+    }
+};
 
 CJson jsonOf(const CTextMetrics& metrics)
 {
@@ -35,10 +93,21 @@ CJson jsonOf(const std::vector<CTiming>& timings)
 // The library's own layouts are one endless line or one number to a line; neither can be read or compared.
 void writeKind(std::ostream& out, const CFoundKind& kind)
 {
+    // Written in pieces, so that the text of a large kind is never held whole.
+    constexpr size_t PieceSize = 1 << 16;
     out << "\n  " << CJson(InfoOf(kind.Kind).Name) << ": [";
-    for (const CFoundObject& object : kind.Objects)
-        out << (&object == kind.Objects.data() ? "\n   " : ",\n   ") << jsonOf(object);
-    out << ']';
+    std::string text;
+    text.reserve(2 * PieceSize);
+    CObjectText objectText(text);
+    for (const CFoundObject& object : kind.Objects) {
+        text += &object == kind.Objects.data() ? "\n   " : ",\n   ";
+        objectText.Append(object);
+        if (text.size() >= PieceSize) {
+            out << text;
+            text.clear();
+        }
+    }
+    out << text << ']';
 }
 
 } // namespace

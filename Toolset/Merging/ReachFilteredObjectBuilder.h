@@ -16,12 +16,139 @@
 #include "Toolset/Merging/AbstractObjectBuilder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace Pagora {
+
+// The slots of a walk by where their nodes lie along, so that a scan meets only the few nodes near enough to be within
+// reach, and not every node of the rows or columns that it passes. A slot is marked in each bucket that its extent
+// touches: its place along, widened by its reach on both sides. Two nodes within reach of each other have extents that
+// overlap, and so share a bucket. A slot whose extent outgrows the buckets it is marked in is marked again where it
+// now reaches; where it no longer reaches, the mark stays, and the exact test of the scan passes it by. A slot whose
+// extent spans too many buckets is marked in a set that every scan reads, and a scan whose own extent spans too many
+// reads the slots plainly. The buckets are sets of bits, one a slot, so that a scan reads the slots of its range a
+// word of 64 at a time.
+class CAlongSlotIndex {
+public:
+    // An extent along, both ends included.
+    struct CExtent {
+        int First;
+        int Last;
+    };
+
+    // Buckets about as wide as most extents, which a few that reach very far must not widen, and few enough for their
+    // bits to stay small beside the nodes.
+    void Reset(std::span<const CExtent> extents)
+    {
+        buckets.clear();
+        wordCount = (extents.size() + WordBits - 1) / WordBits;
+        wide.assign(wordCount, 0);
+        if (extents.empty())
+            return;
+        std::vector<int64_t> widths;
+        widths.reserve(extents.size());
+        origin = extents.front().First;
+        int last = extents.front().Last;
+        for (const CExtent& extent : extents) {
+            widths.push_back(int64_t{extent.Last} - extent.First + 1);
+            origin = std::min(origin, extent.First);
+            last = std::max(last, extent.Last);
+        }
+        const auto middle = widths.begin() + std::ssize(widths) / 2;
+        std::nth_element(widths.begin(), middle, widths.end());
+        const int64_t span = int64_t{last} - origin;
+        for (shift = MinShift;
+             shift < MaxShift && ((int64_t{1} << shift) < *middle || (span >> shift) >= MaxBucketCount);)
+            ++shift;
+        buckets.assign(static_cast<size_t>(span >> shift) + 1, std::vector<uint64_t>(wordCount, 0));
+        for (int slot = 0; slot < std::ssize(extents); ++slot)
+            Add(slot, extents[slot]);
+    }
+
+    // Whether a scan from this extent reads the index; one that spans many buckets is better served by a plain scan.
+    bool Serves(const CExtent& extent) const
+    {
+        return !buckets.empty() && bucketOf(extent.Last) - bucketOf(extent.First) < MaxScannedBuckets;
+    }
+
+    void Add(int slot, const CExtent& extent)
+    {
+        const int first = bucketOf(extent.First);
+        const int last = bucketOf(extent.Last);
+        if (last - first >= MaxListedBuckets) {
+            mark(wide, slot);
+            return;
+        }
+        for (int bucket = first; bucket <= last; ++bucket)
+            mark(buckets[bucket], slot);
+    }
+
+    // Calls `visit(slot)` for the slots marked where the extent reaches, among those from `begin` up to `end` (or down
+    // from `end` to `begin`), both ends included, in order, until it returns true. Tells the slot where it did, or -1.
+    template<bool IsUpward, class Visit>
+    int Find(const CExtent& extent, int begin, int end, Visit&& visit) const
+    {
+        if (begin > end)
+            return -1;
+        const int firstBucket = bucketOf(extent.First);
+        const int lastBucket = bucketOf(extent.Last);
+        const auto marksIn = [&](int word) {
+            uint64_t marks = wide[word];
+            for (int bucket = firstBucket; bucket <= lastBucket; ++bucket)
+                marks |= buckets[bucket][word];
+            // Only the slots of the range.
+            if (word == begin / WordBits)
+                marks &= ~uint64_t{0} << (begin % WordBits);
+            if (word == end / WordBits)
+                marks &= ~uint64_t{0} >> (WordBits - 1 - end % WordBits);
+            return marks;
+        };
+        const int firstWord = begin / WordBits;
+        const int lastWord = end / WordBits;
+        for (int step = 0; step <= lastWord - firstWord; ++step) {
+            const int word = IsUpward ? firstWord + step : lastWord - step;
+            for (uint64_t marks = marksIn(word); marks != 0;) {
+                const int bit = IsUpward ? std::countr_zero(marks) : WordBits - 1 - std::countl_zero(marks);
+                marks &= ~(uint64_t{1} << bit);
+                const int slot = word * WordBits + bit;
+                if (visit(slot))
+                    return slot;
+            }
+        }
+        return -1;
+    }
+
+private:
+    static constexpr int WordBits = 64;
+    // Buckets of 8 pixels to 32 thousand, and at most 64 of them, since each holds a bit for every slot.
+    static constexpr int MinShift = 3, MaxShift = 15;
+    static constexpr int64_t MaxBucketCount = 64;
+    // Beyond these, marking a slot in every bucket, or reading every bucket, costs more than a set of its own, or a
+    // plain scan.
+    static constexpr int MaxListedBuckets = 8, MaxScannedBuckets = 8;
+
+    int bucketOf(int position) const
+    {
+        const int64_t bucket = (int64_t{position} - origin) >> shift;
+        return static_cast<int>(std::clamp<int64_t>(bucket, 0, std::ssize(buckets) - 1));
+    }
+
+    size_t wordCount = 0;
+    int origin = 0;
+    int shift = MinShift;
+    std::vector<std::vector<uint64_t>> buckets;
+    std::vector<uint64_t> wide;
+
+    static void mark(std::vector<uint64_t>& bits, int slot)
+    {
+        bits[slot / WordBits] |= uint64_t{1} << (slot % WordBits);
+    }
+};
 
 template<class Node, class List = Korv::CList<Node>>
 class CReachFilteredObjectBuilder : public CAbstractObjectBuilder<Node, List> {
@@ -84,6 +211,7 @@ private:
     // freed slot keeps its links as they were when it was freed, which is all that a scan that has just freed it needs.
     std::vector<int> nextSlots;
     std::vector<int> previousSlots;
+    CAlongSlotIndex index;
 
     // Longer than any gap between 16-bit coordinates, and far short of the gap to nowhere.
     static constexpr int UnlimitedReach = 1 << 17;
@@ -91,6 +219,11 @@ private:
     CPlace placeOf(const Node& node) const
     {
         return {node.Rect().Along(orientation), std::min(MergeReach(node), UnlimitedReach)};
+    }
+
+    static CAlongSlotIndex::CExtent extentOf(const CPlace& place)
+    {
+        return {place.Along.Begin - place.Reach, place.Along.End + place.Reach};
     }
 
     static bool isWithinReach(const CPlace& first, const CPlace& second)
@@ -126,6 +259,11 @@ private:
             nextSlots.push_back(std::ssize(slots));
             previousSlots.push_back(std::ssize(slots) - 2);
         }
+        std::vector<CAlongSlotIndex::CExtent> extents;
+        extents.reserve(count);
+        for (const CPlace& place : places)
+            extents.push_back(extentOf(place));
+        index.Reset(extents);
     }
 
     void freeSlot(int slot)
@@ -158,6 +296,7 @@ private:
         Korv::Assert(acrossBegins[current] == survivor->Rect().Across(orientation).Begin);
         backwardKeys[current] = BackwardKey(*survivor);
         places[current] = placeOf(*survivor);
+        index.Add(current, extentOf(places[current]));
         return true;
     }
 
@@ -183,6 +322,17 @@ private:
         const int64_t bound = ForwardBound(*slots[current]);
         const CPlace place = places[current];
         const int count = static_cast<int>(slots.size());
+        if (const CAlongSlotIndex::CExtent extent = extentOf(place); index.Serves(extent)) {
+            // The keys grow with the slots, freed ones too, so the scan ends before the first slot out of range.
+            const int begin = nextSlots[position];
+            const int end = static_cast<int>(std::partition_point(forwardKeys.begin() + begin, forwardKeys.end(),
+                                                 [bound](int64_t key) { return key < bound; })
+                - forwardKeys.begin());
+            const int found = index.Find<true>(extent, begin, end - 1, [&](int slot) {
+                return slots[slot] != nullptr && isWithinReach(place, places[slot]) && tryMerge(current, slot);
+            });
+            return found >= 0 ? std::optional<int>(found) : std::nullopt;
+        }
         for (int slot = position; (slot = nextWithinReach(place, bound, nextSlots[slot], count)) < count;) {
             if (tryMerge(current, slot))
                 return slot;
@@ -194,6 +344,17 @@ private:
     {
         const int64_t bound = BackwardBound(*slots[current]);
         const CPlace place = places[current];
+        if (const CAlongSlotIndex::CExtent extent = extentOf(place); index.Serves(extent)) {
+            // The backward keys do not follow the slots: the keys alone tell where the scan ends.
+            const int end = previousSlots[position];
+            int begin = end;
+            while (begin >= 0 && backwardKeys[begin] > bound)
+                begin = previousSlots[begin];
+            const int found = index.Find<false>(extent, begin + 1, end, [&](int slot) {
+                return slots[slot] != nullptr && isWithinReach(place, places[slot]) && tryMerge(current, slot);
+            });
+            return found >= 0 ? std::optional<int>(found) : std::nullopt;
+        }
         for (int slot = position; (slot = previousWithinReach(place, bound, previousSlots[slot])) >= 0;) {
             if (tryMerge(current, slot))
                 return slot;

@@ -16,6 +16,7 @@ namespace Pagora {
 
 class CXObjects;
 class CWordFragmentsRun;
+struct CComponentsWithRasters;
 
 // The flags of the steps. Some steps share one, because they never run inside one another.
 enum class TExtractionStep {
@@ -157,6 +158,11 @@ private:
     void ensureTextureAreas();
     void ensureGradientSeparators();
     void ensureWorkingImageComponents();
+
+    // Whether the inverted-zones step searches the page at all.
+    bool searchesInvertedZones() const;
+    // The inverted-zones step, from the components of the working image where the caller has them already.
+    void extractInvertedZones(const CComponentsWithRasters* workingImageComponents);
 
     // The classic steps that ExtractAll runs while the networks work, in an order that keeps them from waiting.
     void runClassicSteps(const CExtractAllOptions& options);

@@ -93,13 +93,24 @@ CComponentsWithRasters makeXOnlyRleImage(const Image::IImage& workingImage)
 
 void CObjectsExtractor::ExtractInvertedZones()
 {
+    extractInvertedZones(nullptr);
+}
+
+bool CObjectsExtractor::searchesInvertedZones() const
+{
+    return !data.Params->GetProhibitInvertedZonesExtraction() && !data.IsOnlyXInfo();
+}
+
+void CObjectsExtractor::extractInvertedZones(const CComponentsWithRasters* workingImageComponents)
+{
     const CStepFlag flag(*this, TExtractionStep::InvertedZones);
     ensureWorkingImage();
     CInvertedZonesList zones;
-    if (!data.Params->GetProhibitInvertedZonesExtraction() && !data.IsOnlyXInfo()) {
+    if (searchesInvertedZones()) {
         CInvertedZonesExtractor extractor(*data.WorkingImage, data.Params->GetTextGraphicsType());
         extractor.IsAggressiveMode = data.Params->GetAggressiveTextExtraction();
         extractor.IsFastMode = data.Params->GetFastMode();
+        extractor.PageComponents = workingImageComponents;
         // The black separators need the same copy later.
         extractor.TransposedPage = [this] {
             ensureTransposedWorkingImage();
@@ -118,6 +129,13 @@ void CObjectsExtractor::ExtractRasterObjects()
 {
     const CStepFlag flag(*this, TExtractionStep::RasterObjects);
     ensureWorkingImage();
+    // The search for inverted zones starts from the components of the working image, which are those of the page as
+    // well where it has no zones and no separators to take out: one labelling then serves both.
+    std::optional<CComponentsWithRasters> workingImageComponents;
+    if (data.InvertedZones == nullptr && searchesInvertedZones()) {
+        workingImageComponents = extractComponentsWithRasters(*data.WorkingImage, false);
+        extractInvertedZones(&*workingImageComponents);
+    }
     ensureInvertedZones();
     ensureFastBlackSeparators();
     EnsureXObjects();
@@ -132,7 +150,11 @@ void CObjectsExtractor::ExtractRasterObjects()
     } else {
         const CRasterSources sources{*data.Params, *data.WorkingImage, *data.InvertedZones,
             *data.FastBlackSeparators.Horizontal, *data.FastBlackSeparators.Vertical};
-        page = extractComponentsWithRasters(*sources.PageSource(), false);
+        const Korv::CPtr<const Image::IImage> pageSource = sources.PageSource();
+        page = workingImageComponents && pageSource.Get() == data.WorkingImage.Get()
+            ? std::move(*workingImageComponents)
+            : extractComponentsWithRasters(*pageSource, false);
+        workingImageComponents.reset();
         zones = extractComponentsWithRasters(*sources.ZonesSource(), true);
     }
 

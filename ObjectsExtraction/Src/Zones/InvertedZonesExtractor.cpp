@@ -73,15 +73,18 @@ CZoneRecords findZonesInBothOrientations(const CZoneSearch& search, const CRaste
     return zones;
 }
 
-CZoneRecords findZones(const CZoneSearch& search)
+CZoneRecords findZones(const CZoneSearch& search, const CComponentsWithRasters* pageComponents)
 {
     // Fast mode takes the large black areas by their rectangles, and needs no strokes for their exact shapes.
-    CComponentsWithRasters black =
-        CRasterComponentsExtractor(search.Page)
-            .ExtractInStartOrder(search.IsFastMode ? TComponentRaster::Without : TComponentRaster::With);
+    CComponentsWithRasters labelled;
+    if (pageComponents == nullptr) {
+        labelled = CRasterComponentsExtractor(search.Page)
+                       .ExtractInStartOrder(search.IsFastMode ? TComponentRaster::Without : TComponentRaster::With);
+    }
+    const CComponentsWithRasters& black = pageComponents != nullptr ? *pageComponents : labelled;
     const auto blackAreas = BuildLargeBlackComponentsRegion(search, black);
     // Only the components serve from here on, and on a dense page the strokes would stay beside the white ones.
-    black.RleImage = nullptr;
+    labelled.RleImage = nullptr;
     // Most pages end here, without ever being inverted.
     if (blackAreas->IsEmpty())
         return {};
@@ -114,7 +117,7 @@ void CInvertedZonesExtractor::Extract(CInvertedZonesList& zones) const
         .IsFastMode = IsFastMode,
         .TransposedPage = TransposedPage,
         .ShapeResults = ShapeResults};
-    zones.Append(CollectZones(search, findZones(search)));
+    zones.Append(CollectZones(search, findZones(search, PageComponents)));
 }
 
 } // namespace Pagora

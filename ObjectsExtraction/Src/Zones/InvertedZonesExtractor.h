@@ -14,6 +14,8 @@
 
 namespace Pagora {
 
+struct CComponentsWithRasters;
+
 class CInvertedZonesExtractor : private CDebugInfoLogger {
 public:
     // Accepts less convincing words and more ragged outlines.
@@ -25,6 +27,9 @@ public:
     // Verdicts on shapes shared with the other steps that classify fragments of the page, or null. It must outlive
     // the calls of Extract.
     CShapeResultsCache* ShapeResults = nullptr;
+    // Saves labelling the page where the caller has its components already, in the order in which they start and with
+    // their run-length image. They must outlive the extraction, and stay as they are but for their scratch fields.
+    const CComponentsWithRasters* PageComponents = nullptr;
 
     // Takes a black-and-white page. An unknown script, or a page with two resolutions, is an internal error.
     CInvertedZonesExtractor(const Image::IImage& image, TTextGraphicsType script);

@@ -1,5 +1,7 @@
 #include "ObjectsExtraction/Src/Zones/InvertedZonesExtractor.h"
 
+#include "ObjectsExtraction/Src/Raster/RasterComponentsExtractor.h"
+
 #include "Tests/Support/CallFrameTest.h"
 #include "Tests/Support/Printers.h"
 #include "Tests/Support/TestObjects.h"
@@ -30,10 +32,11 @@ protected:
         printWhite({400, 395});
     }
 
-    CInvertedZonesList extract(bool isFastMode = false) const
+    CInvertedZonesList extract(bool isFastMode = false, const CComponentsWithRasters* pageComponents = nullptr) const
     {
         CInvertedZonesExtractor extractor(*page.BWImage(), TTextGraphicsType::Universal);
         extractor.IsFastMode = isFastMode;
+        extractor.PageComponents = pageComponents;
         // What the list holds must be thrown away.
         CInvertedZonesList zones;
         zones.AddLast(CInvertedZoneListNode::Create(CSRect(1, 1, 2, 2)));
@@ -88,6 +91,24 @@ TEST_F(InvertedZonesExtractorTest, LeavesAWhiteWindowOutOfThePanel)
 
     for (const CInvertedZoneListNode& zone : extract(/*isFastMode=*/true))
         EXPECT_EQ(zone->OwnRegion(), nullptr);
+}
+
+TEST_F(InvertedZonesExtractorTest, SearchesFromTheCallersComponents)
+{
+    CTestPage blank{1800, 1200};
+    const CComponentsWithRasters none = CRasterComponentsExtractor(*blank.BWImage()).ExtractWithRasters();
+    page.Fill({300, 300, 1500, 900}).Erase({500, 600, 1300, 800});
+    printWhite({400, 395});
+    const CComponentsWithRasters own = CRasterComponentsExtractor(*page.BWImage()).ExtractWithRasters();
+    for (const bool isFastMode : {false, true}) {
+        const CInvertedZonesList zones = extract(isFastMode);
+        ASSERT_FALSE(zones.IsEmpty());
+        const CInvertedZonesList fromOwn = extract(isFastMode, &own);
+        EXPECT_EQ(RectsOf(fromOwn), RectsOf(zones));
+        EXPECT_EQ(fromOwn.First()->Object().GetRegion()->GetArea(), zones.First()->Object().GetRegion()->GetArea());
+        // The page is not labelled again: without its black areas there is nothing to search.
+        EXPECT_TRUE(extract(isFastMode, &none).IsEmpty());
+    }
 }
 
 TEST_F(InvertedZonesExtractorTest, FindsNothingWithoutWhiteText)

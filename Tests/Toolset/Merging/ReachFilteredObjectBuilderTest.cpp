@@ -64,8 +64,8 @@ private:
     }
 };
 
-// Rows of letters of mixed heights, with dots above them that end backward scans early, and a few tall strokes that
-// reach into the next rows.
+// Rows of letters of mixed heights, with dots above them that end backward scans early, a few tall strokes that
+// reach into the next rows, and a few long rules under them, which reach along farther than any letter.
 std::vector<CSRect> pickPage(std::mt19937& random, int rowCount, int rowLength)
 {
     std::vector<CSRect> rects;
@@ -78,6 +78,8 @@ std::vector<CSRect> pickPage(std::mt19937& random, int rowCount, int rowLength)
                 rects.emplace_back(x + 1, baseLine - height - 8, x + 4, baseLine - height - 4);
             if (random() % 40 == 0)
                 rects.emplace_back(x, baseLine - 20, x + 3, baseLine + 90);
+            if (random() % 60 == 0)
+                rects.emplace_back(x - 200, baseLine + 1, x + 100 + static_cast<int>(random() % 400), baseLine + 3);
             x += width + static_cast<int>(random() % 12);
         }
     }
