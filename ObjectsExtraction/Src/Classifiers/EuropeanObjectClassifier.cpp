@@ -56,7 +56,8 @@ CEuropeanObjectClassifier::CEuropeanObjectClassifier(
     const CObjectClassifierOptions& options, int resolution, CShapeResultsCache* sharedResults) :
     CObjectByRasterClassifierBase(options, resolution),
     text("TextSimple", "TextObject", TextScale), punctuation("PunctuationSimple", "Punctuator", PunctuationScale),
-    sharesInputs(text.PreparesInputsAs(punctuation)), results(sharedResults != nullptr ? *sharedResults : ownResults)
+    sharesInputs(text.PreparesInputsAs(punctuation)), models{&text.Classifier(), &punctuation.Classifier()},
+    results(sharedResults != nullptr ? *sharedResults : ownResults)
 {}
 
 CObjectClassificationResult CEuropeanObjectClassifier::Classify(const CWordFragment& fragment)
@@ -64,7 +65,7 @@ CObjectClassificationResult CEuropeanObjectClassifier::Classify(const CWordFragm
     if (fragment.RasterInfo() == nullptr)
         return NoRasterResult;
 
-    return results.Find(CExtendedRasterProperties(fragment), Resolution(),
+    return results.Find(models, CExtendedRasterProperties(fragment), Resolution(),
         [this](const CExtendedRasterProperties& shape) { return estimate(shape); });
 }
 

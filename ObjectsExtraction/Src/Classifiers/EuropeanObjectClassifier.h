@@ -36,6 +36,7 @@ private:
         std::span<const float> PrepareInputs(
             const CExtendedRasterProperties& shape, int resolution, IPreparedInputsPredictor::CInputsRoom& room);
         bool PreparesInputsAs(const CModel& other) const;
+        const IClassifier& Classifier() const { return estimator.Classifier(); }
 
     private:
         const CTargetEstimator estimator;
@@ -55,6 +56,8 @@ private:
     CModel text;
     CModel punctuation;
     const bool sharesInputs;
+    // What the verdicts of the results come from.
+    const CShapeResultsCache::CModels models;
     // Unused when the results are shared.
     CShapeResultsCache ownResults;
     CShapeResultsCache& results;

@@ -12,4 +12,11 @@ size_t CShapeResultsCache::CShapeKeyHash::operator()(const CShapeKey& key) const
     return hash;
 }
 
+void CShapeResultsCache::serve(const CModels& models)
+{
+    results.clear();
+    textModel = models.Text;
+    punctuationModel = models.Punctuation;
+}
+
 } // namespace Pagora

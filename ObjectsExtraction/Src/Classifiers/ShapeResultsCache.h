@@ -1,11 +1,12 @@
-// The verdicts of the European classifier on the shapes that it has met. A verdict depends on the shape and the
-// resolution alone, since the trained models are fixed; so one cache may serve every European classifier of an
-// extraction, and the steps that classify the same letters (the check of the dotted separators by the words around
-// them, the words of each orientation and polarity, the white words of the inverted zones) estimate each shape once.
+// The verdicts of the European classifier on the shapes that it has met. A verdict depends on the shape, the
+// resolution and the trained models alone; so one cache may serve every European classifier of an extraction, and the
+// steps that classify the same letters (the check of the dotted separators by the words around them, the words of each
+// orientation and polarity, the white words of the inverted zones) estimate each shape once.
 // For one thread at a time, like the classifiers that use it.
 #pragma once
 
 #include "ObjectsExtraction/Src/Classifiers/TypeMask.h"
+#include "Platform/Classification/Classifier.h"
 #include "Platform/Classification/FeaturesCalculator.h"
 
 #include <unordered_map>
@@ -14,11 +15,23 @@ namespace Pagora {
 
 class CShapeResultsCache {
 public:
-    // The verdict on the shape at the resolution, which the estimate gives on the first request for the shape only.
-    // An estimate that throws leaves nothing behind, so that the next request estimates again.
+    // The trained models that a verdict comes from.
+    struct CModels {
+        const IClassifier* Text = nullptr;
+        const IClassifier* Punctuation = nullptr;
+
+        friend bool operator==(const CModels&, const CModels&) = default;
+    };
+
+    // The verdict of the models on the shape at the resolution, which the estimate gives on the first request for the
+    // shape only. An estimate that throws leaves nothing behind, so that the next request estimates again. Models
+    // other than those of the verdicts kept, as after the models were taken from another folder, start the cache anew.
     template<class Estimate>
-    CObjectClassificationResult Find(const CExtendedRasterProperties& shape, int resolution, Estimate&& estimate)
+    CObjectClassificationResult Find(
+        const CModels& models, const CExtendedRasterProperties& shape, int resolution, Estimate&& estimate)
     {
+        if (models != servedModels())
+            serve(models);
         const auto [place, isNew] =
             results.try_emplace({resolution, shape.Rect.Size(), shape.Properties, shape.ComponentCount});
         if (!isNew)
@@ -47,7 +60,13 @@ private:
         size_t operator()(const CShapeKey& key) const noexcept;
     };
 
+    // Held, so that no other model can take the address of one whose verdicts are kept.
+    Korv::CPtr<const IClassifier> textModel;
+    Korv::CPtr<const IClassifier> punctuationModel;
     std::unordered_map<CShapeKey, CObjectClassificationResult, CShapeKeyHash> results;
+
+    CModels servedModels() const { return {textModel.Get(), punctuationModel.Get()}; }
+    void serve(const CModels& models);
 };
 
 } // namespace Pagora

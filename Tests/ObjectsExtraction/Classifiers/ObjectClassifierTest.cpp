@@ -132,6 +132,11 @@ TEST_F(ObjectClassifier, EuropeanClassifiersShareTheVerdictsOfOneResolution)
     CObjectClassifier(300, {}, Latin).Classify(list);
     EXPECT_THAT(seenResolutions, ElementsAre(300, 150, 300)) << "options do not matter, the resolution does";
     EXPECT_EQ(list.First()->Object().TextQuality(), 400);
+
+    // Models taken from elsewhere mid-extraction give their own verdicts, as a classifier of its own would.
+    models.Script(Models::EuropeanText, CQuality(700));
+    CObjectClassifier(300, {}, Latin, &shared).Classify(list);
+    EXPECT_EQ(list.First()->Object().TextQuality(), 700);
 }
 
 TEST_F(ObjectClassifier, GatesKeepHopelessShapesFromTheModels)
