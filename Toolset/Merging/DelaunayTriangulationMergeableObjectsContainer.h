@@ -30,6 +30,8 @@ namespace DelaunayContainerPrivate {
 template<class T, size_t PointCount>
 struct CConnectedMergeableObject : Korv::CListNode<CConnectedMergeableObject<T, PointCount>> {
     Korv::CPtr<T> Object;
+    // The neighbour query that last listed this node: a query lists each node once, without searching its answer.
+    mutable std::uint64_t ListedBy = 0;
 
     // One for each approximation point, so a vertex may stand here twice.
     std::span<CDelaunayTriangulationVertex* const> Vertices() const { return {vertices.data(), vertexCount}; }
@@ -113,7 +115,7 @@ using CNodeOf = CConnectedMergeableObject<T, PointCountOf<T, Approximator>>;
 
 // `Approximator::GetApproximationPoints(object)` returns a std::array of the one or more points that represent an
 // object, all in the triangulation's valid area. Two objects are neighbours when a point of one coincides with a point
-// of the other, or a Delaunay edge joins the two.
+// of the other, or a Delaunay edge joins the two. Neighbour queries mark the nodes, so one thread at a time asks them.
 template<class T, class Approximator = CRectangularAreaApproximatorByCenter>
 class CDelaunayTriangulationMergeableObjectsContainer
     : public CMergeableObjectsList<T, DelaunayContainerPrivate::CNodeOf<T, Approximator>> {
@@ -139,14 +141,18 @@ public:
     {
         std::vector<Korv::CPtr<T>> neighbours;
         neighbours.reserve(UsualNeighbourCount * PointCount);
+        const std::uint64_t query = ++neighbourQueries;
+        const CNode& own = this->FindNode(object);
+        own.ListedBy = query;
         const auto addObjectsAt = [&](const CVertex& vertex) {
             nodesByPoint.ForEachAt(vertex.Point.GetPosition(), [&](const CNode* node) {
-                T* const other = node->Object;
-                if (other != &object && std::find(neighbours.begin(), neighbours.end(), other) == neighbours.end())
-                    neighbours.emplace_back(other);
+                if (node->ListedBy != query) {
+                    node->ListedBy = query;
+                    neighbours.emplace_back(node->Object);
+                }
             });
         };
-        for (const CVertex* vertex : this->FindNode(object).Vertices()) {
+        for (const CVertex* vertex : own.Vertices()) {
             addObjectsAt(*vertex);
             CDelaunayTriangulation::ForEachNeighbourVertex(*vertex, addObjectsAt);
         }
@@ -181,6 +187,8 @@ private:
     using CVertex = CDelaunayTriangulationVertex;
 
     CDelaunayTriangulation triangulation;
+    // How many neighbour queries have been answered, which marks the nodes of the present answer.
+    mutable std::uint64_t neighbourQueries = 0;
     // A node stands here once for each of its approximation points.
     DelaunayContainerPrivate::CNodesByPoint<CNode> nodesByPoint;
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -115,11 +116,13 @@ TEST(DelaunayTriangulation, StaysDelaunayThroughInsertionsAndDeletions)
 
 // A point beside a long row of points is joined to every one of them, and deleting it leaves a hole as long as the row.
 // Moving such a point along the row again and again is what merging the words of a long line does.
+// Trying every apex of every part of such a hole takes time that grows with the square of its length, far too long
+// here.
 TEST(DelaunayTriangulation, FillsTheHoleOfAVertexJoinedToALongRow)
 {
     constexpr int RowY = 500;
-    constexpr int Pitch = 3;
-    for (const int rowLength : {150, 10'000}) {
+    constexpr int Pitch = 1;
+    for (const int rowLength : {150, 30'000}) {
         SCOPED_TRACE(rowLength);
         std::vector<CSPoint> initial;
         for (int index = 0; index < rowLength; ++index)
@@ -153,6 +156,103 @@ TEST(DelaunayTriangulation, FillsTheHoleOfAVertexJoinedToALongRow)
                 ASSERT_TRUE(!points.contains(next) || std::ranges::count(neighbours, next) == 1) << point.X;
             }
         }
+    }
+}
+
+// The faces that filling a hole makes when it tries every candidate apex of every part, in the order of their making.
+// The hole's corners are counterclockwise, its first edge from the first corner to the second.
+void fillByTryingEveryApex(std::span<const CDelaunayTriangulationPoint> corners, std::vector<CDelaunayTriangle>& faces)
+{
+    const CDelaunayTriangulationPoint a = corners[0];
+    const CDelaunayTriangulationPoint b = corners[1];
+    std::optional<size_t> apex;
+    for (size_t candidate = 2; candidate < corners.size(); ++candidate) {
+        if (CalculateOrientation(a, b, corners[candidate]) > 0
+            && (!apex || IsInCircumcircle({a, b, corners[*apex]}, corners[candidate])))
+            apex = candidate;
+    }
+    ASSERT_TRUE(apex.has_value());
+    const CDelaunayTriangulationPoint c = corners[*apex];
+    faces.push_back({a, b, c});
+    if (*apex > 2) {
+        std::vector<CDelaunayTriangulationPoint> part{c};
+        part.insert(part.end(), corners.begin() + 1, corners.begin() + static_cast<std::ptrdiff_t>(*apex));
+        ASSERT_NO_FATAL_FAILURE(fillByTryingEveryApex(part, faces));
+    }
+    if (*apex + 1 < corners.size()) {
+        std::vector<CDelaunayTriangulationPoint> part{a};
+        part.insert(part.end(), corners.begin() + static_cast<std::ptrdiff_t>(*apex), corners.end());
+        ASSERT_NO_FATAL_FAILURE(fillByTryingEveryApex(part, faces));
+    }
+}
+
+// Deletes the vertex and checks that its hole got the faces, with their corners in order, that trying every apex
+// gives, at the end of the face list.
+void deleteAndCheckHole(CDelaunayTriangulation& triangulation, CVertex& vertex)
+{
+    std::vector<CDelaunayTriangulationPoint> corners;
+    CDelaunayTriangulation::ForEachFaceAround(vertex,
+        [&](const CFace& face, int corner) { corners.push_back(face.Vertices[CFace::Following(corner)]->Point); });
+    std::vector<CDelaunayTriangle> expected;
+    ASSERT_NO_FATAL_FAILURE(fillByTryingEveryApex(corners, expected));
+    triangulation.DeletePoint(vertex);
+    std::vector<CDelaunayTriangle> made;
+    for (const CFace& face : triangulation.GetFaces())
+        made.push_back(face.GetTriangle());
+    ASSERT_GE(made.size(), expected.size());
+    ASSERT_TRUE(
+        std::equal(expected.begin(), expected.end(), made.end() - static_cast<std::ptrdiff_t>(expected.size())));
+}
+
+// Large holes are filled from a guess at each apex, which must give the very faces of the full search: ties among
+// cocircular corners go the same way, and a wrong guess leaves nothing behind.
+TEST(DelaunayTriangulation, FillsALargeHoleAsTryingEveryApexDoes)
+{
+    constexpr int Centre = 16000;
+    std::vector<CSPoint> ring; // 108 lattice points on one circle
+    constexpr int Radius = 1105;
+    for (int x = -Radius; x <= Radius; ++x) {
+        for (int y = -Radius; y <= Radius; ++y) {
+            if (x * x + y * y == Radius * Radius)
+                ring.emplace_back(Centre + x, Centre + y);
+        }
+    }
+    std::vector<CSPoint> twoRows; // their points make squares
+    std::vector<CSPoint> arc;     // the apex of the longest edge lies in the middle of the arc
+    std::vector<CSPoint> hullRow; // the hole of the point beside it has corners at infinity
+    for (int index = 0; index < 120; ++index) {
+        twoRows.emplace_back(Centre + 3 * index, Centre);
+        twoRows.emplace_back(Centre + 3 * index, Centre + 6);
+        arc.emplace_back(Centre + 4 * index, Centre + (index - 60) * (index - 60) / 8);
+        hullRow.emplace_back(Centre + 2 * index, 0);
+    }
+    const struct {
+        const char* Name;
+        std::vector<CSPoint> Points;
+        CSPoint Deleted;
+    } cases[] = {{"ring", ring, {Centre, Centre}}, {"two rows", twoRows, {Centre + 100, Centre + 3}},
+        {"arc", arc, {Centre + 240, Centre + 200}}, {"hull row", hullRow, {Centre + 101, 2}}};
+    for (const auto& [name, initial, deleted] : cases) {
+        SCOPED_TRACE(name);
+        CDelaunayTriangulation triangulation;
+        triangulation.AddPoints(initial);
+        ASSERT_NO_FATAL_FAILURE(deleteAndCheckHole(triangulation, triangulation.AddPoint(deleted)));
+        // Deleting the vertices of highest degree one after another makes large holes of every shape.
+        for (int deletion = 0; deletion < 12; ++deletion) {
+            CVertex* widest = nullptr;
+            size_t widestDegree = 0;
+            for (CVertex* vertex : triangulation.GetVertices()) {
+                if (const size_t degree = triangulation.GetNeighbourVertices(*vertex).size(); degree > widestDegree) {
+                    widest = vertex;
+                    widestDegree = degree;
+                }
+            }
+            ASSERT_NO_FATAL_FAILURE(deleteAndCheckHole(triangulation, Korv::NotNull(widest)));
+        }
+        std::map<CSPoint, int> points;
+        for (const CVertex* vertex : triangulation.GetVertices())
+            points[vertex->Point.GetPosition()] = 1;
+        ASSERT_NO_FATAL_FAILURE(checkDelaunay(triangulation, points));
     }
 }
 
