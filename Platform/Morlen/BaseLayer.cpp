@@ -25,13 +25,25 @@ void CBaseLayer::Connect(int input, const CBaseLayer& layer, int output)
     inputNames[input] = layer.GetName();
 }
 
+void CBaseLayer::RunSharing(std::span<const CDnnBlobPtr> inputs, CDnnBlob& output, IWorkSharing* sharing)
+{
+    // A clone, or a later run, must not reach threads that were lent for this run.
+    struct CSharingScope {
+        IWorkSharing*& Sharing;
+        ~CSharingScope() { Sharing = nullptr; }
+    } const scope{workSharing = sharing};
+    Run(inputs, output);
+}
+
 void CBaseLayer::forEachItemRange(
     int64_t itemCount, int64_t valuesPerItem, const std::function<void(int64_t first, int64_t end)>& fill) const
 {
     // A part of a megabyte or more is worth its hand-over to another thread.
     constexpr int64_t MinPartValues = int64_t{1} << 18;
     constexpr int64_t MaxPartCount = 32;
-    const int64_t partCount = std::clamp(itemCount * valuesPerItem / MinPartValues, int64_t{1}, MaxPartCount);
+    // No part is empty.
+    const int64_t partCount =
+        std::max(std::min({itemCount * valuesPerItem / MinPartValues, itemCount, MaxPartCount}), int64_t{1});
     if (workSharing == nullptr || partCount == 1) {
         fill(0, itemCount);
         return;

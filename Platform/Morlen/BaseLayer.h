@@ -45,8 +45,9 @@ public:
     // Whether the output may be the first input, when it has the output's shape: true for a layer that computes each
     // value from the values at the same place only, and reads them before it writes there.
     virtual bool CanOverwriteFirstInput() const { return false; }
-    // Where the runs may spread their work; null for the calling thread.
-    void SetWorkSharing(IWorkSharing* sharing) { workSharing = sharing; }
+    // Run, with the work spread over the threads of the sharing when there is one; null keeps it on the calling
+    // thread. The layer holds the sharing for this run only.
+    void RunSharing(std::span<const CDnnBlobPtr> inputs, CDnnBlob& output, IWorkSharing* sharing);
 
 protected:
     IWorkSharing* GetWorkSharing() const { return workSharing; }

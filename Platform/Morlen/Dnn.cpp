@@ -114,8 +114,7 @@ CDnnBlobPtr CDnn::runStep(int index, const std::vector<CDnnBlobPtr>& outputs)
         layer.CanOverwriteFirstInput() && isFirstInputFree && inputs[0]->GetDesc().HasEqualDimensions(*desc)
         ? inputs[0]
         : CDnnBlob::CreateBlob(mathEngine, *desc);
-    layer.SetWorkSharing(workSharing);
-    layer.Run(inputs, *output);
+    layer.RunSharing(inputs, *output, workSharing);
     return output;
 }
 

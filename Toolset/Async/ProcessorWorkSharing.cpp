@@ -4,20 +4,33 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
 
 namespace Pagora::Async {
 
 void CProcessorWorkSharing::ForEachPart(int partCount, const std::function<void(int part)>& work)
 {
     std::atomic<int> nextPart = 0;
+    // The failure of the earliest part that failed. The parts are taken in order, so every part before it runs to its
+    // end, and the caller gets the same exception as when one thread runs them all.
+    std::mutex failureLock;
+    int failedPart = partCount;
+    std::exception_ptr failure;
     const auto takeParts = [&] {
-        try {
-            for (int part = nextPart++; part < partCount; part = nextPart++)
+        for (int part = nextPart++; part < partCount; part = nextPart++) {
+            try {
                 work(part);
-        } catch (...) {
-            // The others stop after their current part.
-            nextPart = partCount;
-            throw;
+            } catch (...) {
+                // The others stop after their current part.
+                nextPart = partCount;
+                const std::lock_guard guard(failureLock);
+                if (part < failedPart) {
+                    failedPart = part;
+                    failure = std::current_exception();
+                }
+                return;
+            }
         }
     };
     // A helper that starts when the parts are all taken returns at once, and one that has not started when this
@@ -28,6 +41,8 @@ void CProcessorWorkSharing::ForEachPart(int partCount, const std::function<void(
         helpers.Add(Async::RunFunction(processor, takeParts));
     takeParts();
     helpers.Wait();
+    if (failure != nullptr)
+        std::rethrow_exception(failure);
 }
 
 } // namespace Pagora::Async

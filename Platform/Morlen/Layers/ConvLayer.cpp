@@ -17,7 +17,7 @@ namespace {
 // layer for a page. In bands of one height that table is written once and stays in the cache.
 constexpr int BandPixels = 4096;
 
-// Lent threads take the bands of an output in parts of about this much work, so that none waits long for the last
+// Lent threads take the rows of an output in parts of about this much work, so that none waits long for the last
 // part, while each part is worth its hand-over.
 constexpr double PartMultiplyAdds = 4e6;
 constexpr int MaxPartCount = 32;
@@ -38,23 +38,6 @@ struct COperatorDeleter {
     void operator()(xnn_operator_t convolution) const { xnn_delete_operator(convolution); }
 };
 using COperator = std::unique_ptr<xnn_operator, COperatorDeleter>;
-
-// The output rows in bands of one height, the last moved up to keep that height. A last band that overlaps the one
-// before goes with it, so that no row is written by two threads: the bands are handed out in these units.
-struct CBands {
-    int OutputHeight = 0;
-    int Height = 0;
-    int Count = 0;
-    int UnitCount = 0;
-
-    CBands(int outputHeight, int height) :
-        OutputHeight(outputHeight), Height(height), Count((outputHeight + height - 1) / height),
-        UnitCount(outputHeight % height == 0 ? Count : Count - 1)
-    {}
-
-    int Row(int band) const { return std::min(band * Height, OutputHeight - Height); }
-    int EndOfUnits(int endUnit) const { return endUnit == UnitCount ? Count : endUnit; }
-};
 
 } // namespace
 
@@ -108,8 +91,7 @@ private:
     COperator createOperator() const;
     COperator takeOperator();
     void giveBack(COperator convolution) noexcept;
-    void runBands(
-        const float* input, int height, int width, float* output, const CBands& bands, int firstBand, int endBand);
+    void runRows(const float* input, int height, int width, float* output, int bandHeight, int firstRow, int endRow);
 };
 
 COperator CBaseConvLayer::CKernel::createOperator() const
@@ -159,28 +141,28 @@ void CBaseConvLayer::CKernel::ConvolveImage(
             * geometry.WeightsPerOutputChannel();
         partCount =
             std::clamp(static_cast<int>(multiplyAdds / PartMultiplyAdds), 1, std::min(MaxPartCount, outputHeight));
-        // Enough bands for the parts. Every output pixel is summed in the same order whatever its band.
-        bandHeight = std::min(bandHeight, (outputHeight + partCount - 1) / partCount);
+        // Every part holds a band. Every output pixel is summed in the same order whatever its band.
+        bandHeight = std::min(bandHeight, outputHeight / partCount);
     }
-    const CBands bands(outputHeight, bandHeight);
-    partCount = std::min(partCount, bands.UnitCount);
     if (partCount == 1) {
-        runBands(input, height, width, output, bands, 0, bands.Count);
+        runRows(input, height, width, output, bandHeight, 0, outputHeight);
         return;
     }
+    // Each part has rows of its own, so that no row is written by two threads.
     sharing->ForEachPart(partCount, [&](int part) {
-        runBands(input, height, width, output, bands, bands.EndOfUnits(bands.UnitCount * part / partCount),
-            bands.EndOfUnits(bands.UnitCount * (part + 1) / partCount));
+        runRows(input, height, width, output, bandHeight, outputHeight * part / partCount,
+            outputHeight * (part + 1) / partCount);
     });
 }
 
-void CBaseConvLayer::CKernel::runBands(
-    const float* input, int height, int width, float* output, const CBands& bands, int firstBand, int endBand)
+// The rows from the first to before the end, in bands of one height; the last band moves up to keep that height.
+void CBaseConvLayer::CKernel::runRows(
+    const float* input, int height, int width, float* output, int bandHeight, int firstRow, int endRow)
 {
     const COperatorLoan convolution(*this);
     const size_t inputRowSize = static_cast<size_t>(width) * geometry.InputChannels;
     const size_t outputRowSize = static_cast<size_t>(geometry.X.OutputSize(width)) * geometry.OutputChannels;
-    const int inputBandHeight = (bands.Height - 1) * geometry.Y.Stride + geometry.Y.Span();
+    const int inputBandHeight = (bandHeight - 1) * geometry.Y.Stride + geometry.Y.Span();
     const auto runBand = [&](const float* bandInput, int row) {
         checkStatus(xnn_setup_convolution2d_nhwc_f32(
             convolution.Get(), 1, inputBandHeight, width, bandInput, output + row * outputRowSize, nullptr));
@@ -188,8 +170,8 @@ void CBaseConvLayer::CKernel::runBands(
     };
 
     std::vector<float> paddedBand;
-    for (int band = firstBand; band < endBand; ++band) {
-        const int row = bands.Row(band);
+    for (int nextRow = firstRow; nextRow < endRow; nextRow += bandHeight) {
+        const int row = std::min(nextRow, endRow - bandHeight);
         const int top = row * geometry.Y.Stride - geometry.Y.Padding;
         if (top >= 0 && top + inputBandHeight <= height) {
             runBand(input + top * inputRowSize, row);

@@ -106,13 +106,16 @@ TEST_F(LayersTest, ConvolutionsGiveTheSameBitsWhenTheirBandsAreShared)
         {24, 24, 1, {3, 1, 2, 2}, {3, 1, 2, 2}},
         {64, 64, 1, {1, 1, 0, 1}, {1, 1, 0, 1}},
         {48, 48, 4, {5, 1, 2, 1}, {5, 1, 2, 1}},
+        {256, 256, 256, {3, 1, 1, 1}, {3, 1, 1, 1}},
+        {320, 320, 320, {5, 2, 2, 1}, {5, 2, 2, 1}},
     };
     for (const CConvGeometry& geometry : geometries) {
         SCOPED_TRACE(&geometry - geometries);
         const CLayerWeights weights = randomWeights(geometry.OutputChannels, geometry.WeightsPerOutputChannel());
         CDnn network(random, *engine);
         addConvolution(network, geometry, weights);
-        for (const auto& [height, width] : {std::pair{61, 83}, {123, 37}}) {
+        // The last holds fewer rows than there are threads, and each of its rows is a band of its own.
+        for (const auto& [height, width] : {std::pair{61, 83}, {123, 37}, {3, 4500}}) {
             const CDnnBlobPtr image = randomBlob(CBlobDesc::Image(height, width, geometry.InputChannels));
             network.SetWorkSharing(nullptr);
             const std::vector<float> alone = valuesOf(run(network, image));
@@ -233,6 +236,9 @@ TEST_F(LayersTest, LayersThatShareOutTheirWorkGiveTheSameValues)
     dnn.SetWorkSharing(&sharing);
     EXPECT_EQ(valuesOf(run(dnn, image)), alone);
     EXPECT_GT(sharing.PartCount, 7 * 2);
+    CThreadedSharing threaded(4);
+    dnn.SetWorkSharing(&threaded);
+    EXPECT_EQ(valuesOf(run(dnn, image)), alone);
 }
 
 TEST_F(LayersTest, SumAndConcatenationOfBranches)

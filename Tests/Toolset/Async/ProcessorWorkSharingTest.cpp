@@ -5,8 +5,11 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -54,23 +57,58 @@ TEST(ProcessorWorkSharing, EndsWhileEveryWorkerWaitsForIt)
     blockers.Wait();
 }
 
-TEST(ProcessorWorkSharing, AFailureIsRaisedAfterThePartsHaveEnded)
+// A part that fails on a lent thread reaches the caller as it was thrown, and only once every part has ended.
+TEST(ProcessorWorkSharing, ALentPartsFailureIsRaisedUnchangedAfterThePartsHaveEnded)
 {
     CAsyncProcessor processor(3);
     CProcessorWorkSharing sharing(processor);
+    const std::thread::id caller = std::this_thread::get_id();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::atomic<bool> hasFailed = false;
     std::atomic<int> running = 0;
-    std::atomic<int> left = 0;
-    EXPECT_ANY_THROW(sharing.ForEachPart(40, [&](int part) {
-        ++running;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-        if (part == 5)
-            throw Korv::CException("part 5");
-        ++left;
-        --running;
-    }));
-    // Only the failed part is still counted as running.
-    EXPECT_EQ(running, 1);
-    EXPECT_LT(left, 39);
+    struct CRunningMark {
+        std::atomic<int>& Running;
+        ~CRunningMark() { --Running; }
+    };
+    std::optional<std::string> failure;
+    try {
+        sharing.ForEachPart(40, [&](int) {
+            ++running;
+            const CRunningMark mark{running};
+            // The caller keeps its first part until a lent thread has failed.
+            while (std::this_thread::get_id() == caller && !hasFailed && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            if (std::this_thread::get_id() != caller) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                hasFailed = true;
+                throw Korv::CException("lent part");
+            }
+        });
+    } catch (const Korv::CException& exception) {
+        failure = exception.MessageText();
+    }
+    EXPECT_EQ(failure, "lent part");
+    EXPECT_EQ(running, 0);
+}
+
+// Of the parts that fail, the earliest gives the exception, as when one thread runs them all in order.
+TEST(ProcessorWorkSharing, TheEarliestFailedPartGivesTheException)
+{
+    CAsyncProcessor processor(3);
+    CProcessorWorkSharing sharing(processor);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        std::optional<std::string> failure;
+        try {
+            sharing.ForEachPart(40, [](int part) {
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+                if (part >= 10)
+                    throw Korv::CException(std::to_string(part));
+            });
+        } catch (const Korv::CException& exception) {
+            failure = exception.MessageText();
+        }
+        EXPECT_EQ(failure, "10");
+    }
 }
 
 } // namespace
