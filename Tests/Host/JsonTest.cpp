@@ -2,11 +2,22 @@
 #include "Tests/Support/TestPage.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <limits>
 #include <sstream>
+#include <string>
 
 namespace Pagora::Testing {
 namespace {
+
+std::string writtenJson(const Host::CFindings& findings)
+{
+    const CTestPage page{4, 4};
+    std::ostringstream out;
+    Host::WriteJson(out, *page.BWImage(), findings);
+    return out.str();
+}
 
 TEST(Json, WritesEachKindOfValueAsTheLibraryLaysItOut)
 {
@@ -39,6 +50,45 @@ TEST(Json, WritesEachKindOfValueAsTheLibraryLaysItOut)
  "metrics": {"lineHeight":31,"interlineDistance":-1,"wordSpacing":-1},
  "milliseconds": {}}
 )");
+}
+
+// Every string, name or value, must come out as valid JSON that reads back as itself, escaped as the library escapes.
+TEST(Json, EscapesEveryStringAndKeepsEveryNumber)
+{
+    using namespace std::string_view_literals;
+    struct CCase {
+        std::string_view Text;
+        std::string_view Written;
+    };
+    const std::vector<CCase> cases{{"plain/text"sv, R"("plain/text")"sv}, {"\0"sv, R"("\u0000")"sv},
+        {"\x01\x1F"sv, R"("\u0001\u001f")"sv}, {"\b\t\n\f\r"sv, R"("\b\t\n\f\r")"sv}, {"\x7F"sv, "\"\x7F\""sv},
+        {"a\"b"sv, R"("a\"b")"sv}, {"a\\b"sv, R"("a\\b")"sv},
+        {"\xE2\x80\x94 \xF0\x9F\x98\x80"sv, "\"\xE2\x80\x94 \xF0\x9F\x98\x80\""sv}};
+    for (const CCase& test : cases) {
+        Host::CFindings findings;
+        findings.Kinds.push_back({Host::TKind::Words, {{{0, 0, 1, 1}, {{test.Text, test.Text}}}}});
+        const std::string written = writtenJson(findings);
+        SCOPED_TRACE(std::string(test.Written));
+        EXPECT_NE(
+            written.find("{\"rect\":[0,0,1,1]," + std::string(test.Written) + ':' + std::string(test.Written) + '}'),
+            std::string::npos)
+            << written;
+        const auto word = nlohmann::json::parse(written)["objects"]["words"].at(0);
+        EXPECT_EQ(word.at(std::string(test.Text)), test.Text);
+    }
+
+    Host::CFindings findings;
+    constexpr int Least = std::numeric_limits<int>::min(), Most = std::numeric_limits<int>::max();
+    findings.Kinds.push_back({Host::TKind::Barcodes,
+        {{{Least, -1, Most, 0},
+            {{"third", 1.0 / 3}, {"less", -0.0}, {"huge", -1e300}, {"least", Least},
+                {"types", std::vector<int>{Least, Most}}}}}});
+    const std::string written = writtenJson(findings);
+    EXPECT_NE(written.find(R"({"rect":[-2147483648,-1,2147483647,0],"third":0.3333333333333333,"less":-0.0,)"
+                           R"("huge":-1e+300,"least":-2147483648,"types":[-2147483648,2147483647]})"),
+        std::string::npos)
+        << written;
+    EXPECT_TRUE(nlohmann::json::accept(written));
 }
 
 } // namespace

@@ -271,6 +271,37 @@ TEST_F(ExtractedKinds, DoNotDependOnTheOrderInWhichTheyAreAsked)
         EXPECT_EQ(getters[i](*Extract(page)), afterAll[i]) << "getter " << i;
 }
 
+// On a page with nothing to take out, the search for inverted zones and the page's components read one labelling; the
+// page must come out as it does when the zones were sought on their own before.
+TEST_F(ExtractedKinds, ThePageIsLabelledAsWhenTheZonesAreSoughtFirst)
+{
+    page.Text({200, 300}, Sentence, {.Points = 10});
+    page.Text({200, 360}, "Sign on the dotted line below", {.Points = 14});
+    page.Fill({300, 600, 520, 820}).Erase({350, 650, 356, 656}).Erase({400, 700, 470, 702});
+    for (const bool isFastMode : {false, true}) {
+        params->SetFastMode(isFastMode);
+        const auto shared = Extract(page);
+        const CRasterComponents& components = *shared->GetRasterComponents();
+        ASSERT_TRUE(shared->GetInvertedZones()->IsEmpty());
+        ASSERT_TRUE(shared->GetHorzBlackSeparators()->IsEmpty() && shared->GetVertBlackSeparators()->IsEmpty());
+        const auto apart = Extract(page);
+        ASSERT_TRUE(apart->GetInvertedZones()->IsEmpty());
+        const CRasterComponents& expected = *apart->GetRasterComponents();
+
+        ASSERT_EQ(components.Size(), expected.Size()) << "fast " << isFastMode;
+        for (int index = 0; index < components.Size(); ++index) {
+            EXPECT_EQ(components.GetAt(index)->Rect(), expected.GetAt(index)->Rect());
+            EXPECT_EQ(components.GetAt(index)->Properties(), expected.GetAt(index)->Properties());
+            EXPECT_EQ(components.GetAt(index)->IsInverted(), expected.GetAt(index)->IsInverted());
+        }
+        const Image::CRleImageReader lines(Korv::NotNull(shared->GetRleImage()->GetImage()));
+        const Image::CRleImageReader expectedLines(Korv::NotNull(apart->GetRleImage()->GetImage()));
+        ASSERT_EQ(lines.Height(), expectedLines.Height());
+        for (int y = 0; y < lines.Height(); ++y)
+            ASSERT_EQ(lines.Line(y), expectedLines.Line(y)) << "line " << y;
+    }
+}
+
 TEST_F(ExtractedKinds, AreEmptyForAPageReadFromAbsentBornDigitalContent)
 {
     page.Text({200, 300}, Sentence, {.Points = 10});

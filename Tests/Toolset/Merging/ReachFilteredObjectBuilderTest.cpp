@@ -127,6 +127,32 @@ TEST(ReachFilteredObjectBuilder, MergesAsTheFullScansDoInTheSameOrder)
     EXPECT_LT(resultCount, pieceCount * 3 / 4);
 }
 
+// The buckets begin where the farthest reach begins, so a lone dot far off moves every bucket edge; a page narrower
+// than a bucket has only one, which the pieces outgrow as they merge.
+TEST(ReachFilteredObjectBuilder, MergesAsTheFullScansDoWhereverTheBucketsFall)
+{
+    std::mt19937 random(11);
+    for (int offset = 0; offset < 40; ++offset) {
+        std::vector<CSRect> rects = pickPage(random, 2, 400);
+        for (CSRect& rect : rects)
+            rect = rect.Shifted(-20000, -300);
+        rects.emplace_back(-20300 - offset, 900, -20299 - offset, 901);
+        std::vector<CSRect> narrow;
+        for (int piece = 0; piece < 30; ++piece) {
+            const int x = static_cast<int>(random() % 3) - 5, y = static_cast<int>(random() % 40) - 20;
+            narrow.emplace_back(x, y, x + 1 + static_cast<int>(random() % 2), y + 1 + static_cast<int>(random() % 5));
+        }
+        for (const TOrientation orientation : BothOrientations) {
+            for (const std::vector<CSRect>* page : {&std::as_const(rects), &std::as_const(narrow)}) {
+                for (const TGapRule rule : {TGapRule::ByThinner, TGapRule::ByThicker}) {
+                    EXPECT_EQ(build(*page, orientation, rule, true), build(*page, orientation, rule, false))
+                        << "offset " << offset;
+                }
+            }
+        }
+    }
+}
+
 TEST(ReachFilteredObjectBuilder, LeavesAnEmptyListEmpty)
 {
     CPieces pieces;
