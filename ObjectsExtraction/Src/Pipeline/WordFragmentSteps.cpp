@@ -63,15 +63,16 @@ void buildXWordFragments(const IObjectsExtractionParams& params, const CSRect& p
 class CWordFragmentsRun {
 public:
     explicit CWordFragmentsRun(CObjectsExtractor& extractor) :
-        data(extractor.data), shapeResults(extractor.data.ShapeResults), owner(extractor.owner),
-        params(*extractor.data.Params), script(params.GetTextGraphicsType()), isCjk(IsCjkTextGraphicsType(script))
+        data(extractor.data), shapeResults(extractor.data.ShapeResults), params(*extractor.data.Params),
+        script(params.GetTextGraphicsType()), isCjk(IsCjkTextGraphicsType(script))
     {
         if (data.XObjects != nullptr) {
             xWords = ScaleXObjects(data.XObjects->GetTextWords(), data.ReductionLevel);
             xRasterImages = ScaleXObjects(data.XObjects->GetRasterImages(), data.ReductionLevel);
             xVectorImages = ScaleXObjects(data.XObjects->GetVectorImages(), data.ReductionLevel);
         }
-        preparedImage = owner.GetPreparedImage();
+        preparedImage = extractor.owner.GetPreparedImage();
+        transposedPreparedImage = extractor.owner.GetTransposedImage();
     }
 
     bool HasXObjects() const { return xWords != nullptr && xRasterImages != nullptr && xVectorImages != nullptr; }
@@ -102,8 +103,6 @@ public:
 private:
     const CExtractionData& data;
     CShapeResultsCache& shapeResults;
-    // Transposes the prepared image only for a run that filters lines of both orientations, which most runs do not.
-    IExtractedObjects& owner;
     const IObjectsExtractionParams& params;
     TTextGraphicsType script;
     bool isCjk;
@@ -111,6 +110,7 @@ private:
     Korv::CPtr<const CXRasterImages> xRasterImages;
     Korv::CPtr<const CXVectorImages> xVectorImages;
     Korv::CPtr<const Image::IImage> preparedImage;
+    Korv::CPtr<const Image::IImage> transposedPreparedImage;
 };
 
 static int EstimateHieroglyphSize(const CWordFragmentsList& list, int resolution)
@@ -258,7 +258,6 @@ void CWordFragmentsRun::ResolveOrientationConflicts(
         builder.Params().SetThirdRatio({2, 1});
         builder.BuildFromWordFragmentsList(*words[orientation], &separatorsMap.Body(), lines[orientation]);
     }
-    const Korv::CPtr<const Image::IImage> transposedPreparedImage = owner.GetTransposedImage();
     CLinesFilter filter(*preparedImage, *transposedPreparedImage,
         {.Resolution = data.Resolution, .IsOnlyXInfo = false, .IsCjk = isCjk});
     filter.Params().SetOption3(isCjk);
