@@ -17,9 +17,33 @@ constexpr size_t MaxChunkWords = 64 * 1024;
 
 bool AreValidStrokes(std::span<const CRleStroke> strokes, int width)
 {
-    bool areOrdered = true;
-    int previousEnd = 0;
-    for (const CRleStroke stroke : strokes) {
+    // Every line written is checked, so the check looks at four strokes at a time. A line is valid when its ends, read
+    // in order as signed 16-bit numbers, start at 0 or more, rise from each start to its end, never fall from an end to
+    // the next start, and stop at the width: a start below 0 or an end beyond 32767 breaks the rise somewhere.
+    using CWords = int16_t __attribute__((vector_size(16)));
+    constexpr size_t WordsPerVector = sizeof(CWords) / sizeof(int16_t);
+    constexpr CWords IsStartLane{-1, 0, -1, 0, -1, 0, -1, 0};
+    static_assert(sizeof(CRleStroke) == 2 * sizeof(int16_t));
+
+    const auto* bytes = reinterpret_cast<const unsigned char*>(strokes.data());
+    const size_t wordCount = 2 * strokes.size();
+    CWords broken{};
+    size_t word = 0;
+    // Each word is compared with the next, so the last vector ends one word before the line does.
+    for (; word + WordsPerVector < wordCount; word += WordsPerVector) {
+        CWords current;
+        CWords next;
+        std::memcpy(&current, bytes + word * sizeof(int16_t), sizeof(CWords));
+        std::memcpy(&next, bytes + (word + 1) * sizeof(int16_t), sizeof(CWords));
+        broken |= (current > next) | ((current == next) & IsStartLane);
+    }
+    uint64_t brokenLanes[2];
+    std::memcpy(brokenLanes, &broken, sizeof(broken));
+
+    const size_t first = word / 2;
+    bool areOrdered = (brokenLanes[0] | brokenLanes[1]) == 0 && (first == 0 || strokes.front().Start >= 0);
+    int previousEnd = first == 0 ? 0 : strokes[first - 1].End;
+    for (const CRleStroke stroke : strokes.subspan(first)) {
         areOrdered &= previousEnd <= stroke.Start && stroke.Start < stroke.End;
         previousEnd = stroke.End;
     }

@@ -66,8 +66,9 @@ CZoneRecords findZonesInBothOrientations(const CZoneSearch& search, const CRaste
         RemoveComponentsInsideCandidates(blackMap, candidates);
 
     CZoneRecords zones;
+    CExaminedParts examined;
     for (const TOrientation orientation : BothOrientations) {
-        addGoodZones(CZoneShapesBuilder(search, images, blackMap, orientation),
+        addGoodZones(CZoneShapesBuilder(search, images, blackMap, orientation, examined),
             CZoneRater(search, words[orientation], whiteImage), candidates[orientation], zones);
     }
     return zones;

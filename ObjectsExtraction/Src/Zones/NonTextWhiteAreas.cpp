@@ -189,28 +189,65 @@ bool areWhiteLinesWanted(const CZoneSearch& search, const CSRect& part)
 
 } // namespace
 
-CNonTextWhiteAreas FindNonTextWhiteAreas(const CZoneSearch& search, const CSRect& part, const Image::IImage& rowImage,
-    const CLineCandidates& lines, const CRasterComponentsMap& blackComponents)
+const CExaminedParts::CPart* CExaminedParts::Find(const Image::IImage& rowImage, const CSRect& rect, bool hasWhiteLines)
 {
-    CNonTextWhiteAreas areas{.Region = CreateRegion(), .WhiteLines = {}};
-    const auto cut = CutImageShortRect(rowImage, part);
+    if (image == nullptr)
+        image = &rowImage;
+    Korv::Assert(image.Get() == &rowImage);
+    const auto found = std::find_if(parts.begin(), parts.end(),
+        [&](const CPart& part) { return part.Rect == rect && part.HasWhiteLines == hasWhiteLines; });
+    return found != parts.end() ? &*found : nullptr;
+}
+
+const CExaminedParts::CPart& CExaminedParts::Add(CPart part)
+{
+    return parts.emplace_back(std::move(part));
+}
+
+namespace {
+
+const CExaminedParts::CPart& examinePart(
+    const CZoneSearch& search, const CSRect& part, const Image::IImage& cut, CExaminedParts& examined)
+{
+    CExaminedParts::CPart found{.Rect = part, .HasWhiteLines = areWhiteLinesWanted(search, part)};
     const CComponentsWithRasters white = ExtractRegionBlackSeparatorsAndComponents(
-        search, *cut, TComponentRaster::Without, areWhiteLinesWanted(search, part) ? &areas.WhiteLines : nullptr);
+        search, cut, TComponentRaster::Without, found.HasWhiteLines ? &found.WhiteLines : nullptr);
+    found.Blobs.reserve(white.Components.Count());
+    for (const CRasterComponentListNode& blob : white.Components)
+        found.Blobs.push_back({.Rect = blob.Rect(), .PixelCount = blob->Properties().BlackPixelCount});
+    shiftWhiteLines(found.WhiteLines, part.Left, part.Top);
+    return examined.Add(std::move(found));
+}
+
+} // namespace
+
+CNonTextWhiteAreas FindNonTextWhiteAreas(const CZoneSearch& search, const CSRect& part, const Image::IImage& rowImage,
+    const CLineCandidates& lines, const CRasterComponentsMap& blackComponents, CExaminedParts& examined)
+{
+    // The part's image is cut again for another look only when a margin needs its rows.
+    Korv::CPtr<Image::IImage> cut;
+    const auto cutPart = [&]() -> const Image::IImage& {
+        if (cut == nullptr)
+            cut = CutImageShortRect(rowImage, part);
+        return *cut;
+    };
+    const CExaminedParts::CPart* white = examined.Find(rowImage, part, areWhiteLinesWanted(search, part));
+    if (white == nullptr)
+        white = &examinePart(search, part, cutPart(), examined);
 
     const CWhiteBlobJudge judge(search, part, lines, blackComponents);
+    CNonTextWhiteAreas areas{
+        .Region = CreateRegion(), .WhiteLines = CreateSharingList(ConstObjectsOf(white->WhiteLines))};
     std::vector<CSRect> rects;
-    for (const CRasterComponentListNode& blob : white.Components) {
-        const TCutOut cutOut =
-            judge.Judge(blob.Rect().Shifted(part.Left, part.Top), blob->Properties().BlackPixelCount);
+    for (const CExaminedParts::CBlob& blob : white->Blobs) {
+        const TCutOut cutOut = judge.Judge(blob.Rect.Shifted(part.Left, part.Top), blob.PixelCount);
         if (cutOut == TCutOut::Rectangle)
-            rects.push_back(blob.Rect());
+            rects.push_back(blob.Rect);
         else if (cutOut == TCutOut::Margin)
-            areas.Region->Unite(*buildBorderMarginRegion(search, blob.Rect(), *cut));
+            areas.Region->Unite(*buildBorderMarginRegion(search, blob.Rect, cutPart()));
     }
     areas.Region->Unite(*CreateRegionFromShortRects(rects));
-
     areas.Region->Offset(part.Left, part.Top);
-    shiftWhiteLines(areas.WhiteLines, part.Left, part.Top);
     return areas;
 }
 

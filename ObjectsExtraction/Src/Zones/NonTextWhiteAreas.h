@@ -5,6 +5,8 @@
 
 #include "ObjectsExtraction/Src/Zones/WhiteLines.h"
 
+#include <deque>
+
 namespace Pagora {
 
 // Both are in page coordinates.
@@ -14,8 +16,36 @@ struct CNonTextWhiteAreas {
     CBlackSeparatorsList WhiteLines;
 };
 
+// The white blobs and rules of the parts of one smoothed page examined so far. The zones of both orientations are cut
+// from the same page, and a black area that is a part in both, as a page of noise is, would otherwise have its white
+// found twice; only the judging of the blobs depends on the lines.
+class CExaminedParts {
+public:
+    struct CBlob {
+        // In the coordinates of the part.
+        CSRect Rect;
+        int PixelCount = 0;
+    };
+    struct CPart {
+        CSRect Rect;
+        bool HasWhiteLines = false;
+        std::vector<CBlob> Blobs;
+        // In page coordinates. Shared with the areas handed out, which only read them.
+        CBlackSeparatorsList WhiteLines;
+    };
+
+    // Null when the part has not been examined on this image. Every part must come from the same image, which is
+    // kept alive so that no other can take its place.
+    const CPart* Find(const Image::IImage& rowImage, const CSRect& rect, bool hasWhiteLines);
+    const CPart& Add(CPart part);
+
+private:
+    Korv::CPtr<const Image::IImage> image;
+    std::deque<CPart> parts;
+};
+
 // Examines one part of the smoothed page. The lines are the candidates that zones are being built from.
 CNonTextWhiteAreas FindNonTextWhiteAreas(const CZoneSearch& search, const CSRect& part, const Image::IImage& rowImage,
-    const CLineCandidates& lines, const CRasterComponentsMap& blackComponents);
+    const CLineCandidates& lines, const CRasterComponentsMap& blackComponents, CExaminedParts& examined);
 
 } // namespace Pagora

@@ -1,6 +1,5 @@
 #include "ObjectsExtraction/Src/Zones/ZoneShapes.h"
 
-#include "ObjectsExtraction/Src/Zones/NonTextWhiteAreas.h"
 #include "Toolset/Images/Regions.h"
 
 namespace Pagora {
@@ -77,7 +76,7 @@ CZoneRecords CZoneShapesBuilder::ExtractZonesFromLines(const CLineCandidates& li
     for (const auto& part : regions.Cross->GetConnectedParts()) {
         const CSRect rect(part->GetBoundingRect());
         const CNonTextWhiteAreas white =
-            FindNonTextWhiteAreas(search, rect, *images.Horizontal, lines, blackComponents);
+            FindNonTextWhiteAreas(search, rect, *images.Horizontal, lines, blackComponents, examined);
 
         const auto shape = CreateRegionFromShortRect(rect);
         shape->Subtract(*white.Region);

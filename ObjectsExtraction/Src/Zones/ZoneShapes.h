@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include "ObjectsExtraction/Src/Zones/WhiteLines.h"
+#include "ObjectsExtraction/Src/Zones/NonTextWhiteAreas.h"
 
 namespace Pagora {
 
@@ -17,13 +17,14 @@ struct CZoneRecord {
 
 using CZoneRecords = std::vector<CZoneRecord>;
 
-// Builds unrated zones from the lines of one orientation. It keeps references to its arguments.
+// Builds unrated zones from the lines of one orientation. It keeps references to its arguments; the builders of both
+// orientations may share the parts examined on the page.
 class CZoneShapesBuilder {
 public:
     CZoneShapesBuilder(const CZoneSearch& search, const CLineImages& images,
-        const CRasterComponentsMap& blackComponents, TOrientation orientation) :
+        const CRasterComponentsMap& blackComponents, TOrientation orientation, CExaminedParts& examined) :
         search(search),
-        images(images), blackComponents(blackComponents), orientation(orientation)
+        images(images), blackComponents(blackComponents), orientation(orientation), examined(examined)
     {}
 
     CZoneRecords ExtractZonesFromLines(const CLineCandidates& lines) const;
@@ -36,6 +37,7 @@ private:
     const CLineImages& images;
     const CRasterComponentsMap& blackComponents;
     TOrientation orientation;
+    CExaminedParts& examined;
 
     struct CLineRegions;
     CLineRegions buildLineRegions(const CLineCandidates& lines) const;

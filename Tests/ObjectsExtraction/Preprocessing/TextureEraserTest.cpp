@@ -59,6 +59,30 @@ TEST(TextureEraserTest, TheFreeDotsOfARegionGoAndEverythingElseStays)
     }
 }
 
+// A screen behind upright bars, 4 pixels wide on the left and 6 on the right. Eroded by two pixels, the left bars come
+// back 4 pixels wide, too thin for clean dots; the right ones pass.
+CTestPage barsOnScreenPage()
+{
+    CTestPage page(400, 200);
+    page.Screen({10, 10, 390, 190}, 3, 8);
+    for (int x = 20; x < 180; x += 20)
+        page.Fill({x, 30, x + 4, 170});
+    for (int x = 220; x < 380; x += 20)
+        page.Fill({x, 30, x + 6, 170});
+    return page;
+}
+
+TEST(TextureEraserTest, CleanDotsThatFailTheirFirstErasureAreErasedAsTheNextKind)
+{
+    const auto image = barsOnScreenPage().BWImage();
+    const CSRect left{5, 5, 195, 195};
+    const CSRect right{205, 5, 395, 195};
+    EXPECT_EQ(erase(*image, {makeTexture(left, 3, 10, 4)}), erase(*image, {makeTexture(left, 2, 10, 4)}));
+    EXPECT_EQ(erase(*image, {makeTexture(left, 3, 10, 4), makeTexture(right, 3, 10, 4)}),
+        erase(*image, {makeTexture(left, 2, 10, 4), makeTexture(right, 3, 10, 4)}));
+    EXPECT_NE(erase(*image, {makeTexture(right, 3, 10, 4)}), erase(*image, {makeTexture(right, 2, 10, 4)}));
+}
+
 TEST(TextureEraserTest, AnInvertedRegionErasesTheLightPatternOfTheNegative)
 {
     const auto negative = InvertImage(*dottedPage().BWImage());

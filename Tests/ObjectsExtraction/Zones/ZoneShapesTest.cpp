@@ -20,7 +20,9 @@ protected:
         // No white rules are taken out, so that each blob stays whole.
         search.IsFastMode = true;
         const CRasterComponentsList black = CRasterComponentsExtractor(search.Page).Extract();
-        return FindNonTextWhiteAreas(search, Panel, search.Page, linesOf(lines), CRasterComponentsMap(black)).Region;
+        CExaminedParts examined;
+        return FindNonTextWhiteAreas(search, Panel, search.Page, linesOf(lines), CRasterComponentsMap(black), examined)
+            .Region;
     }
 };
 
@@ -42,8 +44,22 @@ TEST_F(ZoneShapesTest, AMarginThatALineReachesIntoIsCutRowByRow)
     EXPECT_EQ(GetRegionShortRects(*findNonTextWhite({})), (CRects{{200, 300, 400, 380}}));
 
     // The first 58 rows are narrow; the step that follows them takes in the wide ones.
-    EXPECT_EQ(GetRegionShortRects(*findNonTextWhite({{230, 310, 600, 340}})),
-        (CRects{{200, 300, 220, 358}, {200, 358, 400, 380}}));
+    const CRects rowByRow{{200, 300, 220, 358}, {200, 358, 400, 380}};
+    EXPECT_EQ(GetRegionShortRects(*findNonTextWhite({{230, 310, 600, 340}})), rowByRow);
+
+    // A part examined before keeps its blobs, but they are judged against the lines of each look.
+    CZoneSearch search = searchOf(page);
+    search.IsFastMode = true;
+    const CRasterComponentsList black = CRasterComponentsExtractor(search.Page).Extract();
+    const CRasterComponentsMap blackMap(black);
+    CExaminedParts examined;
+    const auto examine = [&](const CRects& lines) {
+        return GetRegionShortRects(
+            *FindNonTextWhiteAreas(search, Panel, search.Page, linesOf(lines), blackMap, examined).Region);
+    };
+    EXPECT_EQ(examine({}), (CRects{{200, 300, 400, 380}}));
+    EXPECT_EQ(examine({{230, 310, 600, 340}}), rowByRow);
+    EXPECT_EQ(examine({}), (CRects{{200, 300, 400, 380}}));
 }
 
 TEST_F(ZoneShapesTest, ASmallWhiteBoxGoesOnlyWithThreeBlackWords)
@@ -67,17 +83,27 @@ TEST_F(ZoneShapesTest, ASlantedWhiteRuleIsMeasuredWhereItLies)
     const int rulePixels = static_cast<int>(Panel.Area()) - CountBlackPixels(*page.BWImage());
     const CZoneSearch search = searchOf(page);
 
-    const CZoneRecords zones = CZoneShapesBuilder(search, PrepareLineImages(search), {}, TOrientation::Horizontal)
-                                   .ExtractZonesFromLines(linesOf({{210, 150, 1190, 180}, {210, 550, 290, 580}}));
+    const CLineImages images = PrepareLineImages(search);
+    CExaminedParts examined;
+    const CZoneShapesBuilder builder(search, images, {}, TOrientation::Horizontal, examined);
+    const CLineCandidates lines = linesOf({{210, 150, 1190, 180}, {210, 550, 290, 580}});
+    const CZoneRecords zones = builder.ExtractZonesFromLines(lines);
     ASSERT_EQ(zones.size(), 1u);
     EXPECT_NEAR(zones[0].WhiteLinesOverlap, rulePixels, rulePixels / 4);
+
+    // Looked at again, the part gives the rules it gave the first time.
+    const CZoneRecords again = builder.ExtractZonesFromLines(lines);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].WhiteLinesOverlap, zones[0].WhiteLinesOverlap);
+    EXPECT_EQ(GetRegionShortRects(*again[0].Region), GetRegionShortRects(*zones[0].Region));
 }
 
 TEST_F(ZoneShapesTest, ARetryTakesFiveLongLinesAndKeepsToThem)
 {
     const CZoneSearch search = searchOf(page);
     const auto retry = [&](const CRects& lines) {
-        return CZoneShapesBuilder(search, PrepareLineImages(search), {}, TOrientation::Horizontal)
+        CExaminedParts examined;
+        return CZoneShapesBuilder(search, PrepareLineImages(search), {}, TOrientation::Horizontal, examined)
             .RetryLowQualityZones({{.Region = MakeRegion({Panel})}}, linesOf(lines));
     };
 

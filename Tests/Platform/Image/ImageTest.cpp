@@ -87,6 +87,44 @@ TEST(Image, WriterHoldsSeveralLinesAndRefusesBadOnes)
     EXPECT_THAT(strokesOf(*image, 2), ElementsAre(CRleStroke(4, 6)));
 }
 
+TEST(Image, StrokesAreValidOnlyInOrderAndInsideTheWidth)
+{
+    // Long enough that the strokes are checked several at a time, with a fault put at every place in turn.
+    constexpr int StrokeCount = 13;
+    constexpr int Width = 4 * StrokeCount;
+    std::vector<CRleStroke> valid;
+    for (int i = 0; i < StrokeCount; ++i)
+        valid.emplace_back(4 * i + 1, 4 * i + 3);
+    EXPECT_TRUE(AreValidStrokes(valid, Width));
+    EXPECT_TRUE(AreValidStrokes({}, Width));
+
+    struct CFault {
+        const char* Name;
+        CRleStroke (*Apply)(CRleStroke stroke);
+    };
+    const CFault faults[] = {
+        {"empty", [](CRleStroke stroke) { return CRleStroke(stroke.Start, stroke.Start); }},
+        {"reversed", [](CRleStroke stroke) { return CRleStroke(stroke.End, stroke.Start); }},
+        {"over the previous", [](CRleStroke stroke) { return CRleStroke(stroke.Start - 3, stroke.End); }},
+        {"over the next", [](CRleStroke stroke) { return CRleStroke(stroke.Start, stroke.End + 3); }},
+        {"negative", [](CRleStroke stroke) { return CRleStroke(-stroke.End, stroke.End); }},
+        {"beyond every width", [](CRleStroke stroke) { return CRleStroke(stroke.Start, 40000); }},
+    };
+    for (const CFault& fault : faults) {
+        for (int i = 0; i < StrokeCount; ++i) {
+            std::vector<CRleStroke> strokes = valid;
+            strokes[i] = fault.Apply(strokes[i]);
+            EXPECT_FALSE(AreValidStrokes(strokes, Width)) << fault.Name << " at " << i;
+        }
+    }
+    // Strokes that touch are in order; the last may end at the width but not beyond it.
+    std::vector<CRleStroke> touching = valid;
+    touching[5] = {touching[5].Start, touching[6].Start};
+    EXPECT_TRUE(AreValidStrokes(touching, Width));
+    EXPECT_TRUE(AreValidStrokes(valid, valid.back().End));
+    EXPECT_FALSE(AreValidStrokes(valid, valid.back().End - 1));
+}
+
 TEST(Image, WritingAnImageLeavesItsCopiesAlone)
 {
     const auto gray = CreateImage(TColorType::Gray, {2, 1, 300, 300});

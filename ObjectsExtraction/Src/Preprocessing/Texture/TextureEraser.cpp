@@ -10,6 +10,7 @@
 #include "Toolset/Images/RleMorphology.h"
 
 #include <array>
+#include <optional>
 
 namespace Pagora {
 namespace {
@@ -131,49 +132,65 @@ CImagePtr replaceImageInRegion(const ITextureRegion& region, const Image::IImage
     return MergeImagesByRegion(*region.GetRegion(), inside, outside);
 }
 
-CImagePtr erodeInRegion(const Image::IRegion& region, const Image::IImage& image, CInterval rows, int distance)
+// A group's image, white outside the union of its regions and eroded there by a distance. It stays white outside
+// the union, since erosion takes only black away, so the eroded image needs no merging back into the union.
+struct CErodedGroup {
+    Korv::CPtr<const Image::IRegion> United;
+    CInterval Rows;
+    CImagePtr Work;
+    int Erosion = 0;
+};
+
+CErodedGroup paintGroup(const Image::IImage& image, const CRegionList& regions)
+{
+    Korv::Assert(!regions.empty());
+    const auto united = regions.front()->GetRegion()->Clone();
+    for (size_t i = 1; i < regions.size(); ++i)
+        united->Unite(*regions[i]->GetRegion());
+    united->Intersect(imageRectOf(image));
+    const Korv::CRect bounds = united->GetBoundingRect();
+    return {.United = united, .Rows = {bounds.Top, bounds.Bottom}, .Work = PaintWhiteOutsideRegion(image, *united)};
+}
+
+// Eroding by one distance and then by another is eroding by their sum, along and across alike, and the two
+// directions may go in either order; so a group eroded by less is a step on the way to one eroded by more.
+CErodedGroup erodeFurther(const CErodedGroup& group, int distance)
 {
     Korv::Assert(distance >= 0);
-    const CImagePtr eroded =
-        ErodeVerticallyInRange(*ErodeHorizontally(image, distance), rows.Begin, rows.End, distance);
-    return MergeImagesByRegion(region, *eroded, image);
+    CErodedGroup result = group;
+    if (distance > 0) {
+        result.Work = ErodeVerticallyInRange(
+            *ErodeHorizontally(*group.Work, distance), group.Rows.Begin, group.Rows.End, distance);
+        result.Erosion += distance;
+    }
+    return result;
 }
 
-CImagePtr dilateInRegion(const Image::IRegion& region, const Image::IImage& image, CInterval rows, int distance)
+// Hairlines and lone pixels would tie the elements together, or be taken for strokes. Only black goes, so the image
+// stays white outside the union.
+CImagePtr removeIsolatedPixels(const Image::IImage& image)
 {
-    Korv::Assert(distance >= 0);
-    const CImagePtr dilated =
-        DilateVerticallyInRange(*DilateHorizontally(image, distance), rows.Begin, rows.End, distance);
-    return MergeImagesByRegion(region, *dilated, image);
+    return RemoveVerticallyIsolatedPixels(*RemoveShortStrokes(image, 1));
 }
 
-// Hairlines and lone pixels would tie the elements together, or be taken for strokes.
-CImagePtr removeIsolatedPixelsInRegion(const Image::IRegion& region, const Image::IImage& image)
+// Eroded first, and dilated back after erasing, so that a fine pattern falls apart into elements. The dilated black
+// that spills out of the union goes in the final merge, which takes only the union from the work image.
+CImagePtr eraseTexturesInErodedGroup(const Image::IImage& image, const CRegionList& regions, const CErodedGroup& group)
 {
-    return MergeImagesByRegion(region, *RemoveVerticallyIsolatedPixels(*RemoveShortStrokes(image, 1)), image);
+    CImagePtr work = removeIsolatedPixels(*group.Work);
+    work = EraseTextureAreas(*work, regions, CStrongConnectedTextureChecker());
+    if (group.Erosion > 0) {
+        work = DilateVerticallyInRange(
+            *DilateHorizontally(*work, group.Erosion), group.Rows.Begin, group.Rows.End, group.Erosion);
+    }
+    return MergeImagesByRegion(*group.United, *work, image);
 }
 
-// Eroded first by so many pixels, and dilated back after erasing, so that a fine pattern falls apart into elements.
 CImagePtr eraseTexturesInRegions(const Image::IImage& image, const CRegionList& regions, int erosion)
 {
     if (regions.empty())
         return &image;
-    const Korv::CRect imageRect = imageRectOf(image);
-    const auto united = regions.front()->GetRegion()->Clone();
-    for (size_t i = 1; i < regions.size(); ++i)
-        united->Unite(*regions[i]->GetRegion());
-    united->Intersect(imageRect);
-    const Korv::CRect bounds = united->GetBoundingRect();
-    const CInterval rows{bounds.Top, bounds.Bottom};
-
-    CImagePtr work = PaintWhiteOutsideRegion(image, *united);
-    if (erosion > 0)
-        work = erodeInRegion(*united, *work, rows, erosion);
-    work = removeIsolatedPixelsInRegion(*united, *work);
-    work = EraseTextureAreas(*work, regions, CStrongConnectedTextureChecker());
-    if (erosion > 0)
-        work = dilateInRegion(*united, *work, rows, erosion);
-    return MergeImagesByRegion(*united, *work, image);
+    return eraseTexturesInErodedGroup(image, regions, erodeFurther(paintGroup(image, regions), erosion));
 }
 
 // Without painting and erosion, with areas that hold together through single pixels. A threshold of -1 takes the
@@ -190,6 +207,9 @@ CImagePtr eraseTexturesWith4Connectivity(const Image::IImage& image, const CRegi
     }
     return result;
 }
+
+// Clean dots that an erosion by two pixels leaves looking wrong are tried again with one.
+constexpr int CleanDotsFallbackErosion = 1;
 
 // How hard each kind is rubbed first, what the result must pass, and what is done where it fails.
 struct CKindStrategy {
@@ -211,22 +231,38 @@ CImagePtr eraseKind(
         return &image;
     const CKindStrategy& strategy = Strategies[static_cast<int>(kind)];
 
-    const CImagePtr erased = eraseTexturesInRegions(image, regions, strategy.Erosion);
+    // The clean dots' fallback erodes by less, and its group is kept from the way to the first erosion: when every
+    // region fails on the unchanged image, the fallback works on the same image and the same union.
+    CErodedGroup group = paintGroup(image, regions);
+    std::optional<CErodedGroup> gentler;
+    if (kind == TTextureKind::CleanDots) {
+        group = erodeFurther(group, CleanDotsFallbackErosion);
+        gentler = group;
+    }
+    group = erodeFurther(group, strategy.Erosion - group.Erosion);
+    const CImagePtr erased = eraseTexturesInErodedGroup(image, regions, group);
+    group = {};
     CImagePtr result = &image;
     CRegionList failed;
     for (const ITextureRegion* region : regions) {
         const bool isAccepted = isErasureAccepted(*erased, *region, strategy.MinStrokeLengthPeak)
             && !(strategy.RejectsDots && isDotLike(context, *erased, *region));
-        if (isAccepted)
+        if (isAccepted) {
             result = replaceImageInRegion(*region, *erased, *result);
-        else
+            // The fallback now runs on another image, and its group would not be this one.
+            gentler.reset();
+        } else {
             failed.push_back(region);
+        }
     }
     if (failed.empty())
         return result;
     switch (kind) {
     case TTextureKind::CleanDots:
-        return eraseTexturesInRegions(*result, failed, 1);
+        // Kept only while no region passed: the fallback's image and union are then those of the first erasure.
+        if (gentler.has_value())
+            return eraseTexturesInErodedGroup(image, regions, *gentler);
+        return eraseTexturesInRegions(*result, failed, CleanDotsFallbackErosion);
     case TTextureKind::Fine:
         return eraseTexturesInRegions(*result, failed, 0);
     case TTextureKind::CoarseTouching:
