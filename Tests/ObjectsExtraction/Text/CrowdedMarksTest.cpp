@@ -28,7 +28,7 @@ std::vector<bool> findCrowded(const CRects& marks, CSPoint origin = {0, 0})
     const CCrowdedMarks crowded = DetectCrowdedMarks(attacher, nodes);
     std::vector<bool> isCrowded;
     for (const CLineFragmentListNode* mark : nodes)
-        isCrowded.push_back(crowded.Has(mark));
+        isCrowded.push_back(crowded.contains(mark));
     return isCrowded;
 }
 

@@ -34,10 +34,10 @@ public:
         FillMarksGrid();
         FindCrowdedMarksInCells();
         FindCrowdedMarksAcrossCells();
-        CCrowdedMarks crowded;
+        CCrowdedMarks crowded(marks.size());
         for (int mark = 0; mark < std::ssize(marks); ++mark) {
             if (records[mark].IsCrowded)
-                crowded.Add(marks[mark]);
+                crowded.insert(marks[mark]);
         }
         return crowded;
     }
@@ -110,6 +110,8 @@ private:
 
     void FillMarksGrid()
     {
+        // Most marks lie in one cell.
+        grid.reserve(marks.size());
         for (int mark = 0; mark < std::ssize(marks); ++mark) {
             CMarkRecord& record = records[mark];
             record.FirstEntry = static_cast<int>(grid.size());

@@ -72,7 +72,7 @@ void CPunctuationStages::RemoveOversizedMarks(CMarks& marks, int factor) const
 
 void CPunctuationStages::RemoveCrowdedMarks(CMarks& marks) const
 {
-    std::erase_if(marks, [this](const CLineFragmentListNode* mark) { return crowded->Has(mark); });
+    std::erase_if(marks, [this](const CLineFragmentListNode* mark) { return crowded->contains(mark); });
 }
 
 void CPunctuationStages::ExtendLinesByNeighbours()
