@@ -1,5 +1,6 @@
 #include "Host/Extraction.h"
 
+#include "Host/Json.h"
 #include "Host/Properties.h"
 #include "Host/Stopwatch.h"
 #include "ObjectsExtraction/Inc/ObjectsExtraction.h"
@@ -9,6 +10,20 @@ namespace Host {
 using namespace Pagora;
 
 namespace {
+
+// The kinds that the session and the preprocessing result give, which need no extracted objects.
+bool isOfExtractedObjects(TKind kind)
+{
+    switch (kind) {
+    case TKind::Components:
+    case TKind::TextureRegions:
+    case TKind::PorousTextRegions:
+    case TKind::MatrixPrinterRegions:
+        return false;
+    default:
+        return true;
+    }
+}
 
 template<class Object, class... Containers>
 std::vector<const Object*> gather(const Containers*... containers)
@@ -67,8 +82,17 @@ CFindings CExtraction::Run()
 {
     if (options.ThreadCount)
         extractAll();
-    for (const TKind kind : options.Kinds)
+    std::optional<TKind> lastOfObjects;
+    for (const TKind kind : options.Kinds) {
+        if (isOfExtractedObjects(kind))
+            lastOfObjects = kind;
+    }
+    for (const TKind kind : options.Kinds) {
         fetch(kind);
+        // No later kind reads the objects, and the preprocessing of the page is the better for their memory.
+        if (kind == lastOfObjects)
+            objectsResult = nullptr;
+    }
     // A copy, because the original goes with the entry object.
     if (options.PreparedPath)
         findings.PreparedImage = preprocessing().GetBlackWhiteImage()->Clone();
@@ -249,10 +273,17 @@ void CExtraction::report(TKind kind, const CStopwatch& fetching, int scale, cons
 
     // Halving rounds the size of the page up, so a rectangle that is scaled back may overhang it.
     const Korv::CRect bounds = Image::GetImageRect(*page.BlackWhite);
-    std::vector<CFoundObject>& reported = findings.Kinds.emplace_back(CFoundKind{kind}).Objects;
-    reported.reserve(std::ranges::distance(found));
-    for (const auto& object : found)
-        reported.push_back({ScaleRectByRational(RectOf(*object), scale).ToRect() & bounds, PropertiesOf(*object)});
+    CFoundKind& reported = findings.Kinds.emplace_back(CFoundKind{kind});
+    if (options.OverlayPath)
+        reported.Rects.reserve(std::ranges::distance(found));
+    for (const auto& object : found) {
+        const CFoundObject foundObject{
+            ScaleRectByRational(RectOf(*object), scale).ToRect() & bounds, PropertiesOf(*object)};
+        AddToReport(reported, foundObject);
+        if (options.OverlayPath)
+            reported.Rects.push_back(foundObject.Rect);
+    }
+    reported.Report.shrink_to_fit();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Platform/Image/Image.h"
 
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -20,9 +21,14 @@ struct CFoundObject {
     std::vector<CProperty> Properties;
 };
 
+// The objects of one kind are kept as the report's text, made as each is found: on a page of noise their properties
+// would take twice the room as values.
 struct CFoundKind {
     TKind Kind;
-    std::vector<CFoundObject> Objects;
+    // The objects, one to a line, each after its line break and the comma of the one before.
+    std::string Report;
+    // Kept only for an overlay.
+    std::vector<Korv::CRect> Rects;
 };
 
 // Each is -1 when the page does not tell.

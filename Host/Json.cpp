@@ -90,35 +90,22 @@ CJson jsonOf(const std::vector<CTiming>& timings)
     return json;
 }
 
-// The library's own layouts are one endless line or one number to a line; neither can be read or compared.
-void writeKind(std::ostream& out, const CFoundKind& kind)
-{
-    // Written in pieces, so that the text of a large kind is never held whole.
-    constexpr size_t PieceSize = 1 << 16;
-    out << "\n  " << CJson(InfoOf(kind.Kind).Name) << ": [";
-    std::string text;
-    text.reserve(2 * PieceSize);
-    CObjectText objectText(text);
-    for (const CFoundObject& object : kind.Objects) {
-        text += &object == kind.Objects.data() ? "\n   " : ",\n   ";
-        objectText.Append(object);
-        if (text.size() >= PieceSize) {
-            out << text;
-            text.clear();
-        }
-    }
-    out << text << ']';
-}
-
 } // namespace
+
+// The library's own layouts are one endless line or one number to a line; neither can be read or compared.
+void AddToReport(CFoundKind& kind, const CFoundObject& object)
+{
+    kind.Report += kind.Report.empty() ? "\n   " : ",\n   ";
+    CObjectText(kind.Report).Append(object);
+}
 
 void WriteJson(std::ostream& out, const Image::IImage& page, const CFindings& findings)
 {
     out << R"({"width": )" << page.GetWidth() << R"(, "height": )" << page.GetHeight() << R"(, "resolution": )"
         << Image::GetImageResolution(page) << ",\n \"objects\": {";
     for (const CFoundKind& kind : findings.Kinds) {
-        out << (&kind == findings.Kinds.data() ? "" : ",");
-        writeKind(out, kind);
+        out << (&kind == findings.Kinds.data() ? "" : ",") << "\n  " << CJson(InfoOf(kind.Kind).Name) << ": ["
+            << kind.Report << ']';
     }
     out << '}';
     if (findings.Metrics)

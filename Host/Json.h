@@ -6,7 +6,10 @@
 
 namespace Host {
 
-// The report on a page, one object to a line. Written as it is made: on a page of noise it runs to tens of megabytes.
+// Adds the object to the report of its kind, in the layout of WriteJson.
+void AddToReport(CFoundKind& kind, const CFoundObject& object);
+
+// The report on a page, one object to a line, with the text that AddToReport made of each kind.
 void WriteJson(std::ostream& out, const Image::IImage& page, const CFindings& findings);
 
 } // namespace Host

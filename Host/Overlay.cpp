@@ -49,12 +49,12 @@ Korv::CPtr<Image::IImage> DrawOverlay(const Image::IImage& page, const CFindings
     fade(canvas);
 
     const int pen = PenWidth.ToPositivePixels(Image::GetImageResolution(page));
-    for (const auto& [kind, objects] : findings.Kinds) {
+    for (const auto& [kind, report, rects] : findings.Kinds) {
         // Components and skewed words cover the same ink as the other kinds, and lines would hide their words.
         const bool isBackdrop = kind == TKind::Components || kind == TKind::SkewedWords;
         const int margin = kind == TKind::Lines ? 2 * pen : kind == TKind::SkewedWords ? pen : 0;
-        for (const CFoundObject& object : objects)
-            drawFrame(canvas, object.Rect.Inflated(margin, margin), isBackdrop ? 1 : pen, InfoOf(kind).Color);
+        for (const Korv::CRect& rect : rects)
+            drawFrame(canvas, rect.Inflated(margin, margin), isBackdrop ? 1 : pen, InfoOf(kind).Color);
     }
     return overlay;
 }

@@ -11,6 +11,15 @@
 namespace Pagora::Testing {
 namespace {
 
+// One kind whose objects the host has added to its report, as it adds those of a page.
+Host::CFoundKind reported(Host::TKind kind, const std::vector<Host::CFoundObject>& objects)
+{
+    Host::CFoundKind found{kind};
+    for (const Host::CFoundObject& object : objects)
+        Host::AddToReport(found, object);
+    return found;
+}
+
 std::string writtenJson(const Host::CFindings& findings)
 {
     const CTestPage page{4, 4};
@@ -24,14 +33,14 @@ TEST(Json, WritesEachKindOfValueAsTheLibraryLaysItOut)
     using Host::CProperty;
     const CTestPage page{40, 30};
     Host::CFindings findings;
-    findings.Kinds.push_back({Host::TKind::Words,
+    findings.Kinds.push_back(reported(Host::TKind::Words,
         {{{-3, 0, 12, 30},
              {{"vertical", true}, {"inverted", false}, {"textQuality", -1024}, {"slope", 0.1},
                  {"type", std::string_view("timingMark")}, {"types", std::vector<int>{3, -7}}}},
-            {{1, 2, 3, 4}, {{"none", std::vector<int>{}}, {"angle", 1e-20}, {"whole", 2.0}}}}});
-    findings.Kinds.push_back({Host::TKind::Lines, {}});
+            {{1, 2, 3, 4}, {{"none", std::vector<int>{}}, {"angle", 1e-20}, {"whole", 2.0}}}}));
+    findings.Kinds.push_back(reported(Host::TKind::Lines, {}));
     findings.Kinds.push_back(
-        {Host::TKind::Anchors, {{{0, 0, 1, 1}, {{"note", std::string_view("say \"\xC3\xA9\"\n\\")}}}}});
+        reported(Host::TKind::Anchors, {{{0, 0, 1, 1}, {{"note", std::string_view("say \"\xC3\xA9\"\n\\")}}}}));
     findings.Metrics = Host::CTextMetrics{.LineHeight = 31};
 
     std::ostringstream out;
@@ -66,7 +75,7 @@ TEST(Json, EscapesEveryStringAndKeepsEveryNumber)
         {"\xE2\x80\x94 \xF0\x9F\x98\x80"sv, "\"\xE2\x80\x94 \xF0\x9F\x98\x80\""sv}};
     for (const CCase& test : cases) {
         Host::CFindings findings;
-        findings.Kinds.push_back({Host::TKind::Words, {{{0, 0, 1, 1}, {{test.Text, test.Text}}}}});
+        findings.Kinds.push_back(reported(Host::TKind::Words, {{{0, 0, 1, 1}, {{test.Text, test.Text}}}}));
         const std::string written = writtenJson(findings);
         SCOPED_TRACE(std::string(test.Written));
         EXPECT_NE(
@@ -79,10 +88,10 @@ TEST(Json, EscapesEveryStringAndKeepsEveryNumber)
 
     Host::CFindings findings;
     constexpr int Least = std::numeric_limits<int>::min(), Most = std::numeric_limits<int>::max();
-    findings.Kinds.push_back({Host::TKind::Barcodes,
+    findings.Kinds.push_back(reported(Host::TKind::Barcodes,
         {{{Least, -1, Most, 0},
             {{"third", 1.0 / 3}, {"less", -0.0}, {"huge", -1e300}, {"least", Least},
-                {"types", std::vector<int>{Least, Most}}}}}});
+                {"types", std::vector<int>{Least, Most}}}}}));
     const std::string written = writtenJson(findings);
     EXPECT_NE(written.find(R"({"rect":[-2147483648,-1,2147483647,0],"third":0.3333333333333333,"less":-0.0,)"
                            R"("huge":-1e+300,"least":-2147483648,"types":[-2147483648,2147483647]})"),

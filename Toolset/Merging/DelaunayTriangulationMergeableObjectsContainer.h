@@ -47,52 +47,53 @@ private:
 };
 
 // The nodes that stand at each point, in the order in which they came. Every neighbour query looks up the points of
-// a vertex and of all that it is joined to; in the usual case, where one node stands at a point, the list needs no
-// memory of its own.
+// a vertex and of all that it is joined to. In the usual case one node stands at a point, and the entry of the point
+// is that node alone: a page of noise has a hundred thousand points, and the table twice as many slots.
 template<class Node>
 class CNodesByPoint {
 public:
     void Add(CSPoint point, Node* node)
     {
-        CSharers& sharers = map[point];
-        if (sharers.First == nullptr)
-            sharers.First = node;
+        Node*& first = firsts[point];
+        if (first == nullptr)
+            first = node;
         else
-            sharers.Others.push_back(node);
+            others[point].push_back(node);
     }
 
     // Removes the first entry of the node under the point, which must be there.
     void Remove(CSPoint point, const Node* node)
     {
-        CSharers& sharers = Korv::NotNull(map.Find(point));
-        if (sharers.First != node) {
-            const auto found = std::find(sharers.Others.begin(), sharers.Others.end(), node);
-            Korv::Assert(found != sharers.Others.end());
-            sharers.Others.erase(found);
-        } else if (sharers.Others.empty()) {
-            map.Erase(point);
+        Node*& first = Korv::NotNull(firsts.Find(point));
+        std::vector<Node*>* const rest = findOthers(point);
+        if (first != node) {
+            Korv::Assert(rest != nullptr);
+            const auto found = std::find(rest->begin(), rest->end(), node);
+            Korv::Assert(found != rest->end());
+            rest->erase(found);
+        } else if (rest == nullptr) {
+            firsts.Erase(point);
+            return;
         } else {
-            sharers.First = sharers.Others.front();
-            sharers.Others.erase(sharers.Others.begin());
+            first = rest->front();
+            rest->erase(rest->begin());
         }
+        if (rest->empty())
+            others.Erase(point);
     }
 
     // Calls `visit(node)` for each node at the point, which must have one.
     template<class Visitor>
     void ForEachAt(CSPoint point, Visitor&& visit) const
     {
-        const CSharers& sharers = Korv::NotNull(map.Find(point));
-        visit(sharers.First);
-        for (Node* other : sharers.Others)
-            visit(other);
+        visit(Korv::NotNull(firsts.Find(point)));
+        if (const std::vector<Node*>* rest = findOthers(point)) {
+            for (Node* other : *rest)
+                visit(other);
+        }
     }
 
 private:
-    struct CSharers {
-        Node* First = nullptr;
-        std::vector<Node*> Others;
-    };
-
     struct CPointHash {
         std::uint64_t operator()(CSPoint point) const noexcept
         {
@@ -100,7 +101,15 @@ private:
         }
     };
 
-    CFlatHashMap<CSPoint, CSharers, CPointHash> map;
+    CFlatHashMap<CSPoint, Node*, CPointHash> firsts;
+    // The nodes after the first, at the few points that several share.
+    CFlatHashMap<CSPoint, std::vector<Node*>, CPointHash> others;
+
+    std::vector<Node*>* findOthers(CSPoint point) { return others.Count() > 0 ? others.Find(point) : nullptr; }
+    const std::vector<Node*>* findOthers(CSPoint point) const
+    {
+        return others.Count() > 0 ? others.Find(point) : nullptr;
+    }
 };
 
 // The number of points that the approximation gives every object: the size of the std::array that it returns.
