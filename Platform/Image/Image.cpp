@@ -19,10 +19,18 @@ TPixels whitePixels(TColorType colorType, const CImageInfo& info)
     return TPixels(std::in_place_type<CBytePixels>, info.Width * BytesPerPixel(colorType), info.Height, white);
 }
 
+// Gray and colour bytes left unset.
+TPixels unsetPixels(TColorType colorType, const CImageInfo& info)
+{
+    if (colorType == TColorType::BlackWhite)
+        return TPixels(std::in_place_type<CRlePixels>, info.Width, info.Height);
+    return TPixels(std::in_place_type<CBytePixels>, info.Width * BytesPerPixel(colorType), info.Height);
+}
+
 class CImage final : public IImage {
 public:
-    CImage(TColorType colorType, const CImageInfo& info) :
-        colorType(colorType), info(info), pixels(whitePixels(colorType, info))
+    CImage(TColorType colorType, const CImageInfo& info, TPixels pixels) :
+        colorType(colorType), info(info), pixels(std::move(pixels))
     {}
     // The metadata is not shared: the original's may live on a heap that dies before the copy.
     CImage(const CImage& other) :
@@ -50,6 +58,12 @@ private:
     Korv::CPtr<IMetadata> metadata;
 };
 
+void checkImageInfo(TColorType colorType, const CImageInfo& info)
+{
+    Korv::Assert(IsValidColorType(colorType) && info.HorizontalResolution >= 0 && info.VerticalResolution >= 0);
+    CheckImageSize({info.Width, info.Height});
+}
+
 } // namespace
 
 void CheckImageSize(Korv::CSize size)
@@ -60,12 +74,17 @@ void CheckImageSize(Korv::CSize size)
 
 Korv::CPtr<IImage> CreateImage(TColorType colorType, const CImageInfo& info, const CImageColor& fill)
 {
-    Korv::Assert(IsValidColorType(colorType) && info.HorizontalResolution >= 0 && info.VerticalResolution >= 0);
-    CheckImageSize({info.Width, info.Height});
-    const auto image = Korv::MakeObject<CImage>(colorType, info);
+    checkImageInfo(colorType, info);
+    const auto image = Korv::MakeObject<CImage>(colorType, info, whitePixels(colorType, info));
     if (fill != WhiteColor)
         Paint(*image, *CreateRegionObject(GetImageRect(*image)), fill);
     return image;
+}
+
+Korv::CPtr<IImage> CreateUnfilledImage(TColorType colorType, const CImageInfo& info)
+{
+    checkImageInfo(colorType, info);
+    return Korv::MakeObject<CImage>(colorType, info, unsetPixels(colorType, info));
 }
 
 int GetImageResolution(const CImageInfo& info)

@@ -113,11 +113,14 @@ CRleStroke* CRlePixels::allocate(size_t wordCount)
     return words;
 }
 
-CBytePixels::CBytePixels(int lineLength, int height, uint8_t fill) :
-    lineLength(lineLength), height(height), bytes(new uint8_t[this->lineLength * height])
+CBytePixels::CBytePixels(int lineLength, int height, uint8_t fill) : CBytePixels(lineLength, height)
 {
     std::memset(bytes.get(), fill, this->lineLength * height);
 }
+
+CBytePixels::CBytePixels(int lineLength, int height) :
+    lineLength(lineLength), height(height), bytes(new uint8_t[this->lineLength * height])
+{}
 
 void CBytePixels::stopSharing()
 {

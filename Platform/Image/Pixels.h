@@ -58,6 +58,8 @@ bool AreValidStrokes(std::span<const CRleStroke> strokes, int width);
 class CBytePixels {
 public:
     CBytePixels(int lineLength, int height, uint8_t fill);
+    // The bytes are left unset, for a maker that writes every one of them.
+    CBytePixels(int lineLength, int height);
 
     int Height() const { return height; }
     std::span<const uint8_t> Line(int y) const { return {bytes.get() + y * lineLength, lineLength}; }

@@ -158,17 +158,17 @@ struct CStretch : CRule<CStretchParams> {
     }
     static CImagePtr Apply(const IImage& image, const TParams& params)
     {
-        return params.Mode == TStretchMode::Average ? StretchByAveraging(image, params.Target)
+        return params.Mode == TStretchMode::Average ? StretchByAveraging(image, params.Target, params.RowBands)
                                                     : StretchToNearest(image, params.Target);
     }
 };
 
 struct CToGray : CRule<CColorityConversionParams> {
-    static CImagePtr Apply(const IImage& image, const TParams&) { return ToGray(image); }
+    static CImagePtr Apply(const IImage& image, const TParams& params) { return ToGray(image, params.RowBands); }
 };
 
 struct CToColor : CRule<CColorityConversionParams> {
-    static CImagePtr Apply(const IImage& image, const TParams&) { return ToColor(image); }
+    static CImagePtr Apply(const IImage& image, const TParams& params) { return ToColor(image, params.RowBands); }
 };
 
 struct CToBlackWhite : CRule<CColorityConversionParams> {

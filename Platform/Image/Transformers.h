@@ -8,6 +8,8 @@
 #include "Platform/Image/Image.h"
 #include "Platform/Image/Region.h"
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,6 +100,26 @@ struct CScaleDownTwiceParams final : Korv::IObject {};
 // No parameters. Repeats every pixel and doubles the resolution.
 inline constexpr std::string_view StretchTwiceTransformer = "Image.StretchTwiceTransformer";
 
+// How a caller lends a transformer threads: calls work(band) once for every band below the count, perhaps several at
+// once on other threads, and returns when all have returned. A band writes only its own rows of an image that was made
+// before it, and makes no objects of the base library.
+using CRowBandsRunner = std::function<void(int bandCount, const std::function<void(int band)>& work)>;
+
+// Calls rows(first, end) for bands of rows that together cover the height: through the runner when there is one, else
+// once for all of them. What a row gets must not depend on the band that holds it.
+inline void ForEachRowBand(
+    const CRowBandsRunner& runner, int height, const std::function<void(int first, int end)>& rows)
+{
+    // Enough rows that a band outweighs handing it to another thread.
+    constexpr int RowsPerBand = 32;
+    if (!runner) {
+        rows(0, height);
+        return;
+    }
+    runner((height + RowsPerBand - 1) / RowsPerBand,
+        [&](int band) { rows(band * RowsPerBand, std::min(height, (band + 1) * RowsPerBand)); });
+}
+
 enum class TStretchMode {
     // The mean of the source area that a pixel covers; black-and-white is black from one half.
     Average = 0,
@@ -109,6 +131,8 @@ inline constexpr std::string_view StretchTransformer = "Image.StretchTransformer
 struct CStretchParams final : Korv::IObject {
     CImageInfo Target;
     TStretchMode Mode = TStretchMode::Average;
+    // Averaging rows in bands through it gives the same pixels as on the calling thread alone.
+    CRowBandsRunner RowBands;
 };
 
 // "Image.ColorityConversionParams".
@@ -118,6 +142,8 @@ inline constexpr std::string_view ColorityConversionToRLETransformer = "Image.Co
 struct CColorityConversionParams final : Korv::IObject {
     // In the conversion to black-and-white, gray above this level is black.
     int Level = 127;
+    // The conversions to gray and to colour fill their rows in bands through it, with the same pixels.
+    CRowBandsRunner RowBands;
 };
 
 // No parameters. Black is what lies above the Otsu threshold of the gray values, or above 127 when they are all equal.

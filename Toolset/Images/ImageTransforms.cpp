@@ -143,19 +143,20 @@ std::optional<Korv::CSize> GetRotatedSize(Korv::CSize size, const Korv::rational
 }
 
 CPtr<IImage> StretchImage(const IImage& image, const Image::CImageInfo& target, Image::TStretchMode mode,
-    ICompoundCoordinatesConverter* converter)
+    ICompoundCoordinatesConverter* converter, const Image::CRowBandsRunner& rowBands)
 {
     const auto params = MakeObject<Image::CStretchParams>();
     params->Target = target;
     params->Mode = mode;
+    params->RowBands = rowBands;
     return TransformImage(image, Image::StretchTransformer, params, converter);
 }
 
-CPtr<IImage> StretchImageToSize(
-    const IImage& image, Korv::CSize size, int resolution, ICompoundCoordinatesConverter* converter)
+CPtr<IImage> StretchImageToSize(const IImage& image, Korv::CSize size, int resolution,
+    ICompoundCoordinatesConverter* converter, const Image::CRowBandsRunner& rowBands)
 {
     return StretchImage(
-        image, {size.Width, size.Height, resolution, resolution}, Image::TStretchMode::Average, converter);
+        image, {size.Width, size.Height, resolution, resolution}, Image::TStretchMode::Average, converter, rowBands);
 }
 
 CPtr<const IImage> ScaleImageByPowerOfTwo(const IImage& image, int steps)
@@ -190,9 +191,11 @@ Korv::CSize GetStretchedTwiceSize(Korv::CSize size)
     return requireSize(resultSize(Image::StretchTwiceTransformer, size));
 }
 
-CPtr<IImage> ConvertImageToGray(const IImage& image)
+CPtr<IImage> ConvertImageToGray(const IImage& image, const Image::CRowBandsRunner& rowBands)
 {
-    return TransformImage(image, Image::ColorityConversionToGrayTransformer);
+    const auto params = MakeObject<Image::CColorityConversionParams>();
+    params->RowBands = rowBands;
+    return TransformImage(image, Image::ColorityConversionToGrayTransformer, params);
 }
 
 CPtr<IImage> ConvertImageToBW(const IImage& image, int level)
@@ -202,11 +205,13 @@ CPtr<IImage> ConvertImageToBW(const IImage& image, int level)
     return TransformImage(image, Image::ColorityConversionToRLETransformer, params);
 }
 
-CPtr<const IImage> ConvertImageToRGB(const IImage& image)
+CPtr<const IImage> ConvertImageToRGB(const IImage& image, const Image::CRowBandsRunner& rowBands)
 {
     if (image.GetColorType() == Image::TColorType::Color)
         return &image;
-    return TransformImage(image, Image::ColorityConversionToRGBTransformer);
+    const auto params = MakeObject<Image::CColorityConversionParams>();
+    params->RowBands = rowBands;
+    return TransformImage(image, Image::ColorityConversionToRGBTransformer, params);
 }
 
 CPtr<IImage> BinarizeImage(const IImage& image)

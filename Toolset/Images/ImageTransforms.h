@@ -44,11 +44,13 @@ Korv::CPtr<const Image::IImage> RotateImageIfNeeded(
 // Nothing when the rotated image would be too large.
 std::optional<Korv::CSize> GetRotatedSize(Korv::CSize size, const Korv::rational& degrees);
 
+// Gray and colour rows are averaged in bands through the runner, when there is one.
 Korv::CPtr<Image::IImage> StretchImage(const Image::IImage& image, const Image::CImageInfo& target,
-    Image::TStretchMode mode, Image::ICompoundCoordinatesConverter* converter = nullptr);
+    Image::TStretchMode mode, Image::ICompoundCoordinatesConverter* converter = nullptr,
+    const Image::CRowBandsRunner& rowBands = {});
 // Stretches by averaging.
 Korv::CPtr<Image::IImage> StretchImageToSize(const Image::IImage& image, Korv::CSize size, int resolution,
-    Image::ICompoundCoordinatesConverter* converter = nullptr);
+    Image::ICompoundCoordinatesConverter* converter = nullptr, const Image::CRowBandsRunner& rowBands = {});
 // Positive steps halve, negative ones double.
 Korv::CPtr<const Image::IImage> ScaleImageByPowerOfTwo(const Image::IImage& image, int steps);
 // What that does to a side or a resolution of at least 1.
@@ -56,10 +58,12 @@ int ScaleLengthByPowerOfTwo(int length, int steps);
 Korv::CSize GetScaledDownTwiceSize(Korv::CSize size);
 Korv::CSize GetStretchedTwiceSize(Korv::CSize size);
 
-Korv::CPtr<Image::IImage> ConvertImageToGray(const Image::IImage& image);
+// The rows are converted in bands through the runner, when there is one.
+Korv::CPtr<Image::IImage> ConvertImageToGray(const Image::IImage& image, const Image::CRowBandsRunner& rowBands = {});
 // Gray above the level becomes black.
 Korv::CPtr<Image::IImage> ConvertImageToBW(const Image::IImage& image, int level);
-Korv::CPtr<const Image::IImage> ConvertImageToRGB(const Image::IImage& image);
+Korv::CPtr<const Image::IImage> ConvertImageToRGB(
+    const Image::IImage& image, const Image::CRowBandsRunner& rowBands = {});
 // Black and white by the image's own threshold.
 Korv::CPtr<Image::IImage> BinarizeImage(const Image::IImage& image);
 // Wipes from a gray image the ink that is less tall than so many rows.

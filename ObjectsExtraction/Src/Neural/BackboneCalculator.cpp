@@ -11,13 +11,21 @@
 #include "Toolset/Async/ProcessorWorkSharing.h"
 #include "Toolset/Dnn/DnnTools.h"
 #include "Toolset/Images/Converters.h"
-#include "Toolset/Images/ImageTransforms.h"
 #include "Toolset/Images/Regions.h"
 #include "Toolset/Statistics/NumericalTools.h"
 
 namespace Pagora {
 
 namespace {
+
+// Hands bands of rows to the threads that the work sharing lends; none means the calling thread alone.
+Image::CRowBandsRunner rowBandsOf(Morlen::IWorkSharing* workSharing)
+{
+    if (workSharing == nullptr)
+        return {};
+    return [workSharing](
+               int bandCount, const std::function<void(int band)>& work) { workSharing->ForEachPart(bandCount, work); };
+}
 
 // The calling thread's backbone network, for one patch after another.
 class CBackbone {
@@ -32,17 +40,17 @@ public:
             network.MathEngine.CleanUp();
     }
 
-    // The fused features of the patch. The network keeps nothing of the run.
-    Morlen::CDnnBlobPtr Run(const Image::IImage& patch)
+    // The fused features of the patch, a rectangle of the image. The network keeps nothing of the run.
+    Morlen::CDnnBlobPtr Run(const Image::IImage& image, const Korv::CRect& patch)
     {
-        setInput(patch);
+        setInput(image, patch);
         RunDetectionNetwork(network, workSharing);
         const auto features = std::make_shared<Morlen::CDnnBlob>(std::move(*sink.GetBlob()));
         DnnTools::ResetSourceBlobs(network);
         network.MathEngine.CleanUp();
 
-        Korv::Assert(GetBlobWidth(*features, ChannelLastLayout) == patch.GetWidth() / FeaturesStride);
-        Korv::Assert(GetBlobHeight(*features, ChannelLastLayout) == patch.GetHeight() / FeaturesStride);
+        Korv::Assert(GetBlobWidth(*features, ChannelLastLayout) == patch.Width() / FeaturesStride);
+        Korv::Assert(GetBlobHeight(*features, ChannelLastLayout) == patch.Height() / FeaturesStride);
         Korv::Assert(GetBlobChannelCount(*features, ChannelLastLayout) == FeatureCount);
         return features;
     }
@@ -59,14 +67,14 @@ private:
     // Kept for the next patch, which mostly has the same area.
     Morlen::CDnnBlobPtr input;
 
-    void setInput(const Image::IImage& patch)
+    void setInput(const Image::IImage& image, const Korv::CRect& patch)
     {
-        const Morlen::CBlobDesc desc = CreateBlobDesc(PlanarLayout, patch.GetWidth(), patch.GetHeight(), ColorCount);
+        const Morlen::CBlobDesc desc = CreateBlobDesc(PlanarLayout, patch.Width(), patch.Height(), ColorCount);
         if (input != nullptr && input->GetDataSize() == desc.BlobSize())
             input->ReinterpretDimensions(desc);
         else
             input = Morlen::CDnnBlob::CreateBlob(network.MathEngine, desc);
-        FillInputBlobFromImage(patch, CreateBlobVolumeView(*input, PlanarLayout));
+        FillInputBlobFromImage(image, patch, CreateBlobVolumeView(*input, PlanarLayout), rowBandsOf(workSharing));
         source.SetBlob(input);
     }
 };
@@ -120,15 +128,21 @@ CBackboneCalculator::CPatchLayout CBackboneCalculator::layOutPatches() const
     const int resolution =
         settings.Resolution == CBackboneCalculatorSettings::ImageResolution ? Resolution() : settings.Resolution;
     const auto converter = CreateCompoundConverter(GetImageSize(*settings.PageImage));
-    const Korv::CPtr<const Image::IImage> image = CreateBackboneImage(*settings.PageImage, resolution, *converter);
+    // The workers are idle until the patches are laid out, so they make the working image's rows.
+    std::optional<Async::CProcessorWorkSharing> workSharing;
+    if (threadCount > 1)
+        workSharing.emplace(*settings.Processor);
+    const Korv::CPtr<const Image::IImage> image = CreateBackboneImage(
+        *settings.PageImage, resolution, *converter, rowBandsOf(workSharing.has_value() ? &*workSharing : nullptr));
 
     const CPatchSize patchSize = ComputePatchSize(GetImageSize(*image), choosePatchShape(), threadCount);
     CPatchLayout result{GetImageResolution(*image), converter,
-        ChoosePatchLayout(settings.PageRegions, *converter, patchSize, threadCount), {}};
+        ChoosePatchLayout(settings.PageRegions, *converter, patchSize, threadCount), image};
     SortPatchesByArea(result.Rects);
+    // The patches are read in place, as copies of them would overlap.
     for (const Korv::CRect& rect : result.Rects) {
         Korv::Assert(rect.Width() % PatchSideUnit == 0 && rect.Height() % PatchSideUnit == 0);
-        result.Images.push_back(CutImageRect(*image, rect));
+        Korv::Assert(Korv::CRect(GetImageSize(*image)).Contains(rect));
     }
     return result;
 }
@@ -171,7 +185,7 @@ void CBackboneCalculator::runBackboneOnPatches(std::span<const int> patches, con
     CBackbone backbone(settings.IsLowMemory, sharing);
     for (const int patch : patches) {
         // The features are tens of megabytes, so the heads run before the next patch does.
-        const CObjectDetectionHeadsCalculator heads(backbone.Run(*layout->Images[patch]), sharing);
+        const CObjectDetectionHeadsCalculator heads(backbone.Run(*layout->Image, layout->Rects[patch]), sharing);
         for (const TObjectDetectionHeadType type : types)
             patchTensors[patch][GetHeadIndex(type)] = heads.StartHeadJob(type);
     }

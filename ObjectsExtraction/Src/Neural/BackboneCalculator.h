@@ -47,7 +47,8 @@ private:
         // From the page image to the working image.
         Korv::CPtr<const Image::ICoordinatesConverter> Converter;
         std::vector<Korv::CRect> Rects;
-        std::vector<Korv::CPtr<const Image::IImage>> Images;
+        // The working image, whose rectangles are the patches' pixels.
+        Korv::CPtr<const Image::IImage> Image;
     };
 
     // By head type.

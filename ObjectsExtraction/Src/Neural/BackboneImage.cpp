@@ -26,14 +26,14 @@ bool canBePadded(Korv::CSize size)
 // A page too long to be padded at the backbone's resolution, or at its own when that is lower, is shrunk until it can
 // be; its resolution shrinks with it.
 CImagePtr shrinkToBePadded(const Image::IImage& image, Korv::CSize wanted, int wantedResolution,
-    Image::ICompoundCoordinatesConverter& converter)
+    Image::ICompoundCoordinatesConverter& converter, const Image::CRowBandsRunner& rowBands)
 {
     const int longest = std::max(wanted.Width, wanted.Height);
     const auto shrink = [longest](int64_t length) {
         return std::max(1, static_cast<int>(length * MaxBackboneImageSide / longest));
     };
     return StretchImageToSize(
-        image, {shrink(wanted.Width), shrink(wanted.Height)}, shrink(wantedResolution), &converter);
+        image, {shrink(wanted.Width), shrink(wanted.Height)}, shrink(wantedResolution), &converter, rowBands);
 }
 
 CImagePtr padImageToMultipleOf128(const Image::IImage& image, Image::ICompoundCoordinatesConverter& converter)
@@ -45,20 +45,20 @@ CImagePtr padImageToMultipleOf128(const Image::IImage& image, Image::ICompoundCo
 
 } // namespace
 
-CImagePtr CreateBackboneImage(
-    const Image::IImage& page, int resolution, Image::ICompoundCoordinatesConverter& converter)
+CImagePtr CreateBackboneImage(const Image::IImage& page, int resolution,
+    Image::ICompoundCoordinatesConverter& converter, const Image::CRowBandsRunner& rowBands)
 {
     // Scaled as gray, thin strokes turn into shades and are not lost.
     CImagePtr image = &page;
     if (IsBWImage(page))
-        image = ConvertImageToGray(page);
-    image = ScaleImageForBackbone(*image, resolution, converter);
+        image = ConvertImageToGray(page, rowBands);
+    image = ScaleImageForBackbone(*image, resolution, converter, rowBands);
     image = padImageToMultipleOf128(*image, converter);
-    return ConvertImageToRGB(*image);
+    return ConvertImageToRGB(*image, rowBands);
 }
 
-CImagePtr ScaleImageForBackbone(
-    const Image::IImage& image, int resolution, Image::ICompoundCoordinatesConverter& converter)
+CImagePtr ScaleImageForBackbone(const Image::IImage& image, int resolution,
+    Image::ICompoundCoordinatesConverter& converter, const Image::CRowBandsRunner& rowBands)
 {
     Korv::Assert(resolution > 0);
     const Korv::CSize original = GetImageSize(image);
@@ -78,25 +78,29 @@ CImagePtr ScaleImageForBackbone(
         sizeResolution = resolution;
     }
     if (!canBePadded(size))
-        return shrinkToBePadded(image, size, sizeResolution, converter);
-    return StretchImageToSize(image, size, BackboneResolution, &converter);
+        return shrinkToBePadded(image, size, sizeResolution, converter, rowBands);
+    return StretchImageToSize(image, size, BackboneResolution, &converter, rowBands);
 }
 
-void FillInputBlobFromImage(const Image::IImage& image, const CVolumeView<float>& planes)
+void FillInputBlobFromImage(const Image::IImage& image, const Korv::CRect& rect, const CVolumeView<float>& planes,
+    const Image::CRowBandsRunner& rowBands)
 {
     constexpr int ColorCount = 3;
     constexpr float White = 255;
-    Korv::Assert(planes.Size() == GetImageSize(image) && planes.Depth() == ColorCount);
+    Korv::Assert(planes.Size() == rect.Size() && planes.Depth() == ColorCount);
+    Korv::Assert(Korv::CRect(GetImageSize(image)).Contains(rect));
     const Image::CRgbImageReader reader(image);
-    for (int y = 0; y < planes.Height(); ++y) {
-        for (int plane = 0; plane < ColorCount; ++plane) {
-            // A pixel's bytes run the other way: blue, green, red.
-            const uint8_t* bytes = &reader.Line(y)[ColorCount - 1 - plane];
-            float* values = &planes(0, y, plane);
-            for (int x = 0; x < planes.Width(); ++x)
-                values[x] = bytes[x * ColorCount] / White;
+    Image::ForEachRowBand(rowBands, planes.Height(), [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            for (int plane = 0; plane < ColorCount; ++plane) {
+                // A pixel's bytes run the other way: blue, green, red.
+                const uint8_t* bytes = &reader.Line(rect.Top + y)[rect.Left * ColorCount + ColorCount - 1 - plane];
+                float* values = &planes(0, y, plane);
+                for (int x = 0; x < planes.Width(); ++x)
+                    values[x] = bytes[x * ColorCount] / White;
+            }
         }
-    }
+    });
 }
 
 } // namespace Pagora

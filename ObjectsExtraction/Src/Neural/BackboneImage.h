@@ -3,6 +3,7 @@
 
 #include "Platform/Image/CoordinatesConverter.h"
 #include "Platform/Image/Image.h"
+#include "Platform/Image/Transformers.h"
 #include "Toolset/Structures/Views.h"
 
 namespace Pagora {
@@ -11,16 +12,19 @@ namespace Pagora {
 inline constexpr int BackboneResolution = 150;
 
 // The page, taken to have the given resolution, in colour at the backbone's, padded white to whole patch units. Each
-// change of its geometry is appended to the converter.
-Korv::CPtr<const Image::IImage> CreateBackboneImage(
-    const Image::IImage& page, int resolution, Image::ICompoundCoordinatesConverter& converter);
+// change of its geometry is appended to the converter. The pixels are made in bands of rows through the runner, when
+// there is one, and are the same without it.
+Korv::CPtr<const Image::IImage> CreateBackboneImage(const Image::IImage& page, int resolution,
+    Image::ICompoundCoordinatesConverter& converter, const Image::CRowBandsRunner& rowBands = {});
 
 // The image itself when it has the backbone's resolution already, or when enlarging would make it too large; shrunk
 // when even that is too long to be padded to whole patch units.
-Korv::CPtr<const Image::IImage> ScaleImageForBackbone(
-    const Image::IImage& image, int resolution, Image::ICompoundCoordinatesConverter& converter);
+Korv::CPtr<const Image::IImage> ScaleImageForBackbone(const Image::IImage& image, int resolution,
+    Image::ICompoundCoordinatesConverter& converter, const Image::CRowBandsRunner& rowBands = {});
 
-// The red, green and blue planes of a colour image of the volume's size, with 1 for white.
-void FillInputBlobFromImage(const Image::IImage& image, const CVolumeView<float>& planes);
+// The red, green and blue planes of a rectangle of a colour image, the volume's size, with 1 for white; in bands of
+// rows through the runner, when there is one.
+void FillInputBlobFromImage(const Image::IImage& image, const Korv::CRect& rect, const CVolumeView<float>& planes,
+    const Image::CRowBandsRunner& rowBands = {});
 
 } // namespace Pagora

@@ -6,6 +6,7 @@
 #include "Platform/Image/Image.h"
 #include "Platform/Image/Pixels.h"
 #include "Platform/Image/Region.h"
+#include "Platform/Image/Transformers.h"
 
 namespace Image {
 
@@ -38,6 +39,10 @@ void WithPixelSize(const IImage& image, TWork work)
         work(std::integral_constant<int, 1>());
 }
 
+// A new image whose gray or colour bytes are left unset, for a maker that writes every one of them: the rows that its
+// bands write are then touched first by the thread that writes them. Black-and-white ones start white.
+Korv::CPtr<IImage> CreateUnfilledImage(TColorType colorType, const CImageInfo& info);
+
 // The image's resolutions with another size.
 inline CImageInfo InfoWithSize(const IImage& image, Korv::CSize size)
 {
@@ -65,12 +70,13 @@ constexpr int HalveLength(int length)
 }
 
 Korv::CPtr<IImage> Halve(const IImage& image);
-Korv::CPtr<IImage> StretchByAveraging(const IImage& image, const CImageInfo& target);
+Korv::CPtr<IImage> StretchByAveraging(
+    const IImage& image, const CImageInfo& target, const CRowBandsRunner& rowBands = {});
 Korv::CPtr<IImage> StretchToNearest(const IImage& image, const CImageInfo& target);
 
 // Tones.
-Korv::CPtr<IImage> ToGray(const IImage& image);
-Korv::CPtr<IImage> ToColor(const IImage& image);
+Korv::CPtr<IImage> ToGray(const IImage& image, const CRowBandsRunner& rowBands = {});
+Korv::CPtr<IImage> ToColor(const IImage& image, const CRowBandsRunner& rowBands = {});
 Korv::CPtr<IImage> ToBlackWhite(const IImage& image, int level);
 Korv::CPtr<IImage> Binarize(const IImage& image);
 Korv::CPtr<IImage> OpenVertically(const IImage& image, int elementHeight);

@@ -142,7 +142,7 @@ void averageRuns(const CRlePixels& source, CRlePixels& target)
 }
 
 template<int PixelSize>
-void averageBytes(const IImage& source, IImage& target)
+void averageBytes(const IImage& source, IImage& target, const CRowBandsRunner& rowBands)
 {
     // Takes an exact half upward in spite of the rounded reciprocal, and is too small to move any other mean.
     constexpr double Half = 0.5 + 1e-11;
@@ -150,25 +150,29 @@ void averageBytes(const IImage& source, IImage& target)
     const CAxisCoverage columns(source.GetWidth(), target.GetWidth());
     const double toMean = 1.0 / static_cast<double>(GetImageSize(source).Area());
     const int width = target.GetWidth();
-    std::vector<uint32_t> columnSums;
-    for (int y = 0; y < target.GetHeight(); ++y) {
-        columnSums.assign(source.GetWidth() * PixelSize, 0);
-        for (const auto [sourceY, weight] : rows.Taps(y)) {
-            const std::span<const uint8_t> from = source.GetBytePixels().Line(sourceY);
-            std::transform(from.begin(), from.end(), columnSums.begin(), columnSums.begin(),
-                [weight = static_cast<uint16_t>(weight)](uint8_t value, uint32_t sum) { return sum + weight * value; });
-        }
-        uint8_t* to = target.GetBytePixels().WritableLine(y).data();
-        for (int x = 0; x < width; ++x) {
-            std::array<int64_t, PixelSize> sums{};
-            for (const auto [sourceX, weight] : columns.Taps(x)) {
-                for (int i = 0; i < PixelSize; ++i)
-                    sums[i] += int64_t{weight} * columnSums[sourceX * PixelSize + i];
+    CBytePixels& pixels = target.GetBytePixels();
+    ForEachRowBand(rowBands, target.GetHeight(), [&](int first, int end) {
+        std::vector<uint32_t> columnSums;
+        for (int y = first; y < end; ++y) {
+            columnSums.assign(source.GetWidth() * PixelSize, 0);
+            for (const auto [sourceY, weight] : rows.Taps(y)) {
+                const std::span<const uint8_t> from = source.GetBytePixels().Line(sourceY);
+                std::transform(from.begin(), from.end(), columnSums.begin(), columnSums.begin(),
+                    [weight = static_cast<uint16_t>(weight)](
+                        uint8_t value, uint32_t sum) { return sum + weight * value; });
             }
-            for (const int64_t sum : sums)
-                *to++ = static_cast<uint8_t>(static_cast<double>(sum) * toMean + Half);
+            uint8_t* to = pixels.WritableLine(y).data();
+            for (int x = 0; x < width; ++x) {
+                std::array<int64_t, PixelSize> sums{};
+                for (const auto [sourceX, weight] : columns.Taps(x)) {
+                    for (int i = 0; i < PixelSize; ++i)
+                        sums[i] += int64_t{weight} * columnSums[sourceX * PixelSize + i];
+                }
+                for (const int64_t sum : sums)
+                    *to++ = static_cast<uint8_t>(static_cast<double>(sum) * toMean + Half);
+            }
         }
-    }
+    });
 }
 
 // For each target pixel along an axis, the source pixel under its centre.
@@ -226,13 +230,13 @@ Korv::CPtr<IImage> Halve(const IImage& image)
     return result;
 }
 
-Korv::CPtr<IImage> StretchByAveraging(const IImage& image, const CImageInfo& target)
+Korv::CPtr<IImage> StretchByAveraging(const IImage& image, const CImageInfo& target, const CRowBandsRunner& rowBands)
 {
-    const auto result = CreateImage(image.GetColorType(), target);
+    const auto result = CreateUnfilledImage(image.GetColorType(), target);
     if (IsBWImage(image))
         averageRuns(image.GetRlePixels(), result->GetRlePixels());
     else
-        WithPixelSize(image, [&](auto pixelSize) { averageBytes<pixelSize>(image, *result); });
+        WithPixelSize(image, [&](auto pixelSize) { averageBytes<pixelSize>(image, *result, rowBands); });
     return result;
 }
 

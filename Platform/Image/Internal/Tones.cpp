@@ -43,38 +43,45 @@ Korv::CPtr<IImage> filterColumns(const IImage& image, int above, int below, TPic
 
 } // namespace
 
-Korv::CPtr<IImage> ToGray(const IImage& image)
+Korv::CPtr<IImage> ToGray(const IImage& image, const CRowBandsRunner& rowBands)
 {
     if (image.GetColorType() == TColorType::Gray)
         return image.Clone();
-    const auto result = CreateImage(TColorType::Gray, image.GetInfo());
-    for (int y = 0; y < image.GetHeight(); ++y) {
-        const std::span<uint8_t> to = result->GetBytePixels().WritableLine(y);
-        if (IsBWImage(image)) {
-            for (const CRleStroke stroke : image.GetRlePixels().Line(y))
-                std::memset(&to[stroke.Start], BlackGray, stroke.Length());
-        } else {
-            const uint8_t* from = image.GetBytePixels().Line(y).data();
-            for (size_t x = 0; x < to.size(); ++x)
-                to[x] = inkOf(from[3 * x], from[3 * x + 1], from[3 * x + 2]);
+    const auto result = CreateUnfilledImage(TColorType::Gray, image.GetInfo());
+    CBytePixels& pixels = result->GetBytePixels();
+    ForEachRowBand(rowBands, image.GetHeight(), [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const std::span<uint8_t> to = pixels.WritableLine(y);
+            if (IsBWImage(image)) {
+                std::ranges::fill(to, WhiteColor.Gray);
+                for (const CRleStroke stroke : image.GetRlePixels().Line(y))
+                    std::memset(&to[stroke.Start], BlackGray, stroke.Length());
+            } else {
+                const uint8_t* from = image.GetBytePixels().Line(y).data();
+                for (size_t x = 0; x < to.size(); ++x)
+                    to[x] = inkOf(from[3 * x], from[3 * x + 1], from[3 * x + 2]);
+            }
         }
-    }
+    });
     return result;
 }
 
-Korv::CPtr<IImage> ToColor(const IImage& image)
+Korv::CPtr<IImage> ToColor(const IImage& image, const CRowBandsRunner& rowBands)
 {
     if (image.GetColorType() == TColorType::Color)
         return image.Clone();
-    const Korv::CPtr<const IImage> gray = ToGray(image);
-    const auto result = CreateImage(TColorType::Color, image.GetInfo());
-    for (int y = 0; y < image.GetHeight(); ++y) {
-        uint8_t* to = result->GetBytePixels().WritableLine(y).data();
-        for (const uint8_t ink : gray->GetBytePixels().Line(y)) {
-            to[0] = to[1] = to[2] = BlackGray - ink;
-            to += 3;
+    const Korv::CPtr<const IImage> gray = ToGray(image, rowBands);
+    const auto result = CreateUnfilledImage(TColorType::Color, image.GetInfo());
+    CBytePixels& pixels = result->GetBytePixels();
+    ForEachRowBand(rowBands, image.GetHeight(), [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            uint8_t* to = pixels.WritableLine(y).data();
+            for (const uint8_t ink : gray->GetBytePixels().Line(y)) {
+                to[0] = to[1] = to[2] = BlackGray - ink;
+                to += 3;
+            }
         }
-    }
+    });
     return result;
 }
 

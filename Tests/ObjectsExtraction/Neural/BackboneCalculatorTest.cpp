@@ -173,5 +173,38 @@ TEST(BackboneImageTest, PagesAreScaledUnlessThatMakesThemTooLargeAndShrunkWhenTh
     }
 }
 
+TEST(BackboneImageTest, TheInputPlanesAreTheRectangleOfTheImageRedFirst)
+{
+    constexpr int Width = 5;
+    const auto image = CreateColorImage(Width, 40, 150);
+    Image::CRgbImageWriter writer(*image);
+    // Blue, green and red of a pixel tell its column and row apart.
+    for (int y = 0; y < writer.Height(); ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const auto pixel = writer.Line(y).subspan(3 * x, 3);
+            pixel[0] = static_cast<uint8_t>(x);
+            pixel[1] = static_cast<uint8_t>(y);
+            pixel[2] = static_cast<uint8_t>(100 + x + y);
+        }
+    }
+    const CRect rect{1, 2, 4, 38};
+    std::vector<float> values(3 * rect.Size().Area());
+    const CVolumeView<float> planes(values.data(), rect.Width(), rect.Height(), 3);
+    // Bands run in turn, last first, so that a band that reads the wrong rows shows.
+    FillInputBlobFromImage(*image, rect, planes, [](int bandCount, const std::function<void(int band)>& work) {
+        for (int band = bandCount - 1; band >= 0; --band)
+            work(band);
+    });
+    for (int y = 0; y < rect.Height(); ++y) {
+        for (int x = 0; x < rect.Width(); ++x) {
+            const int column = rect.Left + x;
+            const int row = rect.Top + y;
+            ASSERT_EQ(planes(x, y, 0), static_cast<float>(100 + column + row) / 255) << x << ", " << y;
+            ASSERT_EQ(planes(x, y, 1), static_cast<float>(row) / 255) << x << ", " << y;
+            ASSERT_EQ(planes(x, y, 2), static_cast<float>(column) / 255) << x << ", " << y;
+        }
+    }
+}
+
 } // namespace
 } // namespace Pagora

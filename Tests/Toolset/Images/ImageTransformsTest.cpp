@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <random>
+#include <thread>
 
 namespace Pagora {
 namespace {
@@ -181,6 +182,29 @@ TEST_P(TransformsOfNoise, ScalingTakesTheRoundedMeanOrTheNearestPixel)
             const CPoint from = chain->ToSource(CPoint{x, y});
             return valueAt(image, from.X, from.Y, c);
         });
+    });
+}
+
+TEST_P(TransformsOfNoise, BandsOfRowsOnOtherThreadsMakeTheSamePixels)
+{
+    // Every band on a thread of its own, started last band first.
+    const Image::CRowBandsRunner onThreads = [](int bandCount, const std::function<void(int band)>& work) {
+        std::vector<std::thread> threads;
+        for (int band = bandCount - 1; band >= 0; --band)
+            threads.emplace_back(work, band);
+        std::ranges::for_each(threads, &std::thread::join);
+    };
+    const auto expectSame = [](const IImage& banded, const IImage& alone) {
+        EXPECT_EQ(banded.GetColorType(), alone.GetColorType());
+        expectPixels(banded, GetImageSize(alone), [&](int x, int y, int c) { return valueAt(alone, x, y, c); });
+    };
+    forRandomImages([&](const IImage& image, int, int) {
+        // Tall enough for several bands.
+        const CSize size{between(1, 40), between(1, 100)};
+        expectSame(*StretchImageToSize(image, size, 100, nullptr, onThreads), *StretchImageToSize(image, size, 100));
+        const auto tall = StretchImageToSize(image, {image.GetWidth(), 3 * image.GetHeight() + 30}, 301);
+        expectSame(*ConvertImageToGray(*tall, onThreads), *ConvertImageToGray(*tall));
+        expectSame(*ConvertImageToRGB(*tall, onThreads), *ConvertImageToRGB(*tall));
     });
 }
 
