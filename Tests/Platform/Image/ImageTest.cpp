@@ -89,40 +89,65 @@ TEST(Image, WriterHoldsSeveralLinesAndRefusesBadOnes)
 
 TEST(Image, StrokesAreValidOnlyInOrderAndInsideTheWidth)
 {
-    // Long enough that the strokes are checked several at a time, with a fault put at every place in turn.
-    constexpr int StrokeCount = 13;
-    constexpr int Width = 4 * StrokeCount;
-    std::vector<CRleStroke> valid;
-    for (int i = 0; i < StrokeCount; ++i)
-        valid.emplace_back(4 * i + 1, 4 * i + 3);
-    EXPECT_TRUE(AreValidStrokes(valid, Width));
-    EXPECT_TRUE(AreValidStrokes({}, Width));
-
+    using CStrokes = std::vector<CRleStroke>;
     struct CFault {
         const char* Name;
-        CRleStroke (*Apply)(CRleStroke stroke);
+        void (*Apply)(CStrokes& line, size_t i);
     };
     const CFault faults[] = {
-        {"empty", [](CRleStroke stroke) { return CRleStroke(stroke.Start, stroke.Start); }},
-        {"reversed", [](CRleStroke stroke) { return CRleStroke(stroke.End, stroke.Start); }},
-        {"over the previous", [](CRleStroke stroke) { return CRleStroke(stroke.Start - 3, stroke.End); }},
-        {"over the next", [](CRleStroke stroke) { return CRleStroke(stroke.Start, stroke.End + 3); }},
-        {"negative", [](CRleStroke stroke) { return CRleStroke(-stroke.End, stroke.End); }},
-        {"beyond every width", [](CRleStroke stroke) { return CRleStroke(stroke.Start, 40000); }},
+        {"empty",
+            [](CStrokes& line, size_t i) {
+                line[i] = {line[i].Start, line[i].Start};
+            }},
+        {"reversed",
+            [](CStrokes& line, size_t i) {
+                line[i] = {line[i].End, line[i].Start};
+            }},
+        {"over the previous or before the line",
+            [](CStrokes& line, size_t i) {
+                line[i] = {i == 0 ? -1 : line[i - 1].End - 1, line[i].End};
+            }},
+        {"over the next",
+            [](CStrokes& line, size_t i) {
+                line[i] = {line[i].Start, line[i].End + 3};
+            }},
+        {"negative",
+            [](CStrokes& line, size_t i) {
+                line[i] = {-line[i].End, line[i].End};
+            }},
+        {"beyond every width",
+            [](CStrokes& line, size_t i) {
+                line[i] = {line[i].Start, 40000};
+            }},
     };
-    for (const CFault& fault : faults) {
-        for (int i = 0; i < StrokeCount; ++i) {
-            std::vector<CRleStroke> strokes = valid;
-            strokes[i] = fault.Apply(strokes[i]);
-            EXPECT_FALSE(AreValidStrokes(strokes, Width)) << fault.Name << " at " << i;
+    // The strokes are checked several at a time and the rest one by one, so every count up to a few groups is tried,
+    // with a fault put at every place in turn, near the left edge and against the largest width.
+    for (int count = 0; count <= 13; ++count) {
+        for (const int left : {0, MaxImageSide - 4 * count}) {
+            SCOPED_TRACE(testing::Message() << count << " strokes from " << left);
+            const int width = left + 4 * count;
+            CStrokes valid;
+            for (int i = 0; i < count; ++i)
+                valid.emplace_back(left + 4 * i + 1, left + 4 * i + 3);
+            EXPECT_TRUE(AreValidStrokes(valid, width));
+            for (const CFault& fault : faults) {
+                for (size_t i = 0; i < valid.size(); ++i) {
+                    CStrokes strokes = valid;
+                    fault.Apply(strokes, i);
+                    EXPECT_FALSE(AreValidStrokes(strokes, width)) << fault.Name << " at " << i;
+                }
+            }
+            if (count == 0)
+                continue;
+            // Strokes that touch are in order; the last may end at the width but not beyond it.
+            CStrokes touching = valid;
+            for (size_t i = 0; i + 1 < touching.size(); ++i)
+                touching[i] = CRleStroke(touching[i].Start, touching[i + 1].Start);
+            touching.back() = CRleStroke(touching.back().Start, width);
+            EXPECT_TRUE(AreValidStrokes(touching, width));
+            EXPECT_FALSE(AreValidStrokes(touching, width - 1));
         }
     }
-    // Strokes that touch are in order; the last may end at the width but not beyond it.
-    std::vector<CRleStroke> touching = valid;
-    touching[5] = {touching[5].Start, touching[6].Start};
-    EXPECT_TRUE(AreValidStrokes(touching, Width));
-    EXPECT_TRUE(AreValidStrokes(valid, valid.back().End));
-    EXPECT_FALSE(AreValidStrokes(valid, valid.back().End - 1));
 }
 
 TEST(Image, WritingAnImageLeavesItsCopiesAlone)

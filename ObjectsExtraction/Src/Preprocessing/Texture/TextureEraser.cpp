@@ -154,7 +154,7 @@ CErodedGroup paintGroup(const Image::IImage& image, const CRegionList& regions)
 
 // Eroding by one distance and then by another is eroding by their sum, along and across alike, and the two
 // directions may go in either order; so a group eroded by less is a step on the way to one eroded by more.
-CErodedGroup erodeFurther(const CErodedGroup& group, int distance)
+CErodedGroup erodeInRegion(const CErodedGroup& group, int distance)
 {
     Korv::Assert(distance >= 0);
     CErodedGroup result = group;
@@ -166,31 +166,36 @@ CErodedGroup erodeFurther(const CErodedGroup& group, int distance)
     return result;
 }
 
+// The group's erosion undone on an image of it. The black that spills out of the union is for the caller to drop.
+CImagePtr dilateInRegion(const CErodedGroup& group, const Image::IImage& image)
+{
+    if (group.Erosion == 0)
+        return &image;
+    return DilateVerticallyInRange(
+        *DilateHorizontally(image, group.Erosion), group.Rows.Begin, group.Rows.End, group.Erosion);
+}
+
 // Hairlines and lone pixels would tie the elements together, or be taken for strokes. Only black goes, so the image
 // stays white outside the union.
-CImagePtr removeIsolatedPixels(const Image::IImage& image)
+CImagePtr removeIsolatedPixelsInRegion(const CErodedGroup& group)
 {
-    return RemoveVerticallyIsolatedPixels(*RemoveShortStrokes(image, 1));
+    return RemoveVerticallyIsolatedPixels(*RemoveShortStrokes(*group.Work, 1));
 }
 
 // Eroded first, and dilated back after erasing, so that a fine pattern falls apart into elements. The dilated black
 // that spills out of the union goes in the final merge, which takes only the union from the work image.
 CImagePtr eraseTexturesInErodedGroup(const Image::IImage& image, const CRegionList& regions, const CErodedGroup& group)
 {
-    CImagePtr work = removeIsolatedPixels(*group.Work);
-    work = EraseTextureAreas(*work, regions, CStrongConnectedTextureChecker());
-    if (group.Erosion > 0) {
-        work = DilateVerticallyInRange(
-            *DilateHorizontally(*work, group.Erosion), group.Rows.Begin, group.Rows.End, group.Erosion);
-    }
-    return MergeImagesByRegion(*group.United, *work, image);
+    const CImagePtr erased =
+        EraseTextureAreas(*removeIsolatedPixelsInRegion(group), regions, CStrongConnectedTextureChecker());
+    return MergeImagesByRegion(*group.United, *dilateInRegion(group, *erased), image);
 }
 
 CImagePtr eraseTexturesInRegions(const Image::IImage& image, const CRegionList& regions, int erosion)
 {
     if (regions.empty())
         return &image;
-    return eraseTexturesInErodedGroup(image, regions, erodeFurther(paintGroup(image, regions), erosion));
+    return eraseTexturesInErodedGroup(image, regions, erodeInRegion(paintGroup(image, regions), erosion));
 }
 
 // Without painting and erosion, with areas that hold together through single pixels. A threshold of -1 takes the
@@ -236,10 +241,10 @@ CImagePtr eraseKind(
     CErodedGroup group = paintGroup(image, regions);
     std::optional<CErodedGroup> gentler;
     if (kind == TTextureKind::CleanDots) {
-        group = erodeFurther(group, CleanDotsFallbackErosion);
+        group = erodeInRegion(group, CleanDotsFallbackErosion);
         gentler = group;
     }
-    group = erodeFurther(group, strategy.Erosion - group.Erosion);
+    group = erodeInRegion(group, strategy.Erosion - group.Erosion);
     const CImagePtr erased = eraseTexturesInErodedGroup(image, regions, group);
     group = {};
     CImagePtr result = &image;
