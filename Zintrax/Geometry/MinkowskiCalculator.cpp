@@ -13,47 +13,48 @@ namespace {
 // Hands out the edges of a polygon as vectors, which in normal form come in the order of their angles. It can walk
 // the polygon reflected in the origin in place of a reflected copy: its edges then start from the given vertex, the
 // one whose reflection is lowest.
+template<bool IsReflected>
 class CEdgeCursor {
 public:
-    enum class TReflection { None, InOrigin };
-
-    explicit CEdgeCursor(const CSPolygon& walked, TReflection reflection = TReflection::None, int start = 0) :
-        polygon(walked), isReflected(reflection == TReflection::InOrigin), vertex(start)
-    {
-        load();
-    }
+    explicit CEdgeCursor(const CSPolygon& walked, int start = 0) :
+        polygon(walked), vertex(start), from(pointAt(start)), to(pointAt(following(start))),
+        edge(CVector::Between(from, to))
+    {}
 
     bool IsAtEnd() const { return taken == polygon.Size(); }
     int Count() const { return polygon.Size(); }
-    CSPoint Start() const { return pointAt(vertex); }
+    CSPoint Start() const { return from; }
     CVector Peek() const { return edge; }
     CVector Take()
     {
-        const CVector taken = edge;
+        const CVector current = edge;
         advance();
-        return taken;
+        return current;
     }
 
 private:
     const CSPolygon& polygon;
-    const bool isReflected;
     int vertex;
     int taken = 0;
-    // The edge from the present vertex to the next, once and not at every look.
+    // The ends of the present edge, and the edge itself, once and not at every look.
+    CSPoint from;
+    CSPoint to;
     CVector edge;
 
     CSPoint pointAt(int index) const
     {
         const CSPoint point = polygon[index];
-        return isReflected ? CSPoint(-point.X, -point.Y) : point;
+        return IsReflected ? CSPoint(-point.X, -point.Y) : point;
     }
     int following(int index) const { return index + 1 == polygon.Size() ? 0 : index + 1; }
-    void load() { edge = CVector::Between(pointAt(vertex), pointAt(following(vertex))); }
     void advance()
     {
         vertex = following(vertex);
-        if (++taken < polygon.Size())
-            load();
+        if (++taken < polygon.Size()) {
+            from = to;
+            to = pointAt(following(vertex));
+            edge = CVector::Between(from, to);
+        }
     }
 };
 
@@ -72,7 +73,8 @@ std::strong_ordering compareAngles(CVector first, CVector second)
 }
 
 // The next edge of the sum. Parallel edges are taken together, so that no collinear vertex arises.
-CVector takeNextEdge(CEdgeCursor& first, CEdgeCursor& second)
+template<class FirstEdges, class SecondEdges>
+CVector takeNextEdge(FirstEdges& first, SecondEdges& second)
 {
     if (first.IsAtEnd() || second.IsAtEnd())
         return first.IsAtEnd() ? second.Take() : first.Take();
@@ -83,7 +85,8 @@ CVector takeNextEdge(CEdgeCursor& first, CEdgeCursor& second)
 }
 
 // The sum starts at the sum of the first vertices, which are the lowest.
-CSPolygon sumEdges(CEdgeCursor firstEdges, CEdgeCursor secondEdges)
+template<class SecondEdges>
+CSPolygon sumEdges(CEdgeCursor<false> firstEdges, SecondEdges secondEdges)
 {
     std::vector<CSPoint> vertices;
     vertices.reserve(firstEdges.Count() + secondEdges.Count());
@@ -102,7 +105,7 @@ CSPolygon sumEdges(CEdgeCursor firstEdges, CEdgeCursor secondEdges)
 CSPolygon CMinkowskiCalculator::CalculateSum(const CSPolygon& first, const CSPolygon& second)
 {
     Korv::Assert(first.Size() >= 2 && second.Size() >= 2);
-    return sumEdges(CEdgeCursor(first), CEdgeCursor(second));
+    return sumEdges(CEdgeCursor<false>(first), CEdgeCursor<false>(second));
 }
 
 CSPolygon CalculateMinkowskiDifference(const CSPolygon& first, const CSPolygon& second)
@@ -112,7 +115,7 @@ CSPolygon CalculateMinkowskiDifference(const CSPolygon& first, const CSPolygon& 
     const auto isLowerReflected = [](CSPoint a, CSPoint b) { return CSPoint(-a.X, -a.Y) < CSPoint(-b.X, -b.Y); };
     const int lowest =
         static_cast<int>(std::min_element(second.begin(), second.end(), isLowerReflected) - second.begin());
-    return sumEdges(CEdgeCursor(first), CEdgeCursor(second, CEdgeCursor::TReflection::InOrigin, lowest));
+    return sumEdges(CEdgeCursor<false>(first), CEdgeCursor<true>(second, lowest));
 }
 
 } // namespace Zintrax::Geometry
