@@ -82,7 +82,7 @@ bool isInCircle(CSPoint a, CSPoint b, CSPoint c, CSPoint d)
     return CrossProduct(ab, ac) * dotD + CrossProduct(dc, db) * dotA < 0;
 }
 
-bool isInFiniteCircleBySides(CSPoint a, CSPoint b, CSPoint c, CSPoint point)
+[[gnu::noinline]] bool isInFiniteCircleBySides(CSPoint a, CSPoint b, CSPoint c, CSPoint point)
 {
     if (sideOf(b, c, point) < 0)
         return isInCircle(a, b, c, point);
@@ -112,7 +112,7 @@ bool isInFiniteCircle(CSPoint a, CSPoint b, CSPoint c, CSPoint point)
 }
 
 // The circle has become the half-plane to the left of the finite edge, with the open edge itself.
-bool isInCircleWithOneInfinitePoint(const CDelaunayTriangle& triangle, CTriangulationPoint point)
+[[gnu::noinline]] bool isInCircleWithOneInfinitePoint(const CDelaunayTriangle& triangle, CTriangulationPoint point)
 {
     const auto [first, second, pole] = putFiniteFirst(triangle);
     const CSPoint from = first.GetPosition();
@@ -125,7 +125,7 @@ bool isInCircleWithOneInfinitePoint(const CDelaunayTriangle& triangle, CTriangul
 }
 
 // The circle has become the half-plane beyond a line through the finite corner, parallel to the infinite edge.
-bool isInCircleWithTwoInfinitePoints(const CDelaunayTriangle& triangle, CTriangulationPoint point)
+[[gnu::noinline]] bool isInCircleWithTwoInfinitePoints(const CDelaunayTriangle& triangle, CTriangulationPoint point)
 {
     const auto [finite, pole, other] = putFiniteFirst(triangle);
     const CSPoint corner = rotateByInfinitePoint(finite, pole).GetPosition();
