@@ -149,12 +149,13 @@ CSPoint CDelaunayTriangulationPoint::GetDirection() const
 int CalculateOrientation(CDelaunayTriangulationPoint a, CDelaunayTriangulationPoint b, CDelaunayTriangulationPoint c)
 {
     Korv::Assert(a != b);
+    // Finite points, by far the most common, need no cases: a point equal to a corner gives a cross product of 0.
+    if (a.IsFinite() && b.IsFinite() && c.IsFinite())
+        return sideOf(a.GetPosition(), b.GetPosition(), c.GetPosition());
     if (c == a || c == b)
         return 0;
     const CDelaunayTriangle points{a, b, c};
     switch (countInfinite(points)) {
-    case 0:
-        return sideOf(a.GetPosition(), b.GetPosition(), c.GetPosition());
     case 1:
         return calculateOrientationWithOneInfinitePoint(points);
     case 2:
