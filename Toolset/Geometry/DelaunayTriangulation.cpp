@@ -1,6 +1,7 @@
 #include "Toolset/Geometry/DelaunayTriangulation.h"
 
 #include "Toolset/Geometry/HilbertSort.h"
+#include "Zintrax/Geometry/Vector.h"
 
 #include <algorithm>
 #include <optional>
@@ -11,6 +12,9 @@ namespace {
 
 using CVertex = CDelaunayTriangulationVertex;
 using CFace = CDelaunayTriangulationFace;
+using Zintrax::Geometry::CrossProduct;
+using Zintrax::Geometry::CVector;
+using Zintrax::Geometry::Sign;
 
 // Most vertices have six neighbours or close to it.
 constexpr size_t UsualMaxDegree = 8;
@@ -116,6 +120,18 @@ bool isOnCircle(const CDelaunayTriangle& face, int edge, CDelaunayTriangulationP
         && !IsInCircumcircle({apex, start, beyond}, end);
 }
 
+// The side of the point against the edge of the face opposite a corner. The walk that locates a point asks this at
+// every step, nearly always of finite points, which need none of the cases of the points at infinity.
+int sideOfEdge(const CDelaunayTriangle& corners, int edge, CDelaunayTriangulationPoint point)
+{
+    const CDelaunayTriangulationPoint start = corners[CFace::Following(edge)];
+    const CDelaunayTriangulationPoint end = corners[CFace::Preceding(edge)];
+    if (!start.IsFinite() || !end.IsFinite() || !point.IsFinite())
+        return CalculateOrientation(start, end, point);
+    const CSPoint from = start.GetPosition();
+    return Sign(CrossProduct(CVector::Between(from, end.GetPosition()), CVector::Between(from, point.GetPosition())));
+}
+
 CDelaunayTriangulation::CLocation locateOnEdge(CFace& face, int edge, CDelaunayTriangulationPoint point)
 {
     using enum CDelaunayTriangulation::TLocationKind;
@@ -200,8 +216,7 @@ CDelaunayTriangulation::CLocation CDelaunayTriangulation::LocatePoint(CSPoint po
         std::optional<int> edgeToCross;
         std::optional<int> touchedEdge;
         for (int edge = 0; edge < 3 && !edgeToCross; ++edge) {
-            const int side =
-                CalculateOrientation(corners[CFace::Following(edge)], corners[CFace::Preceding(edge)], target);
+            const int side = sideOfEdge(corners, edge, target);
             if (side < 0)
                 edgeToCross = edge;
             else if (side == 0)

@@ -82,7 +82,7 @@ bool isInCircle(CSPoint a, CSPoint b, CSPoint c, CSPoint d)
     return CrossProduct(ab, ac) * dotD + CrossProduct(dc, db) * dotA < 0;
 }
 
-bool isInFiniteCircle(CSPoint a, CSPoint b, CSPoint c, CSPoint point)
+[[gnu::noinline]] bool isInFiniteCircleBySides(CSPoint a, CSPoint b, CSPoint c, CSPoint point)
 {
     if (sideOf(b, c, point) < 0)
         return isInCircle(a, b, c, point);
@@ -91,8 +91,28 @@ bool isInFiniteCircle(CSPoint a, CSPoint b, CSPoint c, CSPoint point)
     return sideOf(a, b, point) >= 0 || isInCircle(c, a, b, point);
 }
 
+// For a counterclockwise triangle, as every face of the triangulation is, the sign of the lifted determinant answers at
+// once; the three cross products that it needs also sum to the triangle's orientation. It is summed in 128 bits, since
+// each of its products of a squared distance and a cross product takes up to 62 bits for coordinates of 16 bits. A
+// corner lies on the circle, where the determinant is zero.
+bool isInFiniteCircle(CSPoint a, CSPoint b, CSPoint c, CSPoint point)
+{
+    const CVector qa = CVector::Between(point, a);
+    const CVector qb = CVector::Between(point, b);
+    const CVector qc = CVector::Between(point, c);
+    const std::int64_t crossBC = CrossProduct(qb, qc);
+    const std::int64_t crossCA = CrossProduct(qc, qa);
+    const std::int64_t crossAB = CrossProduct(qa, qb);
+    if (crossBC + crossCA + crossAB <= 0)
+        return point != a && point != b && point != c && isInFiniteCircleBySides(a, b, c, point);
+    __extension__ using TWide = __int128;
+    return TWide{DotProduct(qa, qa)} * crossBC + TWide{DotProduct(qb, qb)} * crossCA
+        + TWide{DotProduct(qc, qc)} * crossAB
+        > 0;
+}
+
 // The circle has become the half-plane to the left of the finite edge, with the open edge itself.
-bool isInCircleWithOneInfinitePoint(const CDelaunayTriangle& triangle, CTriangulationPoint point)
+[[gnu::noinline]] bool isInCircleWithOneInfinitePoint(const CDelaunayTriangle& triangle, CTriangulationPoint point)
 {
     const auto [first, second, pole] = putFiniteFirst(triangle);
     const CSPoint from = first.GetPosition();
@@ -105,7 +125,7 @@ bool isInCircleWithOneInfinitePoint(const CDelaunayTriangle& triangle, CTriangul
 }
 
 // The circle has become the half-plane beyond a line through the finite corner, parallel to the infinite edge.
-bool isInCircleWithTwoInfinitePoints(const CDelaunayTriangle& triangle, CTriangulationPoint point)
+[[gnu::noinline]] bool isInCircleWithTwoInfinitePoints(const CDelaunayTriangle& triangle, CTriangulationPoint point)
 {
     const auto [finite, pole, other] = putFiniteFirst(triangle);
     const CSPoint corner = rotateByInfinitePoint(finite, pole).GetPosition();
@@ -129,12 +149,13 @@ CSPoint CDelaunayTriangulationPoint::GetDirection() const
 int CalculateOrientation(CDelaunayTriangulationPoint a, CDelaunayTriangulationPoint b, CDelaunayTriangulationPoint c)
 {
     Korv::Assert(a != b);
+    // Finite points, by far the most common, need no cases: a point equal to a corner gives a cross product of 0.
+    if (a.IsFinite() && b.IsFinite() && c.IsFinite())
+        return sideOf(a.GetPosition(), b.GetPosition(), c.GetPosition());
     if (c == a || c == b)
         return 0;
     const CDelaunayTriangle points{a, b, c};
     switch (countInfinite(points)) {
-    case 0:
-        return sideOf(a.GetPosition(), b.GetPosition(), c.GetPosition());
     case 1:
         return calculateOrientationWithOneInfinitePoint(points);
     case 2:
@@ -153,8 +174,7 @@ bool IsInCircumcircle(const CDelaunayTriangle& triangle, CDelaunayTriangulationP
         const CSPoint a = triangle[0].GetPosition();
         const CSPoint b = triangle[1].GetPosition();
         const CSPoint c = triangle[2].GetPosition();
-        const CSPoint q = point.GetPosition();
-        return q != a && q != b && q != c && isInFiniteCircle(a, b, c, q);
+        return isInFiniteCircle(a, b, c, point.GetPosition());
     }
     if (std::find(triangle.begin(), triangle.end(), point) != triangle.end())
         return false;

@@ -49,7 +49,9 @@ CPolygon BuildConvexHull(std::span<const Korv::CPoint> points)
             return std::tie(first.Y, first.X) < std::tie(second.Y, second.X);
         });
     std::vector<Korv::CPoint> sortedPoints(points.begin(), points.end());
-    std::stable_sort(sortedPoints.begin(), sortedPoints.end(), CHullOrder<Korv::CPoint>{lowest});
+    // Only equal points are equivalent in the hull order, so any sort gives the same array, and one that needs no
+    // buffer of its own suits the many small hulls of a page.
+    std::sort(sortedPoints.begin(), sortedPoints.end(), CHullOrder<Korv::CPoint>{lowest});
     return CPolygon(scanHull(sortedPoints));
 }
 

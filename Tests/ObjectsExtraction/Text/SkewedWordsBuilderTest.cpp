@@ -68,23 +68,27 @@ TEST_F(CSkewedWordsBuilderTest, OnlyAShortRowOfSpacedDigitsOnAReceiptIsANumber)
     EXPECT_EQ(build(digits(3, TOrientation::Vertical, 32), Receipt).size(), 3u);
 }
 
+// The quality of merging two filled rectangles on a page 1000 px wide, with lines 40 px high.
+int rateMerge(const CSRect& first, const CSRect& second)
+{
+    const CPageComponents page(CTestPage(1000, 300).Fill(first).Fill(second));
+    const std::vector<const CRasterComponent*> components = page.All();
+    const auto find = [&](const CSRect& rect) {
+        const auto found = std::ranges::find_if(
+            components, [&](const CRasterComponent* component) { return component->Rect() == rect; });
+        return Korv::MakeObject<SkewedWordsBuilderPrivate::CMergeableWordFragment>(
+            Korv::NotNull(found == components.end() ? nullptr : *found), page.Raster());
+    };
+    SkewedWordsBuilderPrivate::CMergeQualityCalculator calculator(40, {0, 0, 1000, 300}, Book);
+    return calculator.CalculateQuality(*find(first), *find(second), WorstQuality).Value();
+}
+
 TEST_F(CSkewedWordsBuilderTest, SteepNeighboursJoinOnlyNearTheSidesOfThePage)
 {
     // Two bars 40 px high, 5 px apart, the second 22 px lower: a slope of 22 / 15 between their centres, within
     // tan 60 degrees but beyond tan 50.
     const auto rate = [](int left, int secondLeft, int secondTop) {
-        const CSRect first(left, 100, left + 10, 140);
-        const CSRect second(secondLeft, secondTop, secondLeft + 10, secondTop + 40);
-        const CPageComponents page(CTestPage(1000, 300).Fill(first).Fill(second));
-        const std::vector<const CRasterComponent*> components = page.All();
-        const auto find = [&](const CSRect& rect) {
-            const auto found = std::ranges::find_if(
-                components, [&](const CRasterComponent* component) { return component->Rect() == rect; });
-            return Korv::MakeObject<SkewedWordsBuilderPrivate::CMergeableWordFragment>(
-                Korv::NotNull(found == components.end() ? nullptr : *found), page.Raster());
-        };
-        SkewedWordsBuilderPrivate::CMergeQualityCalculator calculator(40, {0, 0, 1000, 300}, Book);
-        return calculator.CalculateQuality(*find(first), *find(second), WorstQuality).Value();
+        return rateMerge({left, 100, left + 10, 140}, {secondLeft, secondTop, secondLeft + 10, secondTop + 40});
     };
     // Only the distance of 5 between the hulls, against a thickness of 40, costs anything.
     EXPECT_EQ(rate(10, 25, 122), 1024 * 35 / 40);
@@ -92,6 +96,21 @@ TEST_F(CSkewedWordsBuilderTest, SteepNeighboursJoinOnlyNearTheSidesOfThePage)
     EXPECT_EQ(rate(490, 505, 122), 0);
     // One right below the other.
     EXPECT_EQ(rate(490, 490, 150), 0);
+}
+
+// Flat bars 10 px thick whose corners face each other across a gap along and a gap across: only the straight distance
+// between the corners counts, and at the thickness it is too far.
+TEST_F(CSkewedWordsBuilderTest, DiagonalNeighboursAreAsFarApartAsTheirCorners)
+{
+    const struct {
+        int GapAcross, GapAlong, Quality;
+    } cases[] = {{3, 4, 1024 * 5 / 10}, {6, 6, 1024 * 2 / 10}, {6, 8, 0}, {0, 9, 1024 * 1 / 10}};
+    for (const auto& [gapAcross, gapAlong, quality] : cases) {
+        SCOPED_TRACE(testing::Message() << gapAcross << ", " << gapAlong);
+        const CSRect first(100, 100, 140, 110);
+        const CSRect second(140 + gapAcross, 110 + gapAlong, 180 + gapAcross, 120 + gapAlong);
+        EXPECT_EQ(rateMerge(first, second), quality);
+    }
 }
 
 // A letter's hull is that of the corners of all its own pixels, whatever else shares its rows: letters with holes and

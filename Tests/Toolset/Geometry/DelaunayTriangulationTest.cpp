@@ -77,6 +77,31 @@ void checkDelaunay(const CDelaunayTriangulation& triangulation, const std::map<C
         ASSERT_NO_FATAL_FAILURE(checkVertex(triangulation, *vertex, points));
 }
 
+// The corners of a face turn counterclockwise. Small ranges are full of points on the circle and at the corners; the
+// wide one spans the whole valid area.
+TEST(DelaunayTriangulation, TellsExactlyWhetherAPointIsInsideAFacesCircle)
+{
+    std::mt19937 random(2);
+    for (const int range : {5, 40, 32767}) {
+        SCOPED_TRACE(range);
+        const auto pickPoint = [&] { return CSPoint(random() % range, random() % range); };
+        for (int trial = 0; trial < 20000; ++trial) {
+            const CSPoint a = pickPoint();
+            CSPoint b = pickPoint();
+            CSPoint c = pickPoint();
+            if (cross(a, b, c) == 0)
+                continue;
+            if (cross(a, b, c) < 0)
+                std::swap(b, c);
+            const CSPoint q = trial % 7 == 0 ? a : pickPoint();
+            const CDelaunayTriangle triangle{
+                CDelaunayTriangulationPoint(a), CDelaunayTriangulationPoint(b), CDelaunayTriangulationPoint(c)};
+            ASSERT_EQ(IsInCircumcircle(triangle, CDelaunayTriangulationPoint(q)), isStrictlyInCircle(a, b, c, q))
+                << testing::PrintToString(std::vector<int>{a.X, a.Y, b.X, b.Y, c.X, c.Y, q.X, q.Y});
+        }
+    }
+}
+
 TEST(DelaunayTriangulation, StaysDelaunayThroughInsertionsAndDeletions)
 {
     // Small lattices are full of equal, collinear and cocircular points; the wide ones span the whole valid area.
