@@ -101,8 +101,8 @@ struct CScaleDownTwiceParams final : Korv::IObject {};
 inline constexpr std::string_view StretchTwiceTransformer = "Image.StretchTwiceTransformer";
 
 // How a caller lends a transformer threads: calls work(band) once for every band below the count, perhaps several at
-// once on other threads, and returns when all have returned. A band writes only its own rows of an image that was made
-// before it, and makes no objects of the base library.
+// once on other threads, and returns when all have returned, raising the first failure of a band as it was thrown. A
+// band writes only its own rows of an image that was made before it, and makes no objects of the base library.
 using CRowBandsRunner = std::function<void(int bandCount, const std::function<void(int band)>& work)>;
 
 // Calls rows(first, end) for bands of rows that together cover the height: through the runner when there is one, else
