@@ -80,12 +80,16 @@ CExtraction::CExtraction(const CPage& page, const COptions& options, double load
 
 CFindings CExtraction::Run()
 {
-    if (options.ThreadCount)
-        extractAll();
     std::optional<TKind> lastOfObjects;
     for (const TKind kind : options.Kinds) {
         if (isOfExtractedObjects(kind))
             lastOfObjects = kind;
+    }
+    if (options.ThreadCount) {
+        extractAll();
+        // Asked for, but read by none of the kinds.
+        if (!lastOfObjects)
+            objectsResult = nullptr;
     }
     for (const TKind kind : options.Kinds) {
         fetch(kind);

@@ -3,8 +3,6 @@
 #include "Platform/Korv/Errors.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -178,121 +176,24 @@ void CStackManager::Free(void* block) noexcept
         pages.Free(block);
 }
 
-struct CBlockManager::CPage {
-    CPage* Prev = nullptr;
-    CPage* Next = nullptr;
-    // The blocks that have come back, linked through their first word.
-    void* FirstFree = nullptr;
-    // Blocks handed out and not yet back.
-    size_t LiveCount = 0;
-    // Blocks from this one on have never been handed out, so that a fresh page touches only the memory it serves.
-    size_t UnusedFrom = 0;
-
-    static void Link(CPage*& list, CPage& page)
-    {
-        page.Prev = nullptr;
-        page.Next = list;
-        if (list != nullptr)
-            list->Prev = &page;
-        list = &page;
-    }
-    static void Unlink(CPage*& list, CPage& page)
-    {
-        (page.Prev != nullptr ? page.Prev->Next : list) = page.Next;
-        if (page.Next != nullptr)
-            page.Next->Prev = page.Prev;
-    }
-};
-
-namespace {
-
-// The blocks of a page follow its header.
-template<class Page>
-constexpr size_t headerBytesOf()
-{
-    return alignUp(sizeof(Page));
-}
-
-} // namespace
-
-CBlockManager::CBlockManager(size_t blockSize, TEmptyPages emptyPages) :
-    blockSize(blockSize), emptyPages(emptyPages), blockStride(alignUp(std::max<size_t>(blockSize, 1))),
-    keptPages(blockStride * BlocksPerPage),
-    pageBytes(std::bit_ceil(headerBytesOf<CPage>() + blockStride * BlocksPerPage))
+CBlockManager::CBlockManager(size_t blockSize) :
+    blockSize(blockSize), pages(alignUp(std::max<size_t>(blockSize, 1)) * BlocksPerPage)
 {}
-
-CBlockManager::~CBlockManager()
-{
-    for (CPage* list : {openPages, fullPages, sparePage}) {
-        while (list != nullptr)
-            ::operator delete (std::exchange(list, list->Next), std::align_val_t{pageBytes});
-    }
-}
 
 void* CBlockManager::Alloc(size_t size)
 {
     Assert(size <= blockSize);
-    if (IsSanitized || emptyPages == TEmptyPages::Kept) {
-        if (firstFree == nullptr)
-            return keptPages.Alloc(blockStride);
-        return std::exchange(firstFree, *static_cast<void**>(firstFree));
-    }
-
-    CPage& page = openPages != nullptr ? *openPages : takePage();
-    void* block = page.FirstFree;
-    if (block != nullptr)
-        page.FirstFree = *static_cast<void**>(block);
-    else
-        block = reinterpret_cast<std::byte*>(&page) + headerBytesOf<CPage>() + page.UnusedFrom++ * blockStride;
-    if (++page.LiveCount == BlocksPerPage) {
-        CPage::Unlink(openPages, page);
-        CPage::Link(fullPages, page);
-    }
-    return block;
+    if (firstFree == nullptr)
+        return pages.Alloc(std::max<size_t>(blockSize, 1));
+    return std::exchange(firstFree, *static_cast<void**>(firstFree));
 }
 
 void CBlockManager::Free(void* block) noexcept
 {
     if (IsSanitized)
-        return keptPages.Free(block);
-    if (emptyPages == TEmptyPages::Kept) {
+        pages.Free(block);
+    else
         *static_cast<void**>(block) = std::exchange(firstFree, block);
-        return;
-    }
-
-    CPage& page = pageOf(block);
-    if (page.LiveCount == BlocksPerPage) {
-        CPage::Unlink(fullPages, page);
-        CPage::Link(openPages, page);
-    }
-    *static_cast<void**>(block) = std::exchange(page.FirstFree, block);
-    if (--page.LiveCount == 0)
-        releasePage(page);
-}
-
-CBlockManager::CPage& CBlockManager::pageOf(void* block) const
-{
-    return *reinterpret_cast<CPage*>(reinterpret_cast<uintptr_t>(block) & ~(pageBytes - 1));
-}
-
-CBlockManager::CPage& CBlockManager::takePage()
-{
-    CPage* page = std::exchange(sparePage, nullptr);
-    if (page == nullptr)
-        page = new (::operator new (pageBytes, std::align_val_t{pageBytes})) CPage;
-    CPage::Link(openPages, *page);
-    return *page;
-}
-
-void CBlockManager::releasePage(CPage& page) noexcept
-{
-    CPage::Unlink(openPages, page);
-    if (sparePage == nullptr) {
-        page = CPage{};
-        sparePage = &page;
-        return;
-    }
-    ::operator delete (&page, std::align_val_t{pageBytes});
 }
 
 } // namespace Korv

@@ -94,55 +94,21 @@ private:
     size_t unusedSize = 0;
 };
 
-// What a pool of blocks does with a page whose blocks have all come back.
-enum class TEmptyPages {
-    // It stays for the next blocks: the pool of a short task, whose pages all go with it.
-    Kept,
-    // It goes back to the heap, but for one that is kept for the next blocks: a pool that outlives many tasks, whose
-    // objects may come in tens of thousands and then go, should not keep their room for the rest of its life.
-    Released
-};
-
-// A pool of equal blocks, in pages of BlocksPerPage, that go when it is destroyed. For one thread at a time.
+// A pool of equal blocks, whose pages go when it is destroyed. For one thread at a time.
 class CBlockManager : public IMemoryManager {
 public:
     static constexpr size_t BlocksPerPage = 1024;
 
-    explicit CBlockManager(size_t blockSize, TEmptyPages emptyPages = TEmptyPages::Kept);
-    CBlockManager(const CBlockManager&) = delete;
-    CBlockManager& operator=(const CBlockManager&) = delete;
-    ~CBlockManager() override;
+    explicit CBlockManager(size_t blockSize);
 
     size_t BlockSize() const { return blockSize; }
     void* Alloc(size_t size) override;
     void Free(void* block) noexcept override;
 
 private:
-    struct CPage;
-
     size_t blockSize;
-    TEmptyPages emptyPages;
-    // The room between blocks.
-    size_t blockStride;
-
-    // Kept pages, and the blocks that have come back to them. Under AddressSanitizer every block is an allocation of
-    // its own, whatever happens to empty pages.
-    CStackManager keptPages;
+    CStackManager pages;
     void* firstFree = nullptr;
-
-    // Released pages: each is a power of two of bytes, to which it is aligned, so that a block finds its page from
-    // its address. Pages with free blocks, the first of which serves; and full ones. Both lists are linked through
-    // the pages' headers.
-    size_t pageBytes;
-    CPage* openPages = nullptr;
-    CPage* fullPages = nullptr;
-    // An empty page kept back, so that a count of blocks that swings about a page's worth does not take and give back
-    // a page each time.
-    CPage* sparePage = nullptr;
-
-    CPage& pageOf(void* block) const;
-    CPage& takePage();
-    void releasePage(CPage& page) noexcept;
 };
 
 template<class T>
@@ -171,13 +137,11 @@ private:
 template<class T>
 class CBlockPool {
 public:
-    explicit CBlockPool(TEmptyPages emptyPages = TEmptyPages::Kept) :
-        blocks(CManaged::HeaderSize + sizeof(T), emptyPages), displaced(std::exchange(T::pool, &blocks))
-    {}
+    CBlockPool() : displaced(std::exchange(T::pool, &blocks)) {}
     ~CBlockPool() { T::pool = displaced; }
 
 private:
-    CBlockManager blocks;
+    CBlockManager blocks{CManaged::HeaderSize + sizeof(T)};
     IMemoryManager* displaced;
 };
 

@@ -5,21 +5,18 @@
 
 namespace Pagora {
 
-template<Korv::TEmptyPages EmptyPages, template<class> class Form, class... Kinds>
-class CPools : private Korv::CBlockPool<Form<Kinds>>... {
-public:
-    CPools() : Korv::CBlockPool<Form<Kinds>>(EmptyPages)... {}
-};
+template<template<class> class Form, class... Kinds>
+class CPools : private Korv::CBlockPool<Form<Kinds>>... {};
 
-// The entry object's: page objects and their infos live until it goes, but the room of those that have gone does not.
-class CPageObjectPools : public CPools<Korv::TEmptyPages::Released, CAllocatedOnBlockManager, CBlackSeparator,
-                             CDottedSeparator, CGradientSeparator, CWhiteSeparator, CInvertedZone, CWordFragment,
-                             CRasterComponent, CRasterObjectInfo, CXObjectInfo, CLineFragment, CXTextRunObjectInfo,
-                             CXRasterImageObjectInfo, CXVectorImageObjectInfo, CCheckmark, CAnchor> {};
+// The entry object's: page objects and their infos live until it goes.
+class CPageObjectPools
+    : public CPools<CAllocatedOnBlockManager, CBlackSeparator, CDottedSeparator, CGradientSeparator, CWhiteSeparator,
+          CInvertedZone, CWordFragment, CRasterComponent, CRasterObjectInfo, CXObjectInfo, CLineFragment,
+          CXTextRunObjectInfo, CXRasterImageObjectInfo, CXVectorImageObjectInfo, CCheckmark, CAnchor> {};
 
 // Each call has its own.
 class CListNodePools
-    : public CPools<Korv::TEmptyPages::Kept, CObjectListNode, CBlackSeparator, CDottedSeparator, CInvertedZone,
-          CGradientSeparator, CLineFragment, CRasterComponent, CWhiteSeparator, CWordFragment, CCheckmark, CAnchor> {};
+    : public CPools<CObjectListNode, CBlackSeparator, CDottedSeparator, CInvertedZone, CGradientSeparator,
+          CLineFragment, CRasterComponent, CWhiteSeparator, CWordFragment, CCheckmark, CAnchor> {};
 
 } // namespace Pagora

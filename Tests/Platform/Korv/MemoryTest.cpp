@@ -99,46 +99,44 @@ TEST(Memory, APoolServesItsClassWhileItLives)
     EXPECT_EQ(heap.LiveBlockCount(), 1u);
 }
 
-// Blocks come and go across pages, so that pages fill, empty and are given back while others stay; every live block
-// must keep what was written into it, and no block may be handed out twice.
-TEST(Memory, APoolKeepsItsLiveBlocksWhilePagesComeAndGo)
+// Blocks come and go across pages, so that freed blocks of several pages are handed out again while others stay;
+// every live block must keep what was written into it, and no block may be handed out twice.
+TEST(Memory, APoolKeepsItsLiveBlocksWhileOthersComeAndGo)
 {
-    for (const TEmptyPages emptyPages : {TEmptyPages::Kept, TEmptyPages::Released}) {
-        CBlockManager blocks(40, emptyPages);
-        std::vector<std::pair<int*, int>> live;
-        int next = 0;
-        const auto take = [&](size_t count) {
-            for (size_t i = 0; i < count; ++i) {
-                auto* block = static_cast<int*>(blocks.Alloc(40));
-                std::fill_n(block, 10, next);
-                live.emplace_back(block, next++);
-            }
-        };
-        const auto give = [&](auto keep) {
-            std::erase_if(live, [&](const std::pair<int*, int>& entry) {
-                if (keep(entry.second))
-                    return false;
-                blocks.Free(entry.first);
-                return true;
-            });
-        };
-        constexpr int Page = CBlockManager::BlocksPerPage;
-        take(3 * Page + 10);
-        // The whole second page, then every other block of the rest.
-        give([&](int value) { return value < Page || value >= 2 * Page; });
-        give([](int value) { return value % 2 == 0; });
-        take(2 * Page);
-        give([](int value) { return value % 3 != 0; });
-        take(Page / 2);
-
-        std::set<int*> addresses;
-        for (const auto& [block, value] : live) {
-            EXPECT_TRUE(addresses.insert(block).second);
-            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % alignof(std::max_align_t), 0u);
-            EXPECT_TRUE(std::all_of(block, block + 10, [&](int word) { return word == value; }));
+    CBlockManager blocks(40);
+    std::vector<std::pair<int*, int>> live;
+    int next = 0;
+    const auto take = [&](size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            auto* block = static_cast<int*>(blocks.Alloc(40));
+            std::fill_n(block, 10, next);
+            live.emplace_back(block, next++);
         }
-        give([](int) { return false; });
+    };
+    const auto give = [&](auto keep) {
+        std::erase_if(live, [&](const std::pair<int*, int>& entry) {
+            if (keep(entry.second))
+                return false;
+            blocks.Free(entry.first);
+            return true;
+        });
+    };
+    constexpr int Page = CBlockManager::BlocksPerPage;
+    take(3 * Page + 10);
+    // The whole second page, then every other block of the rest.
+    give([&](int value) { return value < Page || value >= 2 * Page; });
+    give([](int value) { return value % 2 == 0; });
+    take(2 * Page);
+    give([](int value) { return value % 3 != 0; });
+    take(Page / 2);
+
+    std::set<int*> addresses;
+    for (const auto& [block, value] : live) {
+        EXPECT_TRUE(addresses.insert(block).second);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % alignof(std::max_align_t), 0u);
+        EXPECT_TRUE(std::all_of(block, block + 10, [&](int word) { return word == value; }));
     }
+    give([](int) { return false; });
 }
 
 #ifdef __SANITIZE_ADDRESS__

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <map>
 #include <set>
 
@@ -136,6 +137,39 @@ TEST(DelaunayMergeableObjectsContainer, FollowsThePointsOfTheSurvivingObjects)
             expectNeighbours(container, triangulateAnew(container.GetObjects()));
             const CBoxes parts = pickTwo(random, container);
             container.MergeObjects(*parts[0], *parts[1]);
+        }
+    }
+}
+
+// The nodes of a point come back in the order in which they came, whether one, two or many stand there, one node may
+// stand twice, and a point may empty and fill again: the neighbour queries list them in this order.
+TEST(DelaunayMergeableObjectsContainer, KeepsTheNodesOfAPointInTheirOrder)
+{
+    std::mt19937 random(3);
+    std::array<int, 12> nodes{};
+    const std::array<CSPoint, 4> points{CSPoint(0, 0), CSPoint(1, 0), CSPoint(0, 1), CSPoint(300, 200)};
+    DelaunayContainerPrivate::CNodesByPoint<int> table;
+    std::map<int, std::vector<int*>> expected;
+    for (int step = 0; step < 2'000 && !HasFailure(); ++step) {
+        const int point = std::uniform_int_distribution(0, 3)(random);
+        std::vector<int*>& atPoint = expected[point];
+        // Adding wins more often at the first point, so that it gathers many nodes.
+        if (atPoint.empty() || std::uniform_int_distribution(0, 9)(random) < (point == 0 ? 7 : 5)) {
+            int* node = &nodes[std::uniform_int_distribution<size_t>(0, nodes.size() - 1)(random)];
+            table.Add(points[point], node);
+            atPoint.push_back(node);
+        } else {
+            const auto removed = atPoint.begin() + std::uniform_int_distribution<size_t>(0, atPoint.size() - 1)(random);
+            int* const node = *removed;
+            table.Remove(points[point], node);
+            atPoint.erase(std::find(atPoint.begin(), removed + 1, node));
+        }
+        for (const auto& [index, atIndex] : expected) {
+            if (atIndex.empty())
+                continue;
+            std::vector<int*> found;
+            table.ForEachAt(points[index], [&](int* node) { found.push_back(node); });
+            EXPECT_EQ(found, atIndex) << "step " << step << ", point " << index;
         }
     }
 }
