@@ -92,9 +92,10 @@ bool isInCircle(CSPoint a, CSPoint b, CSPoint c, CSPoint d)
 }
 
 // For a counterclockwise triangle, as every face of the triangulation is, the sign of the lifted determinant answers at
-// once; the three cross products that it needs also sum to the triangle's orientation. It is summed in 128 bits, since
-// each of its products of a squared distance and a cross product takes up to 62 bits for coordinates of 16 bits. A
-// corner lies on the circle, where the determinant is zero.
+// once; the three cross products that it needs also sum to the triangle's orientation. Flat and clockwise triangles
+// keep the test by sides. Each product of a squared distance and a cross product takes up to 62 bits in the valid
+// area and up to 67 for any short points, so the sum is taken in 128 bits. A corner lies on the circle, where the
+// determinant is zero.
 bool isInFiniteCircle(CSPoint a, CSPoint b, CSPoint c, CSPoint point)
 {
     const CVector qa = CVector::Between(point, a);

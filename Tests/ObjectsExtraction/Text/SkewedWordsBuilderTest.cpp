@@ -103,12 +103,12 @@ TEST_F(CSkewedWordsBuilderTest, SteepNeighboursJoinOnlyNearTheSidesOfThePage)
 TEST_F(CSkewedWordsBuilderTest, DiagonalNeighboursAreAsFarApartAsTheirCorners)
 {
     const struct {
-        int GapAcross, GapAlong, Quality;
+        int GapAlong, GapAcross, Quality;
     } cases[] = {{3, 4, 1024 * 5 / 10}, {6, 6, 1024 * 2 / 10}, {6, 8, 0}, {0, 9, 1024 * 1 / 10}};
-    for (const auto& [gapAcross, gapAlong, quality] : cases) {
-        SCOPED_TRACE(testing::Message() << gapAcross << ", " << gapAlong);
+    for (const auto& [gapAlong, gapAcross, quality] : cases) {
+        SCOPED_TRACE(testing::Message() << gapAlong << ", " << gapAcross);
         const CSRect first(100, 100, 140, 110);
-        const CSRect second(140 + gapAcross, 110 + gapAlong, 180 + gapAcross, 120 + gapAlong);
+        const CSRect second(140 + gapAlong, 110 + gapAcross, 180 + gapAlong, 120 + gapAcross);
         EXPECT_EQ(rateMerge(first, second), quality);
     }
 }

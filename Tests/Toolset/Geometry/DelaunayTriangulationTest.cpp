@@ -102,6 +102,26 @@ TEST(DelaunayTriangulation, TellsExactlyWhetherAPointIsInsideAFacesCircle)
     }
 }
 
+// Flat and clockwise corners have no circle in the usual sense: the test goes by the sides of the point, and its
+// answers here differ from the determinant's.
+TEST(DelaunayTriangulation, TestsTheCircleOfAFlatOrClockwiseFaceBySides)
+{
+    const struct {
+        CSPoint A, B, C, Q;
+        bool IsInside;
+    } cases[] = {
+        {{0, 0}, {0, 1}, {0, 2}, {0, 3}, true},
+        {{0, 0}, {0, 1}, {0, 2}, {0, 0}, false},
+        {{0, 0}, {0, 1}, {1, 0}, {2, 1}, false},
+    };
+    for (const auto& [a, b, c, q, isInside] : cases) {
+        const CDelaunayTriangle triangle{
+            CDelaunayTriangulationPoint(a), CDelaunayTriangulationPoint(b), CDelaunayTriangulationPoint(c)};
+        EXPECT_EQ(IsInCircumcircle(triangle, CDelaunayTriangulationPoint(q)), isInside)
+            << testing::PrintToString(std::vector<int>{a.X, a.Y, b.X, b.Y, c.X, c.Y, q.X, q.Y});
+    }
+}
+
 TEST(DelaunayTriangulation, StaysDelaunayThroughInsertionsAndDeletions)
 {
     // Small lattices are full of equal, collinear and cocircular points; the wide ones span the whole valid area.
