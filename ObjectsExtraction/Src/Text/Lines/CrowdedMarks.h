@@ -6,8 +6,8 @@
 
 namespace Pagora {
 
-// Only ever compared, never walked, so its order does not matter: some of the lines are merged away while the set is in
-// use.
+// Marks by the identity of their nodes. Only ever compared, never walked, so its order does not matter: some of the
+// lines are merged away while the set is in use.
 using CCrowdedMarks = std::unordered_set<const CLineFragmentListNode*>;
 
 // The marks with too many others around them, as in a dotted leader, in speckle or in hatching. Only the area of the

@@ -37,6 +37,10 @@ private:
     CMarksAttacher& attacher;
     const CLineRules& rules;
     int lineHeight;
+    // Made once and shared by the stages. The list owns its nodes, and each stage's merge takes the absorbed marks out
+    // of it and frees them, so the set may keep the addresses of freed nodes, which the node pool gives to the next
+    // line node made. None is made while the stages run: they only take nodes out of the list, and the set is asked
+    // only about nodes that are in it, each of which was there when the set was made.
     std::optional<CCrowdedMarks> crowded;
 
     CMarks CollectMarkLines() const;
