@@ -2,6 +2,8 @@
 #include "Tests/Platform/Morlen/TestNetwork.h"
 
 #include <cmath>
+#include <span>
+#include <utility>
 
 namespace Morlen {
 namespace {
@@ -69,6 +71,21 @@ protected:
         network.AddLayer(CBaseConvLayer(geometry, weights), "conv", {"in"});
         network.AddLayer(CSinkLayer(), "out", {"conv"});
     }
+
+    // Each geometry's convolution with random weights, checked on random images of each size in turn.
+    template<class Check>
+    void forEachConvolution(
+        std::span<const CConvGeometry> geometries, std::span<const std::pair<int, int>> sizes, const Check& check)
+    {
+        for (const CConvGeometry& geometry : geometries) {
+            SCOPED_TRACE(&geometry - geometries.data());
+            const CLayerWeights weights = randomWeights(geometry.OutputChannels, geometry.WeightsPerOutputChannel());
+            CDnn network(random, *engine);
+            addConvolution(network, geometry, weights);
+            for (const auto& [height, width] : sizes)
+                check(network, geometry, weights, randomBlob(CBlobDesc::Image(height, width, geometry.InputChannels)));
+        }
+    }
 };
 
 TEST_F(LayersTest, ConvolutionsAgreeWithTheDefinitionAsTheInputSizeChanges)
@@ -82,19 +99,15 @@ TEST_F(LayersTest, ConvolutionsAgreeWithTheDefinitionAsTheInputSizeChanges)
         {7, 2, 1, {1, 1, 0, 1}, {1, 1, 0, 1}},
         {2, 3, 1, {1, 2, 1, 1}, {1, 2, 0, 1}},
     };
-    for (const CConvGeometry& geometry : geometries) {
-        SCOPED_TRACE(&geometry - geometries);
-        const CLayerWeights weights = randomWeights(geometry.OutputChannels, geometry.WeightsPerOutputChannel());
-        CDnn network(random, *engine);
-        addConvolution(network, geometry, weights);
-        // The large image takes several bands of rows, and the last of them is short.
-        for (const auto& [height, width] : {std::pair{5, 9}, {91, 333}, {5, 9}}) {
-            const CDnnBlobPtr image = randomBlob(CBlobDesc::Image(height, width, geometry.InputChannels));
+    // The large image takes several bands of rows, and the last of them is short.
+    const std::pair<int, int> sizes[] = {{5, 9}, {91, 333}, {5, 9}};
+    forEachConvolution(geometries, sizes,
+        [&](CDnn& network, const CConvGeometry& geometry, const CLayerWeights& weights, const CDnnBlobPtr& image) {
             expectImage(run(network, image),
-                CBlobDesc::Image(geometry.Y.OutputSize(height), geometry.X.OutputSize(width), geometry.OutputChannels),
+                CBlobDesc::Image(geometry.Y.OutputSize(image->GetHeight()), geometry.X.OutputSize(image->GetWidth()),
+                    geometry.OutputChannels),
                 [&](int y, int x, int channel) { return convolve(image, geometry, weights, y, x, channel); });
-        }
-    }
+        });
 }
 
 // Lent threads take bands of other heights than the calling thread alone, and run them on operators of their own.
@@ -109,14 +122,10 @@ TEST_F(LayersTest, ConvolutionsGiveTheSameBitsWhenTheirBandsAreShared)
         {256, 256, 256, {3, 1, 1, 1}, {3, 1, 1, 1}},
         {320, 320, 320, {5, 2, 2, 1}, {5, 2, 2, 1}},
     };
-    for (const CConvGeometry& geometry : geometries) {
-        SCOPED_TRACE(&geometry - geometries);
-        const CLayerWeights weights = randomWeights(geometry.OutputChannels, geometry.WeightsPerOutputChannel());
-        CDnn network(random, *engine);
-        addConvolution(network, geometry, weights);
-        // The last holds fewer rows than there are threads, and each of its rows is a band of its own.
-        for (const auto& [height, width] : {std::pair{61, 83}, {123, 37}, {3, 4500}}) {
-            const CDnnBlobPtr image = randomBlob(CBlobDesc::Image(height, width, geometry.InputChannels));
+    // The last holds fewer rows than there are threads, and each of its rows is a band of its own.
+    const std::pair<int, int> sizes[] = {{61, 83}, {123, 37}, {3, 4500}};
+    forEachConvolution(
+        geometries, sizes, [&](CDnn& network, const CConvGeometry&, const CLayerWeights&, const CDnnBlobPtr& image) {
             network.SetWorkSharing(nullptr);
             const std::vector<float> alone = valuesOf(run(network, image));
             CBackwardSharing backward;
@@ -126,8 +135,7 @@ TEST_F(LayersTest, ConvolutionsGiveTheSameBitsWhenTheirBandsAreShared)
             CThreadedSharing threaded(4);
             network.SetWorkSharing(&threaded);
             EXPECT_EQ(valuesOf(run(network, image)), alone);
-        }
-    }
+        });
 }
 
 TEST_F(LayersTest, ReLUIsFusedOnlyWhenNothingElseReadsTheConvolution)
