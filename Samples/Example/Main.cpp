@@ -5,37 +5,32 @@
 #include <iostream>
 #include <leptonica/allheaders.h>
 
-// Reading files is the host's business: here Leptonica reads the page, whose black pixels become runs.
-Korv::CPtr<Image::IImage> ReadPage(const char* path)
-{
-    PIX* pix = pixRead(path);
-    if (pix == nullptr || pixGetDepth(pix) != 1)
-        Korv::GenerateCheck(Korv::ERR_CANNOT_OPEN_FILE, path, "it is no one-bit image");
-    const int dpi = pixGetXRes(pix) > 0 ? pixGetXRes(pix) : 300;
-    const auto page =
-        Image::CreateImage(Image::TColorType::BlackWhite, {pixGetWidth(pix), pixGetHeight(pix), dpi, dpi});
-    Image::CRleImageWriter writer(*page);
-    for (int y = 0; y < writer.Height(); ++y) {
-        CRleLineBuffer line;
-        for (int x = 0; x < writer.Width(); ++x)
-            if (GET_DATA_BIT(pixGetData(pix) + y * pixGetWpl(pix), x))
-                line.Add(x, x + 1);
-        writer.SetLine(y, line);
-    }
-    pixDestroy(&pix);
-    return page;
-}
-
 int main(int argc, char** argv)
 {
-    // Loaded first, so that everything is made by name, and released last, after all that the module made.
-    const Korv::CLoadedModule module(Pagora::ModuleName);
     try {
+        // Loaded first, so that everything is made by name, and released last, after all that the module made.
+        const Korv::CLoadedModule module(Pagora::ModuleName);
+        // Reading files is the host's business: here Leptonica reads the page, whose black pixels become runs.
+        const char* path = argc == 2 ? argv[1] : "";
+        PIX* pix = pixRead(path);
+        if (pix == nullptr || pixGetDepth(pix) != 1)
+            Korv::GenerateCheck(Korv::ERR_CANNOT_OPEN_FILE, path, "it is no one-bit image");
+        const int dpi = pixGetXRes(pix) > 0 ? pixGetXRes(pix) : 300;
+        const auto image =
+            Image::CreateImage(Image::TColorType::BlackWhite, {pixGetWidth(pix), pixGetHeight(pix), dpi, dpi});
+        Image::CRleImageWriter writer(*image);
+        for (int y = 0; y < writer.Height(); ++y) {
+            CRleLineBuffer line;
+            for (int x = 0; x < writer.Width(); ++x)
+                if (GET_DATA_BIT(pixGetData(pix) + y * pixGetWpl(pix), x))
+                    line.Add(x, x + 1);
+            writer.SetLine(y, line);
+        }
+        pixDestroy(&pix);
         const auto entry = Korv::CreateObject<Pagora::IObjectsExtraction>(Pagora::ObjectsExtractionName);
-        const auto params = entry->CreateObjectsExtractionParams(Pagora::TTextGraphicsType::Latin);
-        const auto session = entry->CreateObjectsExtractionSession(entry->NormaliseParams(params));
-        const auto page = Korv::MakeObject<Pagora::CPlainPageImage>(
-            Korv::MakeObject<Pagora::CImageSet>(ReadPage(argc == 2 ? argv[1] : "")));
+        const auto session = entry->CreateObjectsExtractionSession(
+            entry->NormaliseParams(entry->CreateObjectsExtractionParams(Pagora::TTextGraphicsType::Latin)));
+        const auto page = Korv::MakeObject<Pagora::CPlainPageImage>(Korv::MakeObject<Pagora::CImageSet>(image));
         const auto objects = session->ExtractObjects(page, nullptr, nullptr, 0);
         std::cout << objects->GetHorzWordFragments()->Size() << " words, "
                   << objects->GetHorzBlackSeparators()->Size() + objects->GetVertBlackSeparators()->Size()
