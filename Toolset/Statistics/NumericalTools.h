@@ -12,10 +12,20 @@
 
 namespace Pagora {
 
-// To nearest, halves away from zero, for a positive divisor.
-constexpr int RoundedDivide(int64_t dividend, int64_t divisor)
+// To nearest, halves away from zero, for a positive divisor. A quotient that may exceed an int asks for a wider
+// `Result`.
+template<class Result = int>
+constexpr Result RoundedDivide(int64_t dividend, int64_t divisor)
 {
-    return static_cast<int>((dividend > 0 ? dividend + divisor / 2 : dividend - divisor / 2) / divisor);
+    return static_cast<Result>((dividend > 0 ? dividend + divisor / 2 : dividend - divisor / 2) / divisor);
+}
+
+// Upward, for a dividend that is not negative and a positive divisor: how many parts of the divisor's size it takes
+// to cover the dividend.
+template<class Result = int>
+constexpr Result DivideRoundingUp(int64_t dividend, int64_t divisor)
+{
+    return static_cast<Result>((dividend + divisor - 1) / divisor);
 }
 
 constexpr int RoundHalfAwayFromZero(double value)

@@ -44,26 +44,6 @@ constexpr int MaxOnlyXPieceGap = 3;
 
 constexpr char16_t Underscore = u'_';
 
-TOrientation orientationOf(const CSRect& rect)
-{
-    return rect.Width() < rect.Height() ? TOrientation::Vertical : TOrientation::Horizontal;
-}
-
-// A new separator whose links are those of each source in turn.
-template<class Source, class Infos, class InfosOf>
-Korv::CPtr<CXBlackSeparator> createSeparatorFromImages(const CSRect& rect,
-    const std::vector<Korv::CPtr<Source>>& sources, Infos CXBlackSeparator::*infos, InfosOf&& infosOf,
-    CConsumedImages& consumed)
-{
-    const auto separator = Korv::MakeObject<CXBlackSeparator>(rect, orientationOf(rect));
-    for (const Source* source : sources) {
-        const auto& sourceInfos = infosOf(*source);
-        ((*separator).*infos).insert(((*separator).*infos).end(), sourceInfos.begin(), sourceInfos.end());
-        consumed.insert(source);
-    }
-    return separator;
-}
-
 } // namespace
 
 class CXBlackSeparatorsExtractor::CHypothesisByRasterImages
@@ -80,7 +60,7 @@ public:
 
     Korv::CPtr<CXBlackSeparator> CreateSeparator(CConsumedImages& consumed) const override
     {
-        return createSeparatorFromImages(
+        return CreateXSeparatorFromImages(
             Rect(), Sources, &CXBlackSeparator::RasterImageInfos,
             [](const CXRasterImage& image) -> const auto& { return image.Infos; }, consumed);
     }
@@ -99,7 +79,7 @@ public:
 
     Korv::CPtr<CXBlackSeparator> CreateSeparator(CConsumedImages& consumed) const override
     {
-        return createSeparatorFromImages(
+        return CreateXSeparatorFromImages(
             Rect(), Sources, &CXBlackSeparator::VectorImageInfos,
             [](const CXVectorImage& image) -> const auto& { return image.ObjectInfos(); }, consumed);
     }
@@ -119,12 +99,9 @@ public:
         return charCount <= 1;
     }
 
-    // Underscores always stand in a line of text, whatever their box.
     Korv::CPtr<CXBlackSeparator> CreateSeparator(CConsumedImages&) const override
     {
-        const auto separator = Korv::MakeObject<CXBlackSeparator>(Rect(), TOrientation::Horizontal);
-        separator->TextRunInfos.assign(Sources.begin(), Sources.end());
-        return separator;
+        return CreateXSeparatorFromTextRuns<CXBlackSeparator>(Rect(), Sources);
     }
 };
 
@@ -190,11 +167,7 @@ void CXBlackSeparatorsExtractor::ExtractFromSource(TSource source, const CXTextW
         MergeHypotheses(hypotheses);
     FilterHypotheses(source, words, hypotheses);
 
-    CConsumedImages consumed;
-    for (const std::unique_ptr<CHypothesis>& hypothesis : hypotheses)
-        separators.push_back(hypothesis->CreateSeparator(consumed));
-    std::erase_if(rasterImages, [&](const CXRasterImage* image) { return consumed.contains(image); });
-    std::erase_if(vectorImages, [&](const CXVectorImage* image) { return consumed.contains(image); });
+    AppendXSeparators<CConsumedImages>(hypotheses, separators, rasterImages, vectorImages);
 }
 
 CXBlackSeparatorsExtractor::CHypotheses CXBlackSeparatorsExtractor::CreateHypothesesByRasterImages(

@@ -61,14 +61,9 @@ public:
 
     Korv::CPtr<CXDottedSeparator> CreateSeparator(CConsumedImages& consumed) const override
     {
-        const auto separator = Korv::MakeObject<CXDottedSeparator>(
-            Rect(), Rect().Width() < Rect().Height() ? TOrientation::Vertical : TOrientation::Horizontal);
-        for (const CXVectorImage* image : Sources) {
-            separator->VectorImageInfos.insert(
-                separator->VectorImageInfos.end(), image->ObjectInfos().begin(), image->ObjectInfos().end());
-            consumed.insert(image);
-        }
-        return separator;
+        return CreateXSeparatorFromImages(
+            Rect(), Sources, &CXDottedSeparator::VectorImageInfos,
+            [](const CXVectorImage& image) -> const auto& { return image.ObjectInfos(); }, consumed);
     }
 };
 
@@ -86,12 +81,9 @@ public:
     // The characters were told apart from text when they were read.
     bool MayBeText() const override { return false; }
 
-    // Leaders always stand in a line of text.
     Korv::CPtr<CXDottedSeparator> CreateSeparator(CConsumedImages&) const override
     {
-        const auto separator = Korv::MakeObject<CXDottedSeparator>(Rect(), TOrientation::Horizontal);
-        separator->TextRunInfos.assign(Sources.begin(), Sources.end());
-        return separator;
+        return CreateXSeparatorFromTextRuns<CXDottedSeparator>(Rect(), Sources);
     }
 
 private:
@@ -141,10 +133,7 @@ void CXDottedSeparatorsExtractor::Extract(TXDottedSource source, const CXTextWor
         MergeHypotheses(hypotheses);
     FilterHypotheses(words, hypotheses);
 
-    CConsumedImages consumed;
-    for (const std::unique_ptr<CHypothesis>& hypothesis : hypotheses)
-        separators.push_back(hypothesis->CreateSeparator(consumed));
-    std::erase_if(vectorImages, [&](const CXVectorImage* image) { return consumed.contains(image); });
+    AppendXSeparators<CConsumedImages>(hypotheses, separators, vectorImages);
 }
 
 CXDottedSeparatorsExtractor::CHypotheses CXDottedSeparatorsExtractor::CreateHypothesesByVectorImages(

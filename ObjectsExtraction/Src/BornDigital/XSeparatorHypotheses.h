@@ -1,6 +1,6 @@
-// What the born-digital separator extractors share about their hypotheses: the sources a hypothesis is made of, and how
-// the hypotheses of one row or one column are joined into chains. Each extractor keeps its own rules for which
-// hypotheses share a line and which ones meet.
+// What the born-digital separator extractors share about their hypotheses: the sources a hypothesis is made of, how
+// the hypotheses of one row or one column are joined into chains, and how the kept ones become separators. Each
+// extractor keeps its own rules for which hypotheses share a line and which ones meet.
 #pragma once
 
 #include "ObjectsExtraction/Src/BornDigital/XBlackSeparatorsExtractor.h"
@@ -16,6 +16,50 @@ namespace Pagora {
 constexpr bool IsTallerThanWide(const CSRect& rect)
 {
     return rect.Height() > rect.Width();
+}
+
+// Of a separator made from the hypothesis over the rectangle: a square one is flat.
+constexpr TOrientation OrientationOfXHypothesis(const CSRect& rect)
+{
+    return IsTallerThanWide(rect) ? TOrientation::Vertical : TOrientation::Horizontal;
+}
+
+// A new separator over the rectangle whose links in `infos` are those of each image in turn, as `infosOf` gives them;
+// the images go to the consumed ones.
+template<class Separator, class Image, class Infos, class InfosOf, class Consumed>
+Korv::CPtr<Separator> CreateXSeparatorFromImages(const CSRect& rect, const std::vector<Korv::CPtr<Image>>& images,
+    Infos Separator::*infos, InfosOf&& infosOf, Consumed& consumed)
+{
+    const auto separator = Korv::MakeObject<Separator>(rect, OrientationOfXHypothesis(rect));
+    Infos& links = (*separator).*infos;
+    for (const Image* image : images) {
+        const auto& imageInfos = infosOf(*image);
+        links.insert(links.end(), imageInfos.begin(), imageInfos.end());
+        consumed.insert(image);
+    }
+    return separator;
+}
+
+// A new separator linked to the runs. Characters always stand in a line of text, whatever their box.
+template<class Separator>
+Korv::CPtr<Separator> CreateXSeparatorFromTextRuns(
+    const CSRect& rect, const std::vector<Korv::CPtr<const CXTextRunObjectInfo>>& runs)
+{
+    const auto separator = Korv::MakeObject<Separator>(rect, TOrientation::Horizontal);
+    separator->TextRunInfos.assign(runs.begin(), runs.end());
+    return separator;
+}
+
+// Appends the separators of the hypotheses in their order, and takes the images that they are made of out of their
+// arrays; the other images keep their order. `Consumed` is the set that the hypotheses fill with those images.
+template<class Consumed, class Hypothesis, class Separator, class... Images>
+void AppendXSeparators(const std::vector<std::unique_ptr<Hypothesis>>& hypotheses, CXArray<Separator>& separators,
+    CXArray<Images>&... images)
+{
+    Consumed consumed;
+    for (const std::unique_ptr<Hypothesis>& hypothesis : hypotheses)
+        separators.push_back(hypothesis->CreateSeparator(consumed));
+    (std::erase_if(images, [&](const Images* image) { return consumed.contains(image); }), ...);
 }
 
 // A hypothesis of the kind `Derived`, with the base `Base` of its extractor, made of objects of the type `Source`.

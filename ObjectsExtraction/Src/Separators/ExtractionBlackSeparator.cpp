@@ -1,5 +1,7 @@
 #include "ObjectsExtraction/Src/Separators/ExtractionBlackSeparator.h"
 
+#include "Toolset/Statistics/NumericalTools.h"
+
 #include <cstdlib>
 
 namespace Pagora {
@@ -17,11 +19,6 @@ constexpr Korv::rational MaxStripWidthRatio{6, 5};
 bool areWithinRatio(int64_t a, int64_t b, Korv::rational ratio)
 {
     return a * ratio.Numerator() >= b * ratio.Denominator() && b * ratio.Numerator() >= a * ratio.Denominator();
-}
-
-int64_t divideRoundingUp(int64_t value, int64_t divisor)
-{
-    return (value + divisor - 1) / divisor;
 }
 
 void appendStrip(std::vector<CSRect>& strips, const CSRect& strip)
@@ -109,10 +106,10 @@ bool CBandContinuationRule::IsStrokeContinuation(const CExtractionBlackSeparator
 
     const int64_t nearest = pixels * MinEdgeDistance.Numerator() / (length * MinEdgeDistance.Denominator());
     const int64_t farthest =
-        divideRoundingUp(pixels * MaxEdgeDistance.Numerator(), length * MaxEdgeDistance.Denominator());
+        DivideRoundingUp<int64_t>(pixels * MaxEdgeDistance.Numerator(), length * MaxEdgeDistance.Denominator());
     const auto isExpected = [=](int64_t distance) { return nearest <= distance && distance <= farthest; };
     return isExpected(band.CenterSum / (2 * pixels) - stroke.Start)
-        || isExpected(stroke.End - divideRoundingUp(band.CenterSum, 2 * pixels));
+        || isExpected(stroke.End - DivideRoundingUp<int64_t>(band.CenterSum, 2 * pixels));
 }
 
 } // namespace Pagora

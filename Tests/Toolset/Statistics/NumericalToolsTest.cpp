@@ -18,6 +18,17 @@ TEST(NumericalTools, HalvesRoundAwayFromZero)
     }
 }
 
+TEST(NumericalTools, DivisionRoundsUpAndKeepsWideQuotients)
+{
+    for (int dividend = 0; dividend <= 20; ++dividend) {
+        for (int divisor = 1; divisor <= 6; ++divisor)
+            ASSERT_EQ(DivideRoundingUp(dividend, divisor), static_cast<int>(std::ceil(1.0 * dividend / divisor)));
+    }
+    constexpr int64_t Wide = int64_t{3} << 40;
+    EXPECT_EQ(RoundedDivide<int64_t>(2 * Wide + 1, 2), Wide + 1);
+    EXPECT_EQ(DivideRoundingUp<int64_t>(Wide + 1, 3), Wide / 3 + 1);
+}
+
 TEST(NumericalTools, ScalingLosesBitsOnlyWhenAllowed)
 {
     EXPECT_EQ(ScaleByPowerOfTwo(3, 2, TScaling::Exact), 12);

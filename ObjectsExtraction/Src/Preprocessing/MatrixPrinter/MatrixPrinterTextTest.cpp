@@ -52,12 +52,6 @@ constexpr int FairGain = 128;
 constexpr int MinJoinedWordCount = 128;
 constexpr double MinJoinedWordsRatio = 8.0;
 
-// To nearest, halves away from zero, for a positive divisor; the result may exceed an int.
-int64_t roundedDivide(int64_t dividend, int64_t divisor)
-{
-    return (dividend > 0 ? dividend + divisor / 2 : dividend - divisor / 2) / divisor;
-}
-
 bool isUsableLineWord(const CWordFragment& word)
 {
     return !(word.PunctuationQuality() > PunctuationThreshold && word.TextQuality() < MinUsableTextQuality);
@@ -234,7 +228,7 @@ std::vector<int64_t> CMatrixPrinterExtractor::collectLineGains(
                 word = near.erase(word);
         }
         const int gain = near.empty() ? 0 : getLineGain(line.Object(), near, isAfterClosing);
-        values.push_back(roundedDivide(gain * lineArea, int64_t{unit} * unit));
+        values.push_back(RoundedDivide<int64_t>(gain * lineArea, int64_t{unit} * unit));
     }
     return values;
 }

@@ -1,6 +1,7 @@
 #include "ObjectsExtraction/Src/Preprocessing/Texture/TextureCell.h"
 
 #include "Platform/Korv/Errors.h"
+#include "Toolset/Statistics/NumericalTools.h"
 
 namespace Pagora {
 namespace {
@@ -14,11 +15,6 @@ constexpr int64_t WeakShortRunsPerDilatedRun = 30;
 constexpr uint32_t MinWeakSmall8Areas = 15;
 constexpr uint32_t MinWeakSmall4Areas = 30;
 constexpr uint32_t MinWeakShortRunsWithAreas = 125;
-
-int divideUp(int value, int divisor)
-{
-    return (value + divisor - 1) / divisor;
-}
 
 // The bands [start, start + size) from the start on, the last one cut at the end.
 std::vector<CInterval> bandsFrom(int start, int end, int size)
@@ -73,15 +69,15 @@ CTextureGrid::CTextureGrid(Korv::CSize imageSize, int firstCellSize, bool hasShi
     if (hasShiftedGrid && half > 0 && half < std::min(width, height))
         shift = half;
 
-    columns = divideUp(width, cellSize);
-    rows = divideUp(height, cellSize);
+    columns = DivideRoundingUp(width, cellSize);
+    rows = DivideRoundingUp(height, cellSize);
     const int coordinateCount = std::max(width, height) + 1;
     map.resize(coordinateCount);
     for (int i = 0; i < coordinateCount; ++i)
         map[i] = i / cellSize;
     if (shift.has_value()) {
-        shiftedColumns = divideUp(width - *shift, cellSize);
-        shiftedRows = divideUp(height - *shift, cellSize);
+        shiftedColumns = DivideRoundingUp(width - *shift, cellSize);
+        shiftedRows = DivideRoundingUp(height - *shift, cellSize);
         shiftedMap.resize(coordinateCount);
         for (int i = 0; i < coordinateCount; ++i)
             shiftedMap[i] = i < *shift ? -1 : (i - *shift) / cellSize;
