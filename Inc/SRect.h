@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
-
 #include "Inc/Interval.h"
 #include "Inc/Orientation.h"
 #include "Inc/SPoint.h"
 #include "Platform/Korv/Rational.h"
 #include "Platform/Korv/Rect.h"
+
+#include <functional>
 
 namespace Pagora {
 
