@@ -6,6 +6,8 @@
 #include "Platform/Korv/Rational.h"
 #include "Platform/Korv/Rect.h"
 
+#include <functional>
+
 namespace Pagora {
 
 // The place of a page object: a half-open rectangle of 16-bit coordinates. It is computed in 32 bits and clamped on
@@ -95,6 +97,32 @@ struct CSRect {
 [[nodiscard]] constexpr CSRect InflateShortRect(const CSRect& rect, int64_t dx, int64_t dy)
 {
     return rect.Inflated(dx, dy);
+}
+
+// What BoundsOf takes from an item unless told otherwise: the item itself if it is a rectangle, else the `Rect()` of
+// the object, or of the object that it points to, plainly or through a smart pointer.
+struct CRectOfItem {
+    constexpr const CSRect& operator()(const CSRect& rect) const { return rect; }
+    template<class Object>
+    constexpr decltype(auto) operator()(const Object& object) const
+    {
+        if constexpr (requires { object.Rect(); })
+            return object.Rect();
+        else
+            return object->Rect();
+    }
+};
+
+// The smallest rectangle that holds the rectangles that `rectOf` gives for the items. Empty rectangles add nothing, so
+// no items, or only empty ones, give the empty (0, 0, 0, 0). It runs over every object of a page, so it stays a plain
+// loop that the caller inlines; a filter view leaves items out at no more than the cost of its test.
+template<class Items, class RectOf = CRectOfItem>
+[[nodiscard]] constexpr CSRect BoundsOf(Items&& items, RectOf rectOf = {})
+{
+    CSRect bounds;
+    for (auto&& item : items)
+        bounds |= std::invoke(rectOf, item);
+    return bounds;
 }
 
 // Rounds outward, so that the result covers the scaled area.

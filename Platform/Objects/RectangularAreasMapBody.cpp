@@ -1,5 +1,6 @@
 #include "Platform/Objects/RectangularAreasMapBody.h"
 
+#include <ranges>
 #include <unordered_map>
 
 namespace Pagora {
@@ -247,12 +248,9 @@ std::vector<const CRectangularArea*> CRectangularAreasMapBody::GetObjects() cons
 
 CSRect CRectangularAreasMapBody::GetObjectsRect() const
 {
-    CSRect bounds;
-    for (const CEntry& entry : entries) {
-        if (entry.Area != nullptr)
-            bounds |= entry.Rect;
-    }
-    return bounds;
+    // A deleted area leaves its entry behind, without the area.
+    return BoundsOf(
+        entries | std::views::filter([](const CEntry& entry) { return entry.Area != nullptr; }), &CEntry::Rect);
 }
 
 std::vector<const CRectangularArea*> CRectangularAreasMapBody::GetNearbyRectObjects(const Korv::CRect& rect) const

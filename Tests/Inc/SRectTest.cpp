@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <ranges>
 #include <vector>
 
 namespace Pagora {
@@ -48,6 +50,29 @@ TEST(SRect, CanBeItsOwnOperand)
     clipped.Intersection({3, 0, 9, 9}, clipped);
     EXPECT_EQ(clipped, CSRect());
     EXPECT_EQ(CSRect::Union(bounds, clipped), bounds);
+}
+
+TEST(SRect, BoundsOfItemsIgnoreTheEmptyOnes)
+{
+    struct CItem {
+        CSRect Box;
+        bool Kept;
+        const CSRect& Rect() const { return Box; }
+    };
+    const std::vector<CItem> none;
+    const std::vector<CItem> one = {{{-3, 4, 5, 9}, true}};
+    // The empty members lie outside the others, so a union that let their coordinates in would be larger.
+    const std::vector<CItem> several = {{{5, 5, 3, 9}, true}, {{2, 8, 6, 9}, true}, {{-40, 0, -40, 50}, true},
+        {{-4, 10, 1, 12}, false}, {{0, 2, 3, 3}, true}};
+
+    EXPECT_EQ(BoundsOf(none), CSRect());
+    EXPECT_EQ(BoundsOf(one), CSRect(-3, 4, 5, 9));
+    EXPECT_EQ(BoundsOf(several), CSRect(-4, 2, 6, 12));
+    EXPECT_EQ(BoundsOf(several | std::views::filter(&CItem::Kept), &CItem::Box), CSRect(0, 2, 6, 9));
+    const std::vector<const CItem*> pointers = {&several[3], &several[2], &several[1]};
+    EXPECT_EQ(BoundsOf(pointers), CSRect(-4, 8, 6, 12));
+    EXPECT_EQ(BoundsOf(std::vector<CSRect>{{7, 7, 7, 9}, {}}), CSRect());
+    static_assert(BoundsOf(std::array{CSRect(0, 0, 2, 2), CSRect(1, 1, 3, 4)}) == CSRect(0, 0, 3, 4));
 }
 
 TEST(SRect, GrowsWithoutWrappingAndScalesOutward)

@@ -31,10 +31,7 @@ CStaggeredCellsIndex::CStaggeredCellsIndex(CComponents components, TOrientation 
     orientation(orientation), sorted(std::move(components))
 {
     std::ranges::stable_sort(sorted, {}, [=](const CRasterComponent* c) { return c->Rect().Along(orientation).Begin; });
-    CSRect united;
-    for (const CRasterComponent* component : sorted)
-        united |= component->Rect();
-    bounds = united.Across(orientation);
+    bounds = BoundsOf(sorted).Across(orientation);
     createLevels();
 
     // A component that fits no level is only ever inside a window that fits none either.

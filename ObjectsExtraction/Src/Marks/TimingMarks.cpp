@@ -1,6 +1,8 @@
 // Timing marks: small solid bars of one size that stand in one row or one column, near or outside the text.
 #include "ObjectsExtraction/Src/Marks/AnchorsExtractor.h"
 
+#include <ranges>
+
 namespace Pagora {
 namespace {
 
@@ -73,11 +75,8 @@ void CAnchorsExtractor::RemoveMarksInsideText(
 {
     if (marks.empty())
         return;
-    CSRect text;
-    for (const CWordFragment* fragment : wordFragments) {
-        if (fragment->TextQuality() >= HalfQuality)
-            text |= fragment->Rect();
-    }
+    const auto isText = [](const CWordFragment* fragment) { return fragment->TextQuality() >= HalfQuality; };
+    const CSRect text = BoundsOf(wordFragments | std::views::filter(isText));
     if (text.IsEmpty())
         return;
     const int maxDepth = InchesToPixels(MaxDepthInText);

@@ -33,14 +33,6 @@ struct CFoundArea {
 
 using CFoundAreas = std::vector<CFoundArea>;
 
-CSRect boundsOf(const CFoundAreas& areas)
-{
-    CSRect bounds;
-    for (const CFoundArea& area : areas)
-        bounds |= area.Rect;
-    return bounds;
-}
-
 // The size below which whole size classes go, the smallest first, until at most `countLimit` items are left; those of
 // `sizeLimit` pixels or more always stay. 0 when none need go.
 template<class Items, class SizeOf>
@@ -73,7 +65,7 @@ void thinOutAreas(int countLimit, int sizeLimit, CFoundAreas& areas)
 void thinOut(const CRasterComponentsExtractor::CParams& params, int resolution, CFoundAreas& areas)
 {
     if (params.ThinOutByPageArea) {
-        const int countByArea = ScaleByRational(boundsOf(areas).Area(), params.AreaRatio);
+        const int countByArea = ScaleByRational(BoundsOf(areas, &CFoundArea::Rect).Area(), params.AreaRatio);
         thinOutAreas(std::max(params.CountLimit, countByArea), params.SizeLimit.ToPixels(resolution), areas);
     }
     if (params.ThinOutByFixedLimit)
@@ -301,14 +293,6 @@ void ThinOutSmallComponents(
     const int minSize = smallestKeptSize(countLimit, sizeLimit, components.Count(), components,
         [](const CRasterComponentListNode& node) { return node.Rect().LongerSide(); });
     components.MoveIf(removed, [minSize](const auto& node) { return node.Rect().LongerSide() < minSize; });
-}
-
-CSRect GetComponentsBoundingRect(const CRasterComponentsList& components)
-{
-    CSRect bounds;
-    for (const auto& node : components)
-        bounds |= node.Rect();
-    return bounds;
 }
 
 int ScaleByRational(int64_t value, Korv::rational ratio)

@@ -79,9 +79,6 @@ private:
 void ThinOutSmallComponents(
     int countLimit, int sizeLimit, CRasterComponentsList& components, CRasterComponentsList& removed);
 
-// Empty for an empty list.
-CSRect GetComponentsBoundingRect(const CRasterComponentsList& components);
-
 // Rounds up, and stops at the largest int.
 int ScaleByRational(int64_t value, Korv::rational ratio);
 

@@ -13,14 +13,6 @@ using Korv::rational;
 
 constexpr int MinDotsInBand = 3;
 
-CSRect boundsOf(const CDots& dots)
-{
-    CSRect bounds;
-    for (const CRasterComponent* dot : dots)
-        bounds |= dot->Rect();
-    return bounds;
-}
-
 // How many dots have each extent in this direction.
 std::vector<int> countExtents(const CDots& dots, TOrientation direction)
 {
@@ -108,7 +100,7 @@ std::vector<CDots> GroupByThickness(const CDots& dots, TOrientation orientation)
 // For each run of rows that enough dots cover, the dots that lie wholly in it.
 std::vector<CDots> FindBands(const CDots& dots, TOrientation orientation)
 {
-    const CInterval extent = boundsOf(dots).Across(orientation);
+    const CInterval extent = BoundsOf(dots).Across(orientation);
     const auto rowsOf = [&](const CRasterComponent* dot) {
         const CInterval across = dot->Rect().Across(orientation);
         return CInterval{across.Begin - extent.Begin, across.End - extent.Begin};
@@ -135,7 +127,7 @@ std::vector<CDots> FindBands(const CDots& dots, TOrientation orientation)
 
 CDottedSeparatorCandidate CreateCandidate(const CDots& dots, TOrientation orientation)
 {
-    return {.Rect = boundsOf(dots),
+    return {.Rect = BoundsOf(dots),
         .Thicknesses = FindThicknessInterval(countExtents(dots, Across(orientation))),
         .Lengths = FindLengthIntervals(countExtents(dots, orientation)),
         .IsInverted = dots.front()->IsInverted()};

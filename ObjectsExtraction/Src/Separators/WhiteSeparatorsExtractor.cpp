@@ -63,15 +63,6 @@ std::vector<const CWordFragment*> SelectTextWordFragments(
     return selected;
 }
 
-template<class Fragment>
-CSRect boundsOf(std::span<const Fragment* const> fragments)
-{
-    CSRect bounds;
-    for (const Fragment* fragment : fragments)
-        bounds |= fragment->Rect();
-    return bounds;
-}
-
 // The boxes of born-digital lines may overlap, so their kernels stand for them.
 template<class Fragment>
 std::vector<CSeparatedObject> toSeparatedObjects(std::span<const Fragment* const> fragments, bool useKernels)
@@ -168,7 +159,7 @@ std::optional<CTextProperties> CWhiteSeparatorsExtractor::CalculateTextPropertie
         return std::nullopt;
     const CTextPropertiesCalculator calculator(Resolution(), setup.Script, setup.IsOnlyXInfo);
     const bool useKernels = setup.IsOnlyXInfo;
-    CTextProperties text{boundsOf(lines), calculator.EstimateLineHeightByLines(lines, useKernels)};
+    CTextProperties text{BoundsOf(lines), calculator.EstimateLineHeightByLines(lines, useKernels)};
     if (text.LineHeight < 1)
         return std::nullopt;
     if (!params->GetLineHeightOnly()) {
@@ -185,7 +176,7 @@ std::optional<CTextProperties> CWhiteSeparatorsExtractor::CalculateTextPropertie
         return std::nullopt;
     const CTextPropertiesCalculator calculator(Resolution(), setup.Script, setup.IsOnlyXInfo);
     const bool useKernels = setup.IsOnlyXInfo;
-    CTextProperties text{boundsOf(words), calculator.EstimateLineHeight(words, useKernels)};
+    CTextProperties text{BoundsOf(words), calculator.EstimateLineHeight(words, useKernels)};
     if (text.LineHeight < 1)
         return std::nullopt;
     if (!params->GetLineHeightOnly()) {

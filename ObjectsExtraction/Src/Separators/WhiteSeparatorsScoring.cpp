@@ -113,11 +113,7 @@ void CWhiteSeparatorsByWhiteRectsFinder::RemoveLowQualityPaths(CPaths& paths)
 void CWhiteSeparatorsByWhiteRectsFinder::TrimPath(CPath& path) const
 {
     const CSides sides = CollectBorderingObjects(path);
-    CSRect beside;
-    for (const CSide* side : {&sides.Left, &sides.Right}) {
-        for (const CSeparatedObject* object : *side)
-            beside |= object->Rect();
-    }
+    const CSRect beside = BoundsOf(sides.Left) | BoundsOf(sides.Right);
     const CSRect& rect = path.Rect();
     path.SetRect({rect.Left, std::max(rect.Top, beside.Top), rect.Right, std::min(rect.Bottom, beside.Bottom)});
 }

@@ -2,6 +2,8 @@
 
 #include "Toolset/Images/Regions.h"
 
+#include <ranges>
+
 namespace Pagora {
 namespace {
 
@@ -52,12 +54,8 @@ int64_t calculateWhiteLinesOverlap(const Image::IRegion& region, const CBlackSep
 
 CSRect uniteLinesInsideRegion(const CLineCandidates& lines, const Image::IRegion& region)
 {
-    CSRect united;
-    for (const CLineFragment* line : lines) {
-        if (region.Contains(line->Rect().ToRect()))
-            united |= line->Rect();
-    }
-    return united;
+    const auto inside = [&](const CLineFragment* line) { return region.Contains(line->Rect().ToRect()); };
+    return BoundsOf(lines | std::views::filter(inside));
 }
 
 } // namespace

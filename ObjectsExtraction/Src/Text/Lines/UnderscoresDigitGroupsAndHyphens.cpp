@@ -103,9 +103,7 @@ CQuality CalculateDigitGroupQuality(const CLineFragment& line, const CSRect& gro
 
 CLineFragmentListNode* FindLineForDigitGroup(const CMarksAttacher& attacher, const CMarks& group)
 {
-    CSRect rect;
-    for (const CLineFragmentListNode* member : group)
-        rect |= member->Rect();
+    const CSRect rect = BoundsOf(group);
     const int lineHeight = attacher.LineHeight();
     const CSRect window = rect.Inflated(2 * std::max(lineHeight, rect.Width()) + 1, -(rect.Height() / 3));
     return attacher.FindHost({.Mark = rect, .Window = window, .MinQuality = MinDigitGroupQuality},
