@@ -1,6 +1,5 @@
 #include "Platform/Morlen/BatchNormalizationFolding.h"
 
-#include "Platform/Korv/Errors.h"
 #include "Platform/Morlen/DnnLayerGraph.h"
 #include "Platform/Morlen/Layers/WeightedLayers.h"
 
@@ -28,7 +27,9 @@ std::vector<CReader> findReaders(CDnnLayerGraph& graph, const CBaseLayer& feeder
 bool tryFold(CDnnLayerGraph& graph, const CBatchNormalizationLayer& normalization)
 {
     const std::vector<CReader> readers = findReaders(graph, normalization);
-    Korv::Assert(!readers.empty());
+    // A file may hold one that nothing reads. It changes no output, and removing it would gain nothing.
+    if (readers.empty())
+        return false;
     auto* feeder = dynamic_cast<CLinearLayer*>(&graph.GetLayer(normalization.GetInputName(0)));
     // Another reader of the feeder would get normalised values too.
     if (feeder == nullptr || findReaders(graph, *feeder).size() != 1

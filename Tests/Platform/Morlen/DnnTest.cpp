@@ -1,4 +1,5 @@
 #include "Platform/Korv/Archive.h"
+#include "Platform/Morlen/BatchNormalizationFolding.h"
 #include "Platform/Morlen/MappedBuffer.h"
 #include "Tests/Platform/Morlen/TestNetwork.h"
 
@@ -92,6 +93,25 @@ TEST_F(DnnTest, InputThatDoesNotFitNamesTheLayer)
             run(dnn, randomBlob(CBlobDesc({1, 3, 4, 8, 1, 1, 1})));
         },
         testing::ThrowsMessage<Korv::CCheckException>(testing::HasSubstr("'conv'")));
+}
+
+// A file whose layer reads the convolution instead of the normalisation after it still loads; folding leaves that
+// normalisation, which nothing reads, and folds the rest.
+TEST_F(DnnTest, FoldingLeavesANormalizationThatNothingReads)
+{
+    dnn.AddLayer(CBaseConvLayer({1, 4, 1, {}, {}}, randomWeights(4, 1)), "spare", {"in"});
+    dnn.AddLayer(CBatchNormalizationLayer(randomWeights(4, 1)), "unread", {"spare"});
+    dnn.AddLayer(CBaseConvLayer({1, 4, 1, {}, {}}, randomWeights(4, 1)), "pair", {"in"});
+    dnn.AddLayer(CBatchNormalizationLayer(randomWeights(4, 1)), "folded", {"pair"});
+    auto& pairOut = dynamic_cast<CSinkLayer&>(dnn.AddLayer(CSinkLayer(), "pairOut", {"folded"}));
+    const std::vector<float> expected = valuesOf(run(dnn, input));
+    const std::vector<float> expectedPair = valuesOf(pairOut.GetBlob());
+
+    EXPECT_EQ(FoldBatchNormalizations(dnn).FoldedCount, 1);
+    EXPECT_TRUE(dnn.HasLayer("unread"));
+    EXPECT_FALSE(dnn.HasLayer("folded"));
+    EXPECT_EQ(valuesOf(run(dnn, input)), expected);
+    EXPECT_THAT(valuesOf(pairOut.GetBlob()), testing::Pointwise(testing::FloatNear(1e-5F), expectedPair));
 }
 
 TEST_F(DnnTest, SinksShareNoDataAndAMovedOutputSurvivesTheNextRun)
