@@ -1,11 +1,8 @@
 // Reads model files from any bytes, the way the module reads them: a network is loaded and its batch normalisations
-// are folded. The first byte says what the rest is:
-//   - DamagedModelKind: a network of the models folder, damaged as the rest says (see applyDamage);
-//   - another odd byte: a network's file;
-//   - an even byte: a classifier's file.
+// are folded. The first byte says what the rest is: DamagedModelKind, a network of the models folder and the damage to
+// do to it (see applyDamage); another odd byte, a network's file; an even byte, a classifier's file.
 // A damaged file may only raise a check error that names it; anything else aborts, so that the fuzzer keeps the input.
-// With PAGORA_FUZZ_SEEDS set to a folder, the program writes its seeds there and ends: a sound small classifier, the
-// small networks of the models folder, and each network of that folder undamaged.
+// With PAGORA_FUZZ_SEEDS set to a folder, the program writes its seeds there and ends.
 #include "Platform/Classification/DnnWrapper.h"
 #include "Platform/Classification/PerceptronClassifier.h"
 #include "Platform/Korv/Archive.h"
@@ -17,7 +14,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -26,15 +22,16 @@
 namespace Pagora::Testing {
 namespace {
 
-// Any other odd byte starts a network's file, as it did before this kind was added.
+constexpr uint8_t ClassifierKind = 0;
+constexpr uint8_t NetworkKind = 1;
 constexpr uint8_t DamagedModelKind = 0xFF;
-// A network of at most this size is small enough to mutate as a whole.
+// The large networks are too big for the fuzzer to mutate as a whole; only their damage is.
 constexpr size_t MaxWholeSeedBytes = 64 * 1024;
 
 // Each process reads its own file, so that fuzzers may run side by side.
 const std::string& classifierPath()
 {
-    static const std::string path = "/tmp/ModelFilesFuzzer." + std::to_string(getpid()) + ".cls";
+    static const std::string path = "/tmp/pagora-fuzz-" + std::to_string(getpid()) + ".cls";
     return path;
 }
 
@@ -46,24 +43,23 @@ struct CByteRange {
 
 // What damage can reach in a network's file.
 struct CNetworkParts {
-    // The fields that shape what follows them: counts, sizes, parameters. Damage there reaches the checks that the
-    // weights, the bulk of a file, never do.
+    // Every int (counts, lengths, parameters) and the first and the last letter of every name: damage there reaches
+    // the checks that damage to the weights, the bulk of a file, never does.
     std::vector<CByteRange> Fields;
-    // The inputs of the layers: each one's name as stored, its length in front.
+    // The inputs of the layers in the order of the file, each one's name as stored, its length in front.
     std::vector<CByteRange> Inputs;
     std::vector<std::string> LayerNames;
 };
 
-// Walks a sound network's file (Docs/ModelFiles.md) and lists its parts: every int, and the first and the last letter
-// of every name as fields, and the inputs of the layers.
+// Walks a sound network's file (Docs/ModelFiles.md) and lists its parts.
 class CNetworkWalker {
 public:
     explicit CNetworkWalker(const std::vector<uint8_t>& bytes) : bytes(bytes) {}
 
     CNetworkParts Walk()
     {
-        position = 4;
-        readInt();
+        skip(4);   // the signature
+        readInt(); // the version
         for (int layerCount = readInt(); layerCount > 0; --layerCount) {
             const std::string type = readName();
             parts.LayerNames.push_back(readName());
@@ -72,10 +68,9 @@ public:
                 readName();
                 parts.Inputs.push_back({start, position - start});
             }
-            skipFloats(readParameters(type));
+            skip(readParameters(type) * sizeof(float));
         }
-        if (position != bytes.size())
-            std::abort();
+        Korv::Assert(position == bytes.size());
         return std::move(parts);
     }
 
@@ -84,46 +79,46 @@ private:
     size_t position = 0;
     CNetworkParts parts;
 
+    void skip(size_t size)
+    {
+        Korv::Assert(size <= bytes.size() - position);
+        position += size;
+    }
     int readInt()
     {
-        if (bytes.size() - position < sizeof(int))
-            std::abort();
         int value = 0;
-        std::memcpy(&value, &bytes[position], sizeof(value));
         parts.Fields.push_back({position, sizeof(value)});
-        position += sizeof(value);
+        skip(sizeof(value));
+        std::memcpy(&value, &bytes[position - sizeof(value)], sizeof(value));
         return value;
     }
     std::string readName()
     {
         const auto length = static_cast<size_t>(readInt());
-        if (length == 0 || bytes.size() - position < length)
-            std::abort();
+        Korv::Assert(length > 0);
         parts.Fields.push_back({position, 1});
         parts.Fields.push_back({position + length - 1, 1});
-        position += length;
+        skip(length);
         return {reinterpret_cast<const char*>(&bytes[position - length]), length};
     }
-    void skipFloats(size_t count) { position += count * sizeof(float); }
 
     // Reads the ints of the type's parameters and returns the number of floats after them.
-    size_t readParameters(const std::string& type)
+    size_t readParameters(std::string_view type)
     {
         static const std::map<std::string, int, std::less<>> intCounts{{"Convolution", 11}, {"FullyConnected", 2},
             {"BatchNormalization", 1}, {"Activation", 1}, {"Pooling", 5}, {"ChannelRange", 2}, {"Upsampling", 2},
             {"SpaceToDepth", 1}, {"DepthToSpace", 1}};
         const auto found = intCounts.find(type);
-        std::vector<size_t> v;
-        for (int index = 0; index < (found == intCounts.end() ? 0 : found->second); ++index)
-            v.push_back(static_cast<size_t>(readInt()));
-        if (type == "Convolution")
-            return v[1] * v[3] * v[4] * (v[0] / v[2]) + v[1];
-        if (type == "FullyConnected")
-            return v[1] * v[0] + v[1];
-        if (type == "BatchNormalization")
-            return 2 * v[0];
-        // An activation has one float after its function: the parameter.
-        return type == "Activation" ? 1 : 0;
+        std::vector<size_t> ints;
+        for (int count = found == intCounts.end() ? 0 : found->second; count > 0; --count)
+            ints.push_back(static_cast<size_t>(readInt()));
+        if (type == "Convolution") // weights[outputChannels][kernelHeight][kernelWidth][inputChannels / groups], biases
+            return ints[1] * ints[3] * ints[4] * (ints[0] / ints[2]) + ints[1];
+        if (type == "FullyConnected") // weights[outputSize][inputSize], biases
+            return ints[1] * ints[0] + ints[1];
+        if (type == "BatchNormalization") // scales, shifts
+            return 2 * ints[0];
+        return type == "Activation" ? 1 : 0; // the function's parameter
     }
 };
 
@@ -153,7 +148,7 @@ const std::vector<CModel>& models()
     return loaded;
 }
 
-// Takes little-endian numbers from the front of the damage; the bytes past the end read as 0.
+// Takes little-endian numbers from the front of the damage; the bytes past its end read as 0.
 class CDamageReader {
 public:
     explicit CDamageReader(std::span<const uint8_t> bytes) : bytes(bytes) {}
@@ -163,72 +158,99 @@ public:
     T Take()
     {
         std::make_unsigned_t<T> value = 0;
-        for (size_t index = 0; index < sizeof(T); ++index)
-            value |= static_cast<std::make_unsigned_t<T>>(index < bytes.size() ? bytes[index] : 0) << 8 * index;
+        for (size_t index = 0; index < sizeof(T) && index < bytes.size(); ++index)
+            value |= static_cast<std::make_unsigned_t<T>>(bytes[index]) << 8 * index;
         bytes = bytes.subspan(std::min(sizeof(T), bytes.size()));
         return static_cast<T>(value);
+    }
+    // Any number, as an index of the items.
+    template<class T, class TItem>
+    const TItem& TakeItem(const std::vector<TItem>& items)
+    {
+        return items[Take<T>() % items.size()];
     }
 
 private:
     std::span<const uint8_t> bytes;
 };
 
-// The damage is a list of changes, each a byte that chooses its kind and then its numbers:
-//   0: field (uint16, modulo the number of fields), value (uint32) - the field takes the value's low bytes;
-//   1: field (uint16), step (int8) - the step is added to the field's value;
-//   2: offset (uint32, modulo the file's size), byte - anywhere in the file, weights included;
-//   3: offset (uint32) - the file ends there;
-//   4: input (uint16, modulo the number of inputs), layer (uint16, modulo the number of layers) - the input reads that
-//      layer instead, which may come later or be the reader itself.
-// Offsets and fields are those of the file as it was, so a change after a cut falls past its end and is dropped. The
-// inputs are changed last, as they change the length of the file.
-void applyDamage(const CModel& model, std::span<const uint8_t> damage, std::vector<uint8_t>& bytes)
+// The damage of a DamagedModelKind input starts with the network's index among the models.
+const CModel& takeModel(CDamageReader& damage)
+{
+    return damage.TakeItem<uint8_t>(models());
+}
+
+// The kinds of change, a byte modulo their count, each followed by its numbers.
+enum class TChange : uint8_t {
+    // field (uint16), value (uint32): the field takes the value's low bytes.
+    SetField,
+    // field (uint16), step (int8): the step is added to the field's value.
+    StepField,
+    // offset (uint32), byte: any byte of the file, weights included.
+    SetByte,
+    // offset (uint32): the file ends there.
+    Cut,
+    // input (uint16), layer (uint16): the input reads that layer, which may come later or be the reader itself.
+    Rewire,
+};
+constexpr uint8_t ChangeKindCount = static_cast<uint8_t>(TChange::Rewire) + 1;
+
+// Applies the rest of the damage to the network. Fields, offsets, inputs and layers are taken modulo their number in
+// the sound file, and a change that falls past a cut is dropped. The inputs are rewired last, as that changes the
+// length of the file.
+std::vector<uint8_t> applyDamage(const CModel& model, CDamageReader& damage)
 {
     const CNetworkParts& parts = model.Parts;
-    // The new name of each changed input, by its offset.
-    std::map<size_t, std::pair<const CByteRange*, const std::string*>> rewired;
-    CDamageReader reader(damage);
-    while (!reader.IsEmpty()) {
-        const int kind = reader.Take<uint8_t>() % 5;
-        if (kind <= 1) {
-            const CByteRange& field = parts.Fields[reader.Take<uint16_t>() % parts.Fields.size()];
-            if (field.Offset + field.Size > bytes.size())
-                continue;
-            // Unsigned, so that a step past the end of the range wraps around.
-            uint32_t value = 0;
-            std::memcpy(&value, &bytes[field.Offset], field.Size);
-            value = kind == 0 ? reader.Take<uint32_t>() : value + static_cast<uint32_t>(reader.Take<int8_t>());
-            std::memcpy(&bytes[field.Offset], &value, field.Size);
-        } else if (kind == 4) {
-            const CByteRange& input = parts.Inputs[reader.Take<uint16_t>() % parts.Inputs.size()];
-            rewired[input.Offset] = {&input, &parts.LayerNames[reader.Take<uint16_t>() % parts.LayerNames.size()]};
-        } else {
-            const size_t offset = reader.Take<uint32_t>() % model.Bytes.size();
-            if (kind == 3)
-                bytes.resize(std::min(offset, bytes.size()));
-            else if (const auto value = reader.Take<uint8_t>(); offset < bytes.size())
+    std::vector<uint8_t> bytes = model.Bytes;
+    const auto isInFile = [&](const CByteRange& range) { return range.Offset + range.Size <= bytes.size(); };
+    // The new feeder of each rewired input, by the input's index.
+    std::map<size_t, const std::string*> rewired;
+    while (!damage.IsEmpty()) {
+        switch (const auto change = static_cast<TChange>(damage.Take<uint8_t>() % ChangeKindCount)) {
+        case TChange::SetField:
+        case TChange::StepField: {
+            const CByteRange& field = damage.TakeItem<uint16_t>(parts.Fields);
+            const bool isStep = change == TChange::StepField;
+            const uint32_t number = isStep ? static_cast<uint32_t>(damage.Take<int8_t>()) : damage.Take<uint32_t>();
+            if (isInFile(field)) {
+                // Unsigned, so that a step past the end of the field's range wraps around.
+                uint32_t value = 0;
+                std::memcpy(&value, &bytes[field.Offset], field.Size);
+                value = isStep ? value + number : number;
+                std::memcpy(&bytes[field.Offset], &value, field.Size);
+            }
+            break;
+        }
+        case TChange::SetByte: {
+            const size_t offset = damage.Take<uint32_t>() % model.Bytes.size();
+            const auto value = damage.Take<uint8_t>();
+            if (offset < bytes.size())
                 bytes[offset] = value;
+            break;
+        }
+        case TChange::Cut:
+            bytes.resize(std::min<size_t>(damage.Take<uint32_t>() % model.Bytes.size(), bytes.size()));
+            break;
+        case TChange::Rewire: {
+            const size_t input = damage.Take<uint16_t>() % parts.Inputs.size();
+            rewired[input] = &damage.TakeItem<uint16_t>(parts.LayerNames);
+            break;
+        }
         }
     }
     // From the end, so that the offsets before each change hold.
-    for (const auto& [input, name] : std::views::values(rewired) | std::views::reverse) {
-        if (input->Offset + input->Size > bytes.size())
+    for (const auto& [input, name] : rewired | std::views::reverse) {
+        const CByteRange& stored = parts.Inputs[input];
+        if (!isInFile(stored))
             continue;
-        std::vector<uint8_t> stored(sizeof(int) + name->size());
         const int length = static_cast<int>(name->size());
-        std::memcpy(stored.data(), &length, sizeof(length));
-        std::memcpy(stored.data() + sizeof(length), name->data(), name->size());
-        const auto start = bytes.begin() + static_cast<ptrdiff_t>(input->Offset);
-        bytes.insert(bytes.erase(start, start + static_cast<ptrdiff_t>(input->Size)), stored.begin(), stored.end());
+        std::vector<uint8_t> renamed(sizeof(length) + name->size());
+        std::memcpy(renamed.data(), &length, sizeof(length));
+        std::memcpy(renamed.data() + sizeof(length), name->data(), name->size());
+        const auto start = bytes.begin() + static_cast<ptrdiff_t>(stored.Offset);
+        bytes.insert(bytes.erase(start, start + static_cast<ptrdiff_t>(stored.Size)), renamed.begin(), renamed.end());
     }
-}
-
-// The name under which the input's network is loaded.
-std::string networkName(std::span<const uint8_t> input)
-{
-    if (input[0] != DamagedModelKind)
-        return "Fuzz.Network.dnn";
-    return input.size() < 2 ? std::string() : models()[input[1] % models().size()].FileName;
+    return bytes;
 }
 
 void loadNetwork(const std::string& name, std::vector<uint8_t> bytes)
@@ -239,33 +261,50 @@ void loadNetwork(const std::string& name, std::vector<uint8_t> bytes)
     Morlen::FoldBatchNormalizations(network.Dnn);
 }
 
+std::vector<uint8_t> withKind(uint8_t kind, std::span<const uint8_t> bytes)
+{
+    std::vector<uint8_t> input{kind};
+    input.insert(input.end(), bytes.begin(), bytes.end());
+    return input;
+}
+
+// A sound small classifier; the small networks of the models folder whole; and each network of that folder with an
+// empty damage.
 void writeSeeds(const std::string& folder)
 {
     CClassifierFile file{
         {"Sum", "Last"}, {10, 1, 2}, {{"Raster.PixelWidth", 1, 1, 200}, {"Raster.Holes", 2}}, {{}, {}}};
     file.Layers[0] = {{1, -1, 1, -1, 1, -1}, {0, -0.25F, -0.5F}};
     file.Layers[1] = {{0.125F, 0.125F, 2, 0.5F, 0.5F, 0.5F}, {-2, -1}};
-    std::vector<uint8_t> bytes{0};
-    const std::vector<uint8_t> stored = file.Bytes();
-    bytes.insert(bytes.end(), stored.begin(), stored.end());
-    WriteFile(folder + "/small.cls", bytes);
+    WriteFile(folder + "/small.cls", withKind(ClassifierKind, file.Bytes()));
 
     for (size_t index = 0; index < models().size(); ++index) {
         const CModel& model = models()[index];
-        WriteFile(
-            folder + "/damaged." + model.FileName, std::vector<uint8_t>{DamagedModelKind, static_cast<uint8_t>(index)});
-        if (model.Bytes.size() > MaxWholeSeedBytes)
-            continue;
-        std::vector<uint8_t> whole{1};
-        whole.insert(whole.end(), model.Bytes.begin(), model.Bytes.end());
-        WriteFile(folder + "/" + model.FileName, whole);
+        WriteFile(folder + "/" + model.FileName + ".damage",
+            std::vector<uint8_t>{DamagedModelKind, static_cast<uint8_t>(index)});
+        if (model.Bytes.size() <= MaxWholeSeedBytes)
+            WriteFile(folder + "/" + model.FileName, withKind(NetworkKind, model.Bytes));
     }
+}
+
+// The name under which the input's network is loaded.
+std::string networkName(std::span<const uint8_t> input)
+{
+    if (input[0] != DamagedModelKind)
+        return "Fuzz.Network.dnn";
+    CDamageReader damage(input.subspan(1));
+    return takeModel(damage).FileName;
 }
 
 bool namesFile(const Korv::CCheckException& error, const std::string& fileName)
 {
     return std::ranges::any_of(
         error.Params(), [&](const std::string& param) { return param.find(fileName) != std::string::npos; });
+}
+
+bool isNetwork(std::span<const uint8_t> input)
+{
+    return (input[0] & 1) != 0;
 }
 
 } // namespace
@@ -278,13 +317,10 @@ void WriteFuzzSeeds(const std::string& folder)
 void LoadFuzzInput(std::span<const uint8_t> input)
 {
     if (input[0] == DamagedModelKind) {
-        if (input.size() < 2)
-            return;
-        const CModel& model = models()[input[1] % models().size()];
-        std::vector<uint8_t> bytes = model.Bytes;
-        applyDamage(model, input.subspan(2), bytes);
-        loadNetwork(model.FileName, std::move(bytes));
-    } else if ((input[0] & 1) != 0) {
+        CDamageReader damage(input.subspan(1));
+        const CModel& model = takeModel(damage);
+        loadNetwork(model.FileName, applyDamage(model, damage));
+    } else if (isNetwork(input)) {
         loadNetwork(networkName(input), {input.begin() + 1, input.end()});
     } else {
         WriteFile(classifierPath(), input.subspan(1));
@@ -294,7 +330,7 @@ void LoadFuzzInput(std::span<const uint8_t> input)
 
 bool IsDocumentedRefusal(const Korv::CCheckException& error, std::span<const uint8_t> input)
 {
-    return namesFile(error, (input[0] & 1) != 0 ? networkName(input) : classifierPath());
+    return namesFile(error, isNetwork(input) ? networkName(input) : classifierPath());
 }
 
 } // namespace Pagora::Testing

@@ -95,23 +95,21 @@ TEST_F(DnnTest, InputThatDoesNotFitNamesTheLayer)
         testing::ThrowsMessage<Korv::CCheckException>(testing::HasSubstr("'conv'")));
 }
 
-// A file whose layer reads the convolution instead of the normalisation after it still loads; folding leaves that
-// normalisation, which nothing reads, and folds the rest.
-TEST_F(DnnTest, FoldingLeavesANormalizationThatNothingReads)
+// A normalisation that nothing reads is what a file gets when a layer's input is changed to read the convolution
+// before it. Folding refuses that file by name and leaves the network as it was loaded.
+TEST_F(DnnTest, FoldingRefusesANormalizationThatNothingReadsByName)
 {
+    const std::vector<float> expected = valuesOf(run(dnn, input));
     dnn.AddLayer(CBaseConvLayer({1, 4, 1, {}, {}}, randomWeights(4, 1)), "spare", {"in"});
     dnn.AddLayer(CBatchNormalizationLayer(randomWeights(4, 1)), "unread", {"spare"});
-    dnn.AddLayer(CBaseConvLayer({1, 4, 1, {}, {}}, randomWeights(4, 1)), "pair", {"in"});
-    dnn.AddLayer(CBatchNormalizationLayer(randomWeights(4, 1)), "folded", {"pair"});
-    auto& pairOut = dynamic_cast<CSinkLayer&>(dnn.AddLayer(CSinkLayer(), "pairOut", {"folded"}));
-    const std::vector<float> expected = valuesOf(run(dnn, input));
-    const std::vector<float> expectedPair = valuesOf(pairOut.GetBlob());
+    CDnn loaded(random, *engine);
+    Korv::CArchive archive = Korv::CArchive::ForLoading("Test.dnn", store());
+    loaded.Serialize(archive);
 
-    EXPECT_EQ(FoldBatchNormalizations(dnn).FoldedCount, 1);
-    EXPECT_TRUE(dnn.HasLayer("unread"));
-    EXPECT_FALSE(dnn.HasLayer("folded"));
-    EXPECT_EQ(valuesOf(run(dnn, input)), expected);
-    EXPECT_THAT(valuesOf(pairOut.GetBlob()), testing::Pointwise(testing::FloatNear(1e-5F), expectedPair));
+    EXPECT_THAT([&] { FoldBatchNormalizations(loaded); },
+        testing::ThrowsMessage<Korv::CCheckException>(testing::HasSubstr("'Test.dnn' is damaged")));
+    EXPECT_EQ(loaded.GetLayerList(), dnn.GetLayerList());
+    EXPECT_EQ(valuesOf(run(loaded, input)), expected);
 }
 
 TEST_F(DnnTest, SinksShareNoDataAndAMovedOutputSurvivesTheNextRun)
