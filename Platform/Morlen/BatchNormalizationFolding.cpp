@@ -1,7 +1,7 @@
 #include "Platform/Morlen/BatchNormalizationFolding.h"
 
 #include "Platform/Korv/Errors.h"
-#include "Platform/Morlen/DnnLayerGraph.h"
+#include "Platform/Morlen/Dnn.h"
 #include "Platform/Morlen/Layers/WeightedLayers.h"
 
 namespace Morlen {
@@ -28,7 +28,6 @@ std::vector<CReader> findReaders(CDnnLayerGraph& graph, const CBaseLayer& feeder
 bool tryFold(CDnnLayerGraph& graph, const CBatchNormalizationLayer& normalization)
 {
     const std::vector<CReader> readers = findReaders(graph, normalization);
-    Korv::Assert(!readers.empty());
     auto* feeder = dynamic_cast<CLinearLayer*>(&graph.GetLayer(normalization.GetInputName(0)));
     // Another reader of the feeder would get normalised values too.
     if (feeder == nullptr || findReaders(graph, *feeder).size() != 1
@@ -44,11 +43,19 @@ bool tryFold(CDnnLayerGraph& graph, const CBatchNormalizationLayer& normalizatio
 
 } // namespace
 
-CFoldingReport FoldBatchNormalizations(CDnnLayerGraph& graph)
+CFoldingReport FoldBatchNormalizations(CDnn& network)
 {
+    const std::vector<CBatchNormalizationLayer*> normalizations = network.GetLayersOfType<CBatchNormalizationLayer>();
+    // A sound file has no layer whose output goes nowhere but a sink's, so one is a layer's input damaged to read
+    // another layer. Folding only moves readers from a normalisation to its feeder: what nothing reads now, nothing
+    // would read later, and the whole file is refused before anything changes.
+    for (const CBatchNormalizationLayer* normalization : normalizations) {
+        if (findReaders(network, *normalization).empty())
+            Korv::GenerateCheck(Korv::ERR_BAD_ARCHIVE, network.GetSourceName());
+    }
     CFoldingReport report;
-    for (const CBatchNormalizationLayer* normalization : graph.GetLayersOfType<CBatchNormalizationLayer>())
-        ++(tryFold(graph, *normalization) ? report.FoldedCount : report.FailureCount);
+    for (const CBatchNormalizationLayer* normalization : normalizations)
+        ++(tryFold(network, *normalization) ? report.FoldedCount : report.FailureCount);
     return report;
 }
 

@@ -1,4 +1,5 @@
 #include "Platform/Korv/Archive.h"
+#include "Platform/Morlen/BatchNormalizationFolding.h"
 #include "Platform/Morlen/MappedBuffer.h"
 #include "Tests/Platform/Morlen/TestNetwork.h"
 
@@ -92,6 +93,23 @@ TEST_F(DnnTest, InputThatDoesNotFitNamesTheLayer)
             run(dnn, randomBlob(CBlobDesc({1, 3, 4, 8, 1, 1, 1})));
         },
         testing::ThrowsMessage<Korv::CCheckException>(testing::HasSubstr("'conv'")));
+}
+
+// A normalisation that nothing reads is what a file gets when a layer's input is changed to read the convolution
+// before it. Folding refuses that file by name and leaves the network as it was loaded.
+TEST_F(DnnTest, FoldingRefusesANormalizationThatNothingReadsByName)
+{
+    const std::vector<float> expected = valuesOf(run(dnn, input));
+    dnn.AddLayer(CBaseConvLayer({1, 4, 1, {}, {}}, randomWeights(4, 1)), "spare", {"in"});
+    dnn.AddLayer(CBatchNormalizationLayer(randomWeights(4, 1)), "unread", {"spare"});
+    CDnn loaded(random, *engine);
+    Korv::CArchive archive = Korv::CArchive::ForLoading("Test.dnn", store());
+    loaded.Serialize(archive);
+
+    EXPECT_THAT([&] { FoldBatchNormalizations(loaded); },
+        testing::ThrowsMessage<Korv::CCheckException>(testing::HasSubstr("'Test.dnn' is damaged")));
+    EXPECT_EQ(loaded.GetLayerList(), dnn.GetLayerList());
+    EXPECT_EQ(valuesOf(run(loaded, input)), expected);
 }
 
 TEST_F(DnnTest, SinksShareNoDataAndAMovedOutputSurvivesTheNextRun)
