@@ -278,37 +278,58 @@ TEST_F(ExtractAllTest, SealsOfPagesTooLongAtTheSealsResolutionAreBlank)
     }
 }
 
-// Every kind answers the same whether ExtractAll or a getter made it, on the whole page and within a region.
+// Every kind answers the same whether ExtractAll or a getter made it, on the whole page and within a region, on one
+// thread and with workers to spare, which share the classification of the words that the networks wait for and seek
+// the faces beside the other steps.
 TEST_F(ExtractAllTest, GettersAgreeWithExtractAll)
 {
-    page.Text({100, 100}, "The quick brown fox jumps over the lazy dog", {.Points = 12});
-    page.Text({100, 600}, "Total amount", {.Points = 12});
-    page.Frame({100, 400, 160, 460}, 3);
-    page.Fill({100, 800, 1100, 804});
-    const Korv::CPtr<const Image::IRegion> upperPart = CreateRegionFromRect({0, 0, 1200, 500});
+    // Enough words of enough shapes for the workers to share.
+    CTestPage dense(2400, 1800);
+    constexpr std::string_view Lines[] = {"The quick brown fox jumps over the lazy dog",
+        "Pack my box with five dozen jugs", "Sphinx of black quartz, judge my vow",
+        "How vexingly quick daft zebras jump"};
+    for (int line = 0; line < 20; ++line)
+        dense.Text({100, 60 + 60 * line}, Lines[line % 4], {.Points = 8 + line % 5});
+    dense.Text({100, 1300}, "Total amount", {.Points = 12});
+    dense.Frame({100, 1400, 160, 1460}, 3);
+    dense.Fill({100, 1700, 2300, 1704});
+    const auto wordsOf = [](const CWordFragments* words) {
+        std::vector<std::pair<CSRect, int>> verdicts;
+        for (const CWordFragment* word : Korv::NotNull(words))
+            verdicts.emplace_back(word->Rect(), word->TextQuality());
+        return verdicts;
+    };
+    constexpr CExtractAllOptions WithFaces{
+        TExtractAllOption::SkipLayoutProbabilities, TExtractAllOption::SkipArtifactProbabilities};
+    const Korv::CPtr<const Image::IRegion> upperPart = CreateRegionFromRect({0, 0, 2400, 700});
     const Image::IRegion* const regions[] = {nullptr, upperPart.Get()};
-    for (const Image::IRegion* region : regions) {
-        SCOPED_TRACE(region == nullptr ? "whole page" : "region");
-        const auto all = Extract(page, region);
-        all->ExtractAll(AllSkipped, 1);
-        const auto lazy = Extract(page, region);
+    for (const auto& [threadCount, options] : {std::pair{1, AllSkipped}, std::pair{3, WithFaces}}) {
+        for (const Image::IRegion* region : regions) {
+            SCOPED_TRACE(testing::Message() << threadCount << " threads, " << (region == nullptr ? "page" : "region"));
+            const auto all = Extract(dense, region);
+            all->ExtractAll(options, threadCount);
+            const auto lazy = Extract(dense, region);
 
-        EXPECT_THAT(RectsIn(all->GetHorzTextLineWordFragments()), Not(IsEmpty()));
-        EXPECT_EQ(RectsIn(lazy->GetHorzTextLineWordFragments()), RectsIn(all->GetHorzTextLineWordFragments()));
-        EXPECT_EQ(RectsIn(lazy->GetTextDetectionWordFragments()), RectsIn(all->GetTextDetectionWordFragments()));
-        EXPECT_EQ(RectsIn(lazy->GetHorzWordFragments()), RectsIn(all->GetHorzWordFragments()));
-        EXPECT_EQ(RectsIn(lazy->GetHorzBlackSeparators()), RectsIn(all->GetHorzBlackSeparators()));
-        EXPECT_EQ(RectsIn(lazy->GetVertWhiteSeparators()), RectsIn(all->GetVertWhiteSeparators()));
-        EXPECT_EQ(RectsIn(lazy->GetInvertedZones()), RectsIn(all->GetInvertedZones()));
-        EXPECT_EQ(RectsIn(lazy->GetAnchors()), RectsIn(all->GetAnchors()));
-        EXPECT_EQ(RectsIn(lazy->GetRasterComponents()), RectsIn(all->GetRasterComponents()));
-        for (const auto& result : {all, lazy}) {
-            Korv::CheckCast<IExtractedObjectsMixinOption>(result)->SetOptions(
-                IExtractedObjectsMixinOption::NeuralVariants);
+            EXPECT_THAT(wordsOf(all->GetHorzWordFragments()), SizeIs(Gt(40)));
+            EXPECT_EQ(wordsOf(lazy->GetHorzWordFragments()), wordsOf(all->GetHorzWordFragments()));
+            EXPECT_THAT(RectsIn(all->GetHorzTextLineWordFragments()), Not(IsEmpty()));
+            EXPECT_EQ(RectsIn(lazy->GetHorzTextLineWordFragments()), RectsIn(all->GetHorzTextLineWordFragments()));
+            EXPECT_EQ(RectsIn(lazy->GetTextDetectionWordFragments()), RectsIn(all->GetTextDetectionWordFragments()));
+            EXPECT_EQ(RectsIn(lazy->GetHorzBlackSeparators()), RectsIn(all->GetHorzBlackSeparators()));
+            EXPECT_EQ(RectsIn(lazy->GetHorzDottedSeparators()), RectsIn(all->GetHorzDottedSeparators()));
+            EXPECT_EQ(RectsIn(lazy->GetVertWhiteSeparators()), RectsIn(all->GetVertWhiteSeparators()));
+            EXPECT_EQ(RectsIn(lazy->GetInvertedZones()), RectsIn(all->GetInvertedZones()));
+            EXPECT_EQ(RectsIn(lazy->GetAnchors()), RectsIn(all->GetAnchors()));
+            EXPECT_EQ(RectsIn(lazy->GetRasterComponents()), RectsIn(all->GetRasterComponents()));
+            EXPECT_EQ(RectsIn(lazy->GetFaces()), RectsIn(all->GetFaces()));
+            for (const auto& result : {all, lazy}) {
+                Korv::CheckCast<IExtractedObjectsMixinOption>(result)->SetOptions(
+                    IExtractedObjectsMixinOption::NeuralVariants);
+            }
+            EXPECT_EQ(RectsIn(lazy->GetCheckmarks()), RectsIn(all->GetCheckmarks()));
+            EXPECT_EQ(wordsOf(lazy->GetVertWordFragments()), wordsOf(all->GetVertWordFragments()));
+            EXPECT_NE(all->GetProbabilityImage(TProbabilityImageType::Kind9), nullptr);
         }
-        EXPECT_EQ(RectsIn(lazy->GetCheckmarks()), RectsIn(all->GetCheckmarks()));
-        EXPECT_EQ(RectsIn(lazy->GetVertWordFragments()), RectsIn(all->GetVertWordFragments()));
-        EXPECT_NE(all->GetProbabilityImage(TProbabilityImageType::Kind9), nullptr);
     }
 }
 
