@@ -129,16 +129,12 @@ std::vector<CObjectClassificationResult> CEuropeanObjectClassifier::estimateShar
     while (static_cast<int>(partModels.size()) < partCount - 1)
         partModels.push_back(std::make_unique<CModelPair>());
     std::vector<CObjectClassificationResult> estimates(shapes.size());
-    const auto estimatePart = [&](int part) {
+    sharing.ForEachPart(partCount, [&](int part) {
         CModelPair& pair = part == 0 ? own : *partModels[part - 1];
         const int end = static_cast<int>(int64_t{shapeCount} * (part + 1) / partCount);
         for (int index = static_cast<int>(int64_t{shapeCount} * part / partCount); index < end; ++index)
             estimates[index] = pair.Estimate(*shapes[index], Resolution());
-    };
-    if (partCount == 1)
-        estimatePart(0);
-    else
-        sharing.ForEachPart(partCount, estimatePart);
+    });
     return estimates;
 }
 

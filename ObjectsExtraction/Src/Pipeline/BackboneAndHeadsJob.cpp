@@ -39,8 +39,8 @@ void CObjectsExtractor::CBackboneAndHeadsCalculationJob::Prepare()
         return;
 
     {
-        // The workers are idle until the job is queued, so they share the classification of the words that the
-        // estimate of the resolution is made from.
+        // Until the job is queued the workers have little else to do, so they share the classification of the words
+        // that the estimate of the resolution is made from.
         const CEstimatesSharingLoan loan(data.ShapeResults, processor);
         extractor.ensureResolution();
         settings.Resolution = extractor.EstimatePageResolution(context.PageImage);

@@ -16,7 +16,7 @@ void CObjectsExtractor::ExtractAll(const CExtractAllOptions& options, int thread
     const bool usesSegLinks = UsesSegLinks();
     CreateObjectsDetectionContext();
 
-    // Submitted first, so that it has a worker before the networks need them all.
+    // Submitted first, so that it has a worker before the networks need them all. It makes nothing of the page.
     CFaceSearchOnWorker faceSearch(*this, processor, !options.Has(TExtractAllOption::SkipFaces));
     Async::CFuture future;
     if (!data.GetObjectsDetectionContext().RegionRects.empty() && !usesSegLinks && !data.HeadsResults.HasAllHeads()) {
@@ -98,10 +98,8 @@ void CObjectsExtractor::runClassicSteps(const CExtractAllOptions& options, CFace
     }
     if (data.Anchors == nullptr)
         ExtractAnchors();
-    if (faceSearch.IsStarted())
+    if (!options.Has(TExtractAllOption::SkipFaces))
         faceSearch.Finish();
-    else if (!options.Has(TExtractAllOption::SkipFaces) && data.Faces == nullptr)
-        ExtractFaces();
 }
 
 } // namespace Pagora

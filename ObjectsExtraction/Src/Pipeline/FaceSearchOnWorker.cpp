@@ -6,16 +6,21 @@ CObjectsExtractor::CFaceSearchOnWorker::CFaceSearchOnWorker(
     CObjectsExtractor& extractor, Async::CAsyncProcessor& processor, bool isWanted) :
     extractor(extractor)
 {
-    // A page without a black-and-white image fails where a step first needs one, as it would without the workers.
-    if (!isWanted || extractor.data.Faces != nullptr || processor.ThreadCount() <= 1
-        || extractor.facesNeedColorWorkingImage() || extractor.data.Page->GetBWImage() == nullptr)
+    const CExtractionData& data = extractor.data;
+    if (!isWanted || data.Faces != nullptr || processor.ThreadCount() <= 1 || extractor.facesNeedColorWorkingImage()
+        || data.PageRect.IsEmpty())
         return;
-    {
+    try {
         const CStepFlag flag(extractor, TExtractionStep::Faces);
         search = extractor.prepareFaceSearch();
+    } catch (...) {
+        search = {};
+        return;
     }
     // The failure is kept as it is, since the future would raise another in its place.
     future = Async::RunFunction(processor, [this] {
+        if (isDropped)
+            return;
         try {
             search.Found = searchFaces(*search.Image);
         } catch (...) {
@@ -24,9 +29,18 @@ CObjectsExtractor::CFaceSearchOnWorker::CFaceSearchOnWorker(
     });
 }
 
+CObjectsExtractor::CFaceSearchOnWorker::~CFaceSearchOnWorker()
+{
+    isDropped = true;
+    future.Abandon();
+}
+
 void CObjectsExtractor::CFaceSearchOnWorker::Finish()
 {
-    Korv::Assert(IsStarted());
+    if (!future.IsValid()) {
+        extractor.ExtractFaces();
+        return;
+    }
     future.Wait();
     if (failure != nullptr)
         std::rethrow_exception(failure);

@@ -7,28 +7,31 @@
 #include "ObjectsExtraction/Src/Pipeline/ObjectsExtractor.h"
 #include "Toolset/Async/Async.h"
 
+#include <atomic>
 #include <exception>
 
 namespace Pagora {
 
 class CObjectsExtractor::CFaceSearchOnWorker {
 public:
-    // Starts the search unless it is not wanted, the faces are there, the processor has no worker to spare, or making
-    // the image of the search could fail otherwise than in the steps' own order; the step then keeps its place.
+    // Starts the search where it is wanted and a worker may take it, unless the faces are there or the image of the
+    // search needs a step of its own, whose place it would take. Making the image of the search reads the page alone;
+    // where that fails, the step is left to its place, where it fails again.
     CFaceSearchOnWorker(CObjectsExtractor& extractor, Async::CAsyncProcessor& processor, bool isWanted);
     CFaceSearchOnWorker(const CFaceSearchOnWorker&) = delete;
     CFaceSearchOnWorker& operator=(const CFaceSearchOnWorker&) = delete;
-    // A search that was not finished is waited for and dropped.
-    ~CFaceSearchOnWorker() { future.Abandon(); }
+    // A search that was not finished is dropped: it does not start any more, and one that runs is waited for.
+    ~CFaceSearchOnWorker();
 
-    bool IsStarted() const { return future.IsValid(); }
-    // Waits for the search and stores the faces. It must have been started.
+    // The faces step at its place: the faces of the search are stored, or the step is run here when the search was
+    // not started.
     void Finish();
 
 private:
     CObjectsExtractor& extractor;
     CFaceSearch search;
     std::exception_ptr failure;
+    std::atomic<bool> isDropped = false;
     Async::CFuture future;
 };
 

@@ -119,6 +119,11 @@ void CObjectsExtractor::ExtractFaces()
     if (data.Faces != nullptr)
         return;
     const CStepFlag flag(*this, TExtractionStep::Faces);
+    EnsureColorWorkingImage();
+    if (data.ColorWorkingImage == nullptr) {
+        ensureWorkingImage();
+        ensurePageRect();
+    }
     CFaceSearch search = prepareFaceSearch();
     search.Found = searchFaces(*search.Image);
     storeFaces(search);
@@ -131,19 +136,14 @@ bool CObjectsExtractor::facesNeedColorWorkingImage() const
 
 CObjectsExtractor::CFaceSearch CObjectsExtractor::prepareFaceSearch()
 {
-    EnsureColorWorkingImage();
-    CFaceSearch search{.Image = data.ColorWorkingImage};
-    if (search.Image == nullptr) {
-        // Faces are then sought on the whole page, and mapped into the working frame.
-        ensureWorkingImage();
-        ensurePageRect();
-        search.Converter = CreateCompoundCoordinatesConverter();
-        const Image::CImageInfo fullPage = data.Page->GetImageInfo();
-        search.Converter->Append(*CreateSizeScalingCoordinatesConverter(
-            data.PageRect.ToRect().Size(), Korv::CSize{fullPage.Width, fullPage.Height}));
-        search.Image = pageImageAsRgb(*data.Page);
-    }
-    Korv::NotNull(search.Image.Get());
+    if (data.ColorWorkingImage != nullptr)
+        return {.Image = data.ColorWorkingImage};
+    // Faces are then sought on the whole page, and mapped into the working frame.
+    CFaceSearch search{.Converter = CreateCompoundCoordinatesConverter()};
+    const Image::CImageInfo fullPage = data.Page->GetImageInfo();
+    search.Converter->Append(*CreateSizeScalingCoordinatesConverter(
+        data.PageRect.ToRect().Size(), Korv::CSize{fullPage.Width, fullPage.Height}));
+    search.Image = pageImageAsRgb(*data.Page);
     return search;
 }
 

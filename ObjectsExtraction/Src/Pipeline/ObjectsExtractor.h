@@ -167,7 +167,7 @@ private:
     void extractInvertedZones(const CComponentsWithRasters* workingImageComponents);
 
     // The classic steps that ExtractAll runs while the networks work, in an order that keeps them from waiting. The
-    // faces come from the search on a worker where it has been started.
+    // faces come from the search that may have started on a worker.
     void runClassicSteps(const CExtractAllOptions& options, CFaceSearchOnWorker& faceSearch);
 
     // The faces step in three stages, of which the search may run on another thread: the image to search and the
@@ -180,6 +180,7 @@ private:
     };
     // Whether the image of the search would be made by a step of its own, the colour working image.
     bool facesNeedColorWorkingImage() const;
+    // From the colour working image, or else from the page and its rectangle; it makes none of them.
     CFaceSearch prepareFaceSearch();
     // The faces that the detector finds on the image, in its pixels. It reads nothing but the image, on any thread.
     static std::vector<Korv::CRect> searchFaces(const Image::IImage& image);

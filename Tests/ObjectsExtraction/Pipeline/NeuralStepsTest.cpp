@@ -8,6 +8,8 @@
 #include "Toolset/Images/ImageMargins.h"
 #include "Toolset/Images/Regions.h"
 
+#include <atomic>
+
 namespace Pagora::Testing {
 namespace {
 
@@ -183,7 +185,25 @@ constexpr CExtractAllOptions AllSkipped{TExtractAllOption::SkipLayoutProbabiliti
 class ExtractAllTest : public CPipelineTest {
 protected:
     CTestPage page{1200, 900};
+
+    // Enough words of enough shapes for the workers to share their classification.
+    static CTestPage densePage()
+    {
+        CTestPage dense(2400, 1800);
+        constexpr std::string_view Lines[] = {"The quick brown fox jumps over the lazy dog",
+            "Pack my box with five dozen jugs", "Sphinx of black quartz, judge my vow",
+            "How vexingly quick daft zebras jump"};
+        for (int line = 0; line < 20; ++line)
+            dense.Text({100, 60 + 60 * line}, Lines[line % 4], {.Points = 8 + line % 5});
+        dense.Text({100, 1300}, "Total amount", {.Points = 12});
+        dense.Frame({100, 1400, 160, 1460}, 3);
+        dense.Fill({100, 1700, 2300, 1704});
+        return dense;
+    }
 };
+
+constexpr CExtractAllOptions WithFaces{
+    TExtractAllOption::SkipLayoutProbabilities, TExtractAllOption::SkipArtifactProbabilities};
 
 TEST_F(ExtractAllTest, ThreadCountBelowOneIsAnInternalError)
 {
@@ -283,24 +303,13 @@ TEST_F(ExtractAllTest, SealsOfPagesTooLongAtTheSealsResolutionAreBlank)
 // the faces beside the other steps.
 TEST_F(ExtractAllTest, GettersAgreeWithExtractAll)
 {
-    // Enough words of enough shapes for the workers to share.
-    CTestPage dense(2400, 1800);
-    constexpr std::string_view Lines[] = {"The quick brown fox jumps over the lazy dog",
-        "Pack my box with five dozen jugs", "Sphinx of black quartz, judge my vow",
-        "How vexingly quick daft zebras jump"};
-    for (int line = 0; line < 20; ++line)
-        dense.Text({100, 60 + 60 * line}, Lines[line % 4], {.Points = 8 + line % 5});
-    dense.Text({100, 1300}, "Total amount", {.Points = 12});
-    dense.Frame({100, 1400, 160, 1460}, 3);
-    dense.Fill({100, 1700, 2300, 1704});
+    const CTestPage dense = densePage();
     const auto wordsOf = [](const CWordFragments* words) {
         std::vector<std::pair<CSRect, int>> verdicts;
         for (const CWordFragment* word : Korv::NotNull(words))
             verdicts.emplace_back(word->Rect(), word->TextQuality());
         return verdicts;
     };
-    constexpr CExtractAllOptions WithFaces{
-        TExtractAllOption::SkipLayoutProbabilities, TExtractAllOption::SkipArtifactProbabilities};
     const Korv::CPtr<const Image::IRegion> upperPart = CreateRegionFromRect({0, 0, 2400, 700});
     const Image::IRegion* const regions[] = {nullptr, upperPart.Get()};
     for (const auto& [threadCount, options] : {std::pair{1, AllSkipped}, std::pair{3, WithFaces}}) {
@@ -409,6 +418,34 @@ TEST_F(ExtractAllTest, FailureOfAClassicStepWaitsForTheNetworks)
         TExtractAllOption::SkipLayoutProbabilities, TExtractAllOption::SkipFaces};
     EXPECT_THROW(result->ExtractAll(OnlyArtifacts, 3), Korv::CInternalError);
     EXPECT_THAT(RectsIn(result->GetHorzTextLineWordFragments()), Not(IsEmpty()));
+}
+
+// A model that fails while the job is prepared fails the call at once with its own exception, whether the words are
+// classified here alone or on the workers too; the face search that had been handed to a worker goes with the call,
+// and later getters start again.
+TEST_F(ExtractAllTest, FailureWhileTheJobIsPreparedIsRaisedAsItWasThrown)
+{
+    const CTestPage dense = densePage();
+    std::atomic<bool> fails = true;
+    std::atomic<int> estimates = 0;
+    // Late enough to fall within a batch that the workers share.
+    constexpr int EstimatesBeforeFailure = 150;
+    classifiers.Script(Models::EuropeanText, [&](const CSeenShape& shape) {
+        if (fails && ++estimates > EstimatesBeforeFailure)
+            throw std::runtime_error("model failure");
+        return CQuality(shape.Height >= 20 ? BestQuality : WorstQuality);
+    });
+    for (const int threadCount : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << threadCount << " threads");
+        fails = true;
+        estimates = 0;
+        const auto result = Extract(dense);
+        EXPECT_THAT([&] { result->ExtractAll(WithFaces, threadCount); },
+            ThrowsMessage<std::runtime_error>(StrEq("model failure")));
+        fails = false;
+        EXPECT_THAT(RectsIn(result->GetHorzWordFragments()), Not(IsEmpty()));
+        EXPECT_THAT(RectsIn(result->GetFaces()), IsEmpty());
+    }
 }
 
 } // namespace
