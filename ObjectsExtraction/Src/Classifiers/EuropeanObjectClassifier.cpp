@@ -1,5 +1,9 @@
 #include "ObjectsExtraction/Src/Classifiers/EuropeanObjectClassifier.h"
 
+#include "Platform/Morlen/WorkSharing.h"
+
+#include <algorithm>
+
 namespace Pagora {
 
 CEuropeanObjectClassifier::CModel::CModel(
@@ -52,12 +56,29 @@ CQuality CEuropeanObjectClassifier::CModel::EstimateFromInputs(std::span<const f
         Korv::NotNull(predictor).CalculatePredictionFromInputs(inputs), scale);
 }
 
+CEuropeanObjectClassifier::CModelPair::CModelPair() :
+    text("TextSimple", "TextObject", TextScale), punctuation("PunctuationSimple", "Punctuator", PunctuationScale),
+    sharesInputs(text.PreparesInputsAs(punctuation))
+{}
+
+CObjectClassificationResult CEuropeanObjectClassifier::CModelPair::Estimate(
+    const CExtendedRasterProperties& shape, int resolution)
+{
+    if (sharesInputs) {
+        IPreparedInputsPredictor::CInputsRoom room;
+        const std::span<const float> inputs = text.PrepareInputs(shape, resolution, room);
+        return CObjectClassificationResult::FromQualities(
+            text.EstimateFromInputs(inputs), punctuation.EstimateFromInputs(inputs));
+    }
+    const CQuality textQuality = text.Estimate(shape, resolution);
+    const CQuality punctuationQuality = punctuation.Estimate(shape, resolution);
+    return CObjectClassificationResult::FromQualities(textQuality, punctuationQuality);
+}
+
 CEuropeanObjectClassifier::CEuropeanObjectClassifier(
     const CObjectClassifierOptions& options, int resolution, CShapeResultsCache* sharedResults) :
     CObjectByRasterClassifierBase(options, resolution),
-    text("TextSimple", "TextObject", TextScale), punctuation("PunctuationSimple", "Punctuator", PunctuationScale),
-    sharesInputs(text.PreparesInputsAs(punctuation)), models{&text.Classifier(), &punctuation.Classifier()},
-    results(sharedResults != nullptr ? *sharedResults : ownResults)
+    models(own.Models()), results(sharedResults != nullptr ? *sharedResults : ownResults)
 {}
 
 CObjectClassificationResult CEuropeanObjectClassifier::Classify(const CWordFragment& fragment)
@@ -66,20 +87,55 @@ CObjectClassificationResult CEuropeanObjectClassifier::Classify(const CWordFragm
         return NoRasterResult;
 
     return results.Find(models, CExtendedRasterProperties(fragment), Resolution(),
-        [this](const CExtendedRasterProperties& shape) { return estimate(shape); });
+        [this](const CExtendedRasterProperties& shape) { return own.Estimate(shape, Resolution()); });
 }
 
-CObjectClassificationResult CEuropeanObjectClassifier::estimate(const CExtendedRasterProperties& shape)
+std::vector<CObjectClassificationResult> CEuropeanObjectClassifier::ClassifyArray(
+    std::span<const CWordFragment* const> fragments)
 {
-    if (sharesInputs) {
-        IPreparedInputsPredictor::CInputsRoom room;
-        const std::span<const float> inputs = text.PrepareInputs(shape, Resolution(), room);
-        return CObjectClassificationResult::FromQualities(
-            text.EstimateFromInputs(inputs), punctuation.EstimateFromInputs(inputs));
+    Morlen::IWorkSharing* const sharing = results.EstimatesSharing();
+    if (sharing == nullptr)
+        return CObjectByRasterClassifierBase::ClassifyArray(fragments);
+
+    constexpr int NoShape = -1;
+    std::vector<CExtendedRasterProperties> shapes;
+    std::vector<int> shapeIndices;
+    shapes.reserve(fragments.size());
+    shapeIndices.reserve(fragments.size());
+    for (const CWordFragment* fragment : fragments) {
+        const bool hasShape = fragment->RasterInfo() != nullptr;
+        shapeIndices.push_back(hasShape ? static_cast<int>(shapes.size()) : NoShape);
+        if (hasShape)
+            shapes.emplace_back(*fragment);
     }
-    const CQuality textQuality = text.Estimate(shape, Resolution());
-    const CQuality punctuationQuality = punctuation.Estimate(shape, Resolution());
-    return CObjectClassificationResult::FromQualities(textQuality, punctuationQuality);
+    const std::vector<CObjectClassificationResult> verdicts =
+        results.FindAll(models, shapes, Resolution(), [&](std::span<const CExtendedRasterProperties* const> newShapes) {
+            return estimateShared(newShapes, *sharing);
+        });
+
+    std::vector<CObjectClassificationResult> found;
+    found.reserve(fragments.size());
+    for (const int index : shapeIndices)
+        found.push_back(index == NoShape ? NoRasterResult : verdicts[index]);
+    return found;
+}
+
+std::vector<CObjectClassificationResult> CEuropeanObjectClassifier::estimateShared(
+    std::span<const CExtendedRasterProperties* const> shapes, Morlen::IWorkSharing& sharing)
+{
+    const int shapeCount = static_cast<int>(shapes.size());
+    const int partCount = std::clamp(shapeCount / MinShapesPerPart, 1, MaxParts);
+    // The models are asked for on this thread, and each part keeps to its own.
+    while (static_cast<int>(partModels.size()) < partCount - 1)
+        partModels.push_back(std::make_unique<CModelPair>());
+    std::vector<CObjectClassificationResult> estimates(shapes.size());
+    sharing.ForEachPart(partCount, [&](int part) {
+        CModelPair& pair = part == 0 ? own : *partModels[part - 1];
+        const int end = static_cast<int>(int64_t{shapeCount} * (part + 1) / partCount);
+        for (int index = static_cast<int>(int64_t{shapeCount} * part / partCount); index < end; ++index)
+            estimates[index] = pair.Estimate(*shapes[index], Resolution());
+    });
+    return estimates;
 }
 
 } // namespace Pagora

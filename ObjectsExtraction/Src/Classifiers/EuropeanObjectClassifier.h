@@ -5,6 +5,9 @@
 #include "Platform/Classification/Classifier.h"
 #include "Platform/Classification/FeaturesCalculator.h"
 
+#include <memory>
+#include <vector>
+
 namespace Pagora {
 
 // The classifier of the scripts whose letters stand apart: one trained model for text and one for punctuation.
@@ -22,6 +25,8 @@ public:
         const CObjectClassifierOptions& options, int resolution, CShapeResultsCache* sharedResults = nullptr);
 
     CObjectClassificationResult Classify(const CWordFragment& fragment) override;
+    // Where the cache lends threads, the new shapes of the batch are estimated on them as well.
+    std::vector<CObjectClassificationResult> ClassifyArray(std::span<const CWordFragment* const> fragments) override;
 
 private:
     // One model, with the room for its features. A model that gives no predictions, or wants features other than
@@ -53,17 +58,37 @@ private:
         void CalculateFeatures(const CExtendedRasterProperties& shape, int resolution);
     };
 
-    CModel text;
-    CModel punctuation;
-    const bool sharesInputs;
+    // Both models, with the room for their features: what one thread needs to estimate shapes.
+    class CModelPair {
+    public:
+        CModelPair();
+
+        // Both qualities of a shape that is not in the results yet.
+        CObjectClassificationResult Estimate(const CExtendedRasterProperties& shape, int resolution);
+        CShapeResultsCache::CModels Models() const { return {&text.Classifier(), &punctuation.Classifier()}; }
+
+    private:
+        CModel text;
+        CModel punctuation;
+        const bool sharesInputs;
+    };
+
+    // A part of a shared batch is worth handing to another thread from this many shapes on.
+    static constexpr int MinShapesPerPart = 64;
+    // The most parts of one batch, each of which has models of its own.
+    static constexpr int MaxParts = 12;
+
+    CModelPair own;
+    // For the parts of a shared batch but the first; made on first need.
+    std::vector<std::unique_ptr<CModelPair>> partModels;
     // What the verdicts of the results come from.
     const CShapeResultsCache::CModels models;
     // Unused when the results are shared.
     CShapeResultsCache ownResults;
     CShapeResultsCache& results;
 
-    // Both qualities of a shape that is not in the results yet.
-    CObjectClassificationResult estimate(const CExtendedRasterProperties& shape);
+    std::vector<CObjectClassificationResult> estimateShared(
+        std::span<const CExtendedRasterProperties* const> shapes, Morlen::IWorkSharing& sharing);
 };
 
 } // namespace Pagora

@@ -1,8 +1,34 @@
 #include "ObjectsExtraction/Src/Pipeline/BackboneAndHeadsJob.h"
 
 #include "ObjectsExtraction/Src/Model/CallFrame.h"
+#include "Toolset/Async/ProcessorWorkSharing.h"
+
+#include <optional>
 
 namespace Pagora {
+
+namespace {
+
+// Lends the processor's workers to the classifiers of the extraction while it lives, when there are any to lend.
+class CEstimatesSharingLoan {
+public:
+    CEstimatesSharingLoan(CShapeResultsCache& results, Async::CAsyncProcessor* processor) : results(results)
+    {
+        if (processor == nullptr || processor->ThreadCount() <= 1)
+            return;
+        sharing.emplace(*processor);
+        results.LendEstimatesSharing(&*sharing);
+    }
+    CEstimatesSharingLoan(const CEstimatesSharingLoan&) = delete;
+    CEstimatesSharingLoan& operator=(const CEstimatesSharingLoan&) = delete;
+    ~CEstimatesSharingLoan() { results.LendEstimatesSharing(nullptr); }
+
+private:
+    CShapeResultsCache& results;
+    std::optional<Async::CProcessorWorkSharing> sharing;
+};
+
+} // namespace
 
 void CObjectsExtractor::CBackboneAndHeadsCalculationJob::Prepare()
 {
@@ -12,9 +38,14 @@ void CObjectsExtractor::CBackboneAndHeadsCalculationJob::Prepare()
     if (!hasWork)
         return;
 
-    extractor.ensureResolution();
+    {
+        // Until the job is queued the workers have little else to do, so they share the classification of the words
+        // that the estimate of the resolution is made from.
+        const CEstimatesSharingLoan loan(data.ShapeResults, processor);
+        extractor.ensureResolution();
+        settings.Resolution = extractor.EstimatePageResolution(context.PageImage);
+    }
     settings.PageImage = context.PageImage;
-    settings.Resolution = extractor.EstimatePageResolution(context.PageImage);
     settings.Processor = processor;
     settings.IsLowMemory = context.IsLowMemory;
     settings.PageRegions = context.RegionRects;

@@ -2,6 +2,7 @@
 // networks' outputs follow once they have ended.
 #include "ObjectsExtraction/Src/Model/Settings/TaskOptions.h"
 #include "ObjectsExtraction/Src/Pipeline/BackboneAndHeadsJob.h"
+#include "ObjectsExtraction/Src/Pipeline/FaceSearchOnWorker.h"
 #include "ObjectsExtraction/Src/Pipeline/NeuralSteps.h"
 #include "Platform/Classification/ClassifiersManager.h"
 
@@ -15,6 +16,8 @@ void CObjectsExtractor::ExtractAll(const CExtractAllOptions& options, int thread
     const bool usesSegLinks = UsesSegLinks();
     CreateObjectsDetectionContext();
 
+    // Submitted first, so that it has a worker before the networks need them all. It makes nothing of the page.
+    CFaceSearchOnWorker faceSearch(*this, processor, !options.Has(TExtractAllOption::SkipFaces));
     Async::CFuture future;
     if (!data.GetObjectsDetectionContext().RegionRects.empty() && !usesSegLinks && !data.HeadsResults.HasAllHeads()) {
         // A worker may hold the job after this call has ended, so it is not made on the call's heap.
@@ -28,7 +31,7 @@ void CObjectsExtractor::ExtractAll(const CExtractAllOptions& options, int thread
 
     try {
         (void)Korv::NotNull(data.Page->GetImageSet()).GetBWImage();
-        runClassicSteps(options);
+        runClassicSteps(options, faceSearch);
         // The kinds before the first head kind are those that the page alone feeds.
         for (int index = 0; index < static_cast<int>(TProbabilityImageType::Kind7); ++index) {
             const auto kind = static_cast<TProbabilityImageType>(index);
@@ -59,7 +62,7 @@ void CObjectsExtractor::ExtractAll(const CExtractAllOptions& options, int thread
         ExtractSegLinksTextLines();
 }
 
-void CObjectsExtractor::runClassicSteps(const CExtractAllOptions& options)
+void CObjectsExtractor::runClassicSteps(const CExtractAllOptions& options, CFaceSearchOnWorker& faceSearch)
 {
     using enum TOrientation;
     ensureWorkingImage();
@@ -95,8 +98,8 @@ void CObjectsExtractor::runClassicSteps(const CExtractAllOptions& options)
     }
     if (data.Anchors == nullptr)
         ExtractAnchors();
-    if (!options.Has(TExtractAllOption::SkipFaces) && data.Faces == nullptr)
-        ExtractFaces();
+    if (!options.Has(TExtractAllOption::SkipFaces))
+        faceSearch.Finish();
 }
 
 } // namespace Pagora

@@ -16,13 +16,6 @@ namespace Pagora {
 
 namespace {
 
-std::vector<Korv::CRect> detectFaces(const Image::IImage& image)
-{
-    const auto detector = Korv::CreateObject<Image::IFaceDetector>("Image.Analysis.FaceDetector");
-    const auto params = Korv::CreateObject<Image::IFaceDetectorParams>("Image.Analysis.FaceDetectorParams");
-    return Korv::NotNull(detector.Get()).Detect(image, Korv::NotNull(params.Get()));
-}
-
 // The first of the page's images, as the detector sees it in colour. The detector searches in gray, and the gray of
 // the RGB form of a gray or black-and-white image is that image itself, so the page's own image stands for it: the
 // RGB copy would take three times the memory of a gray page for nothing.
@@ -127,27 +120,49 @@ void CObjectsExtractor::ExtractFaces()
         return;
     const CStepFlag flag(*this, TExtractionStep::Faces);
     EnsureColorWorkingImage();
-
-    Korv::CPtr<const Image::IImage> image = data.ColorWorkingImage;
-    Korv::CPtr<Image::ICompoundCoordinatesConverter> converter;
-    if (image == nullptr) {
-        // Faces are then sought on the whole page, and mapped into the working frame.
+    if (data.ColorWorkingImage == nullptr) {
         ensureWorkingImage();
         ensurePageRect();
-        converter = CreateCompoundCoordinatesConverter();
-        const Image::CImageInfo fullPage = data.Page->GetImageInfo();
-        converter->Append(*CreateSizeScalingCoordinatesConverter(
-            data.PageRect.ToRect().Size(), Korv::CSize{fullPage.Width, fullPage.Height}));
-        image = pageImageAsRgb(*data.Page);
     }
-    const std::vector<Korv::CRect> faces = detectFaces(Korv::NotNull(image.Get()));
+    CFaceSearch search = prepareFaceSearch();
+    search.Found = searchFaces(*search.Image);
+    storeFaces(search);
+}
+
+bool CObjectsExtractor::facesNeedColorWorkingImage() const
+{
+    return data.ColorWorkingImage == nullptr && data.Page->GetColorImage() != nullptr;
+}
+
+CObjectsExtractor::CFaceSearch CObjectsExtractor::prepareFaceSearch()
+{
+    if (data.ColorWorkingImage != nullptr)
+        return {.Image = data.ColorWorkingImage};
+    // Faces are then sought on the whole page, and mapped into the working frame.
+    CFaceSearch search{.Converter = CreateCompoundCoordinatesConverter()};
+    const Image::CImageInfo fullPage = data.Page->GetImageInfo();
+    search.Converter->Append(*CreateSizeScalingCoordinatesConverter(
+        data.PageRect.ToRect().Size(), Korv::CSize{fullPage.Width, fullPage.Height}));
+    search.Image = pageImageAsRgb(*data.Page);
+    return search;
+}
+
+std::vector<Korv::CRect> CObjectsExtractor::searchFaces(const Image::IImage& image)
+{
+    const auto detector = Korv::CreateObject<Image::IFaceDetector>("Image.Analysis.FaceDetector");
+    const auto params = Korv::CreateObject<Image::IFaceDetectorParams>("Image.Analysis.FaceDetectorParams");
+    return Korv::NotNull(detector.Get()).Detect(image, Korv::NotNull(params.Get()));
+}
+
+void CObjectsExtractor::storeFaces(const CFaceSearch& search)
+{
     const Korv::CRect clip = Image::GetImageRect(Korv::NotNull(firstWorkingImage()));
 
     const CResultHeapSwitcher resultHeap;
     const auto found = Korv::MakeObject<CFaces>();
-    for (Korv::CRect rect : faces) {
-        if (converter != nullptr)
-            rect = converter->ToSource(rect);
+    for (Korv::CRect rect : search.Found) {
+        if (search.Converter != nullptr)
+            rect = search.Converter->ToSource(rect);
         rect = rect & clip;
         if (!rect.IsEmpty())
             found->Add(Korv::MakeObject<CFace>(CSRect(rect)));

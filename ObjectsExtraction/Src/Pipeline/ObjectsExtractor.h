@@ -10,6 +10,7 @@
 
 #include "ObjectsExtraction/Src/Model/Lists.h"
 #include "ObjectsExtraction/Src/Pipeline/ExtractionData.h"
+#include "Platform/Image/CoordinatesConverter.h"
 #include "Toolset/Structures/BitFlagSwitcher.h"
 
 namespace Pagora {
@@ -125,6 +126,7 @@ public:
     void ExtractGrayWorkingImage();
 
     class CBackboneAndHeadsCalculationJob;
+    class CFaceSearchOnWorker;
 
 private:
     using CStepFlags = Korv::CBitSet<static_cast<int>(TExtractionStep::Count), TExtractionStep>;
@@ -164,8 +166,25 @@ private:
     // The inverted-zones step, from the components of the working image where the caller has them already.
     void extractInvertedZones(const CComponentsWithRasters* workingImageComponents);
 
-    // The classic steps that ExtractAll runs while the networks work, in an order that keeps them from waiting.
-    void runClassicSteps(const CExtractAllOptions& options);
+    // The classic steps that ExtractAll runs while the networks work, in an order that keeps them from waiting. The
+    // faces come from the search that may have started on a worker.
+    void runClassicSteps(const CExtractAllOptions& options, CFaceSearchOnWorker& faceSearch);
+
+    // The faces step in three stages, of which the search may run on another thread: the image to search and the
+    // mapping of its findings are made first, and the faces are stored last. Only the step holds the step's flag.
+    struct CFaceSearch {
+        Korv::CPtr<const Image::IImage> Image;
+        // Null when the image is in the working frame.
+        Korv::CPtr<Image::ICompoundCoordinatesConverter> Converter;
+        std::vector<Korv::CRect> Found;
+    };
+    // Whether the image of the search would be made by a step of its own, the colour working image.
+    bool facesNeedColorWorkingImage() const;
+    // From the colour working image, or else from the page and its rectangle; it makes none of them.
+    CFaceSearch prepareFaceSearch();
+    // The faces that the detector finds on the image, in its pixels. It reads nothing but the image, on any thread.
+    static std::vector<Korv::CRect> searchFaces(const Image::IImage& image);
+    void storeFaces(const CFaceSearch& search);
 
     // The accurate black separators where the context lists regions for the networks.
     void detectBlackSeparatorsWithNetwork(CBlackSeparatorsList& horizontal, CBlackSeparatorsList& vertical);

@@ -147,7 +147,8 @@ void CObjectsExtractor::ExtractBlackSeparators(TBlackSeparatorsMode mode)
                 .IsFastMode = data.Params->GetFastMode(),
                 .IsAggressiveMode = data.Params->GetAggressiveTextExtraction(),
                 .XSeparators = xSeparators,
-                .XTextWords = xWords});
+                .XTextWords = xWords,
+                .ShapeResults = &data.ShapeResults});
         found = extractor.Extract(*data.InvertedZones);
     }
     storePair(members, found);

@@ -222,8 +222,8 @@ CWordFragmentsList CBlackSeparatorsExtractor::buildTextWords(
 
     CWordFragmentsList words;
     BuildWordFragmentsFromNodes(CWordsBuilder(building), components, words);
-    CObjectClassifier(
-        Resolution(), {.UseLowResClassifiers = isCjk, .AggressiveMode = params.IsAggressiveMode}, params.Script)
+    CObjectClassifier(Resolution(), {.UseLowResClassifiers = isCjk, .AggressiveMode = params.IsAggressiveMode},
+        params.Script, params.ShapeResults)
         .Classify(words);
 
     const CQuality minQuality = std::min(GetTextQualityThreshold(), HalfQuality);

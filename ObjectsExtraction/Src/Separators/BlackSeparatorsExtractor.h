@@ -14,6 +14,8 @@
 
 namespace Pagora {
 
+class CShapeResultsCache;
+
 class CBlackSeparatorsExtractor : public CDebugInfoLogger {
 public:
     struct CParams {
@@ -26,6 +28,8 @@ public:
         // The page's born-digital content in the frame of the image; either may be null.
         const CXBlackSeparators* XSeparators = nullptr;
         const CXTextWords* XTextWords = nullptr;
+        // The verdicts that the words of the text filter share with the other classifiers of the extraction, or null.
+        CShapeResultsCache* ShapeResults = nullptr;
     };
 
     // The image is black-and-white. Only `Extract` needs the transposed one.

@@ -6,8 +6,12 @@
 #include "Tests/Support/CallFrameTest.h"
 #include "Tests/Support/ScriptedClassifiers.h"
 #include "Tests/Support/TestModels.h"
+#include "Toolset/Async/Async.h"
+#include "Toolset/Async/ProcessorWorkSharing.h"
 
 #include <gmock/gmock.h>
+
+#include <atomic>
 
 namespace Pagora::Testing {
 namespace {
@@ -137,6 +141,58 @@ TEST_F(ObjectClassifier, EuropeanClassifiersShareTheVerdictsOfOneResolution)
     models.Script(Models::EuropeanText, CQuality(700));
     CObjectClassifier(300, {}, Latin, &shared).Classify(list);
     EXPECT_EQ(list.First()->Object().TextQuality(), 700);
+}
+
+// With threads lent through the cache, a batch gives the verdicts that it gives alone, and each new shape is still
+// estimated once; a failed estimate keeps no shape of its batch.
+TEST_F(ObjectClassifier, EuropeanBatchesOnLentThreadsGiveTheVerdictsOfOneThread)
+{
+    std::atomic<int> estimates = 0;
+    std::atomic<bool> failsOnOddInk = false;
+    models.Script(Models::EuropeanText, [&](const CSeenShape& shape) {
+        ++estimates;
+        if (failsOnOddInk && shape.Ink % 2 == 1)
+            throw std::runtime_error("model failure");
+        return CQuality(shape.Ink % 1000);
+    });
+    // Many shapes, some of them twice, and one fragment without a raster.
+    const auto fillList = [](CWordFragmentsList& list) {
+        for (int index = 0; index < 1500; ++index)
+            AddFragment(list, OddRect, {static_cast<int16_t>(400 + index % 1100), 0, 40, 390, 20, 1});
+        list.AddLast(CreateWordFragmentNode(false, TOrientation::Horizontal))->Object().SetRect(OddRect);
+    };
+    const auto verdictsOf = [](const CWordFragmentsList& list) {
+        std::vector<CVerdict> verdicts;
+        for (const CWordFragmentListNode& node : list)
+            verdicts.push_back(verdictOn(node.Object()));
+        return verdicts;
+    };
+
+    CWordFragmentsList alone;
+    fillList(alone);
+    CObjectClassifier(300, {}, Latin).Classify(alone);
+    ASSERT_EQ(estimates, 1100);
+
+    Async::CAsyncProcessor processor(4);
+    Async::CProcessorWorkSharing sharing(processor);
+    CShapeResultsCache shared;
+    shared.LendEstimatesSharing(&sharing);
+    estimates = 0;
+    fillList(list);
+    CObjectClassifier(300, {}, Latin, &shared).Classify(list);
+    EXPECT_EQ(estimates, 1100);
+    EXPECT_EQ(verdictsOf(list), verdictsOf(alone));
+
+    CWordFragmentsList failing;
+    for (int index = 0; index < 400; ++index)
+        AddFragment(failing, {100, 100, 170, 130}, {static_cast<int16_t>(400 + index), 0, 40, 390, 20, 1});
+    failsOnOddInk = true;
+    EXPECT_THROW(CObjectClassifier(300, {}, Latin, &shared).Classify(failing), std::runtime_error);
+    failsOnOddInk = false;
+    estimates = 0;
+    CObjectClassifier(300, {}, Latin, &shared).Classify(failing);
+    EXPECT_EQ(estimates, 400) << "no verdict of the failed batch was kept";
+    shared.LendEstimatesSharing(nullptr);
 }
 
 TEST_F(ObjectClassifier, GatesKeepHopelessShapesFromTheModels)

@@ -8,6 +8,8 @@
 #include "Toolset/Images/ImageMargins.h"
 #include "Toolset/Images/Regions.h"
 
+#include <atomic>
+
 namespace Pagora::Testing {
 namespace {
 
@@ -183,7 +185,25 @@ constexpr CExtractAllOptions AllSkipped{TExtractAllOption::SkipLayoutProbabiliti
 class ExtractAllTest : public CPipelineTest {
 protected:
     CTestPage page{1200, 900};
+
+    // Enough words of enough shapes for the workers to share their classification.
+    static CTestPage densePage()
+    {
+        CTestPage dense(2400, 1800);
+        constexpr std::string_view Lines[] = {"The quick brown fox jumps over the lazy dog",
+            "Pack my box with five dozen jugs", "Sphinx of black quartz, judge my vow",
+            "How vexingly quick daft zebras jump"};
+        for (int line = 0; line < 20; ++line)
+            dense.Text({100, 60 + 60 * line}, Lines[line % 4], {.Points = 8 + line % 5});
+        dense.Text({100, 1300}, "Total amount", {.Points = 12});
+        dense.Frame({100, 1400, 160, 1460}, 3);
+        dense.Fill({100, 1700, 2300, 1704});
+        return dense;
+    }
 };
+
+constexpr CExtractAllOptions WithFaces{
+    TExtractAllOption::SkipLayoutProbabilities, TExtractAllOption::SkipArtifactProbabilities};
 
 TEST_F(ExtractAllTest, ThreadCountBelowOneIsAnInternalError)
 {
@@ -278,37 +298,47 @@ TEST_F(ExtractAllTest, SealsOfPagesTooLongAtTheSealsResolutionAreBlank)
     }
 }
 
-// Every kind answers the same whether ExtractAll or a getter made it, on the whole page and within a region.
+// Every kind answers the same whether ExtractAll or a getter made it, on the whole page and within a region, on one
+// thread and with workers to spare, which share the classification of the words that the networks wait for and seek
+// the faces beside the other steps.
 TEST_F(ExtractAllTest, GettersAgreeWithExtractAll)
 {
-    page.Text({100, 100}, "The quick brown fox jumps over the lazy dog", {.Points = 12});
-    page.Text({100, 600}, "Total amount", {.Points = 12});
-    page.Frame({100, 400, 160, 460}, 3);
-    page.Fill({100, 800, 1100, 804});
-    const Korv::CPtr<const Image::IRegion> upperPart = CreateRegionFromRect({0, 0, 1200, 500});
+    const CTestPage dense = densePage();
+    const auto wordsOf = [](const CWordFragments* words) {
+        std::vector<std::pair<CSRect, int>> verdicts;
+        for (const CWordFragment* word : Korv::NotNull(words))
+            verdicts.emplace_back(word->Rect(), word->TextQuality());
+        return verdicts;
+    };
+    const Korv::CPtr<const Image::IRegion> upperPart = CreateRegionFromRect({0, 0, 2400, 700});
     const Image::IRegion* const regions[] = {nullptr, upperPart.Get()};
-    for (const Image::IRegion* region : regions) {
-        SCOPED_TRACE(region == nullptr ? "whole page" : "region");
-        const auto all = Extract(page, region);
-        all->ExtractAll(AllSkipped, 1);
-        const auto lazy = Extract(page, region);
+    for (const auto& [threadCount, options] : {std::pair{1, AllSkipped}, std::pair{3, WithFaces}}) {
+        for (const Image::IRegion* region : regions) {
+            SCOPED_TRACE(testing::Message() << threadCount << " threads, " << (region == nullptr ? "page" : "region"));
+            const auto all = Extract(dense, region);
+            all->ExtractAll(options, threadCount);
+            const auto lazy = Extract(dense, region);
 
-        EXPECT_THAT(RectsIn(all->GetHorzTextLineWordFragments()), Not(IsEmpty()));
-        EXPECT_EQ(RectsIn(lazy->GetHorzTextLineWordFragments()), RectsIn(all->GetHorzTextLineWordFragments()));
-        EXPECT_EQ(RectsIn(lazy->GetTextDetectionWordFragments()), RectsIn(all->GetTextDetectionWordFragments()));
-        EXPECT_EQ(RectsIn(lazy->GetHorzWordFragments()), RectsIn(all->GetHorzWordFragments()));
-        EXPECT_EQ(RectsIn(lazy->GetHorzBlackSeparators()), RectsIn(all->GetHorzBlackSeparators()));
-        EXPECT_EQ(RectsIn(lazy->GetVertWhiteSeparators()), RectsIn(all->GetVertWhiteSeparators()));
-        EXPECT_EQ(RectsIn(lazy->GetInvertedZones()), RectsIn(all->GetInvertedZones()));
-        EXPECT_EQ(RectsIn(lazy->GetAnchors()), RectsIn(all->GetAnchors()));
-        EXPECT_EQ(RectsIn(lazy->GetRasterComponents()), RectsIn(all->GetRasterComponents()));
-        for (const auto& result : {all, lazy}) {
-            Korv::CheckCast<IExtractedObjectsMixinOption>(result)->SetOptions(
-                IExtractedObjectsMixinOption::NeuralVariants);
+            EXPECT_THAT(wordsOf(all->GetHorzWordFragments()), SizeIs(Gt(40)));
+            EXPECT_EQ(wordsOf(lazy->GetHorzWordFragments()), wordsOf(all->GetHorzWordFragments()));
+            EXPECT_THAT(RectsIn(all->GetHorzTextLineWordFragments()), Not(IsEmpty()));
+            EXPECT_EQ(RectsIn(lazy->GetHorzTextLineWordFragments()), RectsIn(all->GetHorzTextLineWordFragments()));
+            EXPECT_EQ(RectsIn(lazy->GetTextDetectionWordFragments()), RectsIn(all->GetTextDetectionWordFragments()));
+            EXPECT_EQ(RectsIn(lazy->GetHorzBlackSeparators()), RectsIn(all->GetHorzBlackSeparators()));
+            EXPECT_EQ(RectsIn(lazy->GetHorzDottedSeparators()), RectsIn(all->GetHorzDottedSeparators()));
+            EXPECT_EQ(RectsIn(lazy->GetVertWhiteSeparators()), RectsIn(all->GetVertWhiteSeparators()));
+            EXPECT_EQ(RectsIn(lazy->GetInvertedZones()), RectsIn(all->GetInvertedZones()));
+            EXPECT_EQ(RectsIn(lazy->GetAnchors()), RectsIn(all->GetAnchors()));
+            EXPECT_EQ(RectsIn(lazy->GetRasterComponents()), RectsIn(all->GetRasterComponents()));
+            EXPECT_EQ(RectsIn(lazy->GetFaces()), RectsIn(all->GetFaces()));
+            for (const auto& result : {all, lazy}) {
+                Korv::CheckCast<IExtractedObjectsMixinOption>(result)->SetOptions(
+                    IExtractedObjectsMixinOption::NeuralVariants);
+            }
+            EXPECT_EQ(RectsIn(lazy->GetCheckmarks()), RectsIn(all->GetCheckmarks()));
+            EXPECT_EQ(wordsOf(lazy->GetVertWordFragments()), wordsOf(all->GetVertWordFragments()));
+            EXPECT_NE(all->GetProbabilityImage(TProbabilityImageType::Kind9), nullptr);
         }
-        EXPECT_EQ(RectsIn(lazy->GetCheckmarks()), RectsIn(all->GetCheckmarks()));
-        EXPECT_EQ(RectsIn(lazy->GetVertWordFragments()), RectsIn(all->GetVertWordFragments()));
-        EXPECT_NE(all->GetProbabilityImage(TProbabilityImageType::Kind9), nullptr);
     }
 }
 
@@ -388,6 +418,34 @@ TEST_F(ExtractAllTest, FailureOfAClassicStepWaitsForTheNetworks)
         TExtractAllOption::SkipLayoutProbabilities, TExtractAllOption::SkipFaces};
     EXPECT_THROW(result->ExtractAll(OnlyArtifacts, 3), Korv::CInternalError);
     EXPECT_THAT(RectsIn(result->GetHorzTextLineWordFragments()), Not(IsEmpty()));
+}
+
+// A model that fails while the job is prepared fails the call at once with its own exception, whether the words are
+// classified here alone or on the workers too; the face search that had been handed to a worker goes with the call,
+// and later getters start again.
+TEST_F(ExtractAllTest, FailureWhileTheJobIsPreparedIsRaisedAsItWasThrown)
+{
+    const CTestPage dense = densePage();
+    std::atomic<bool> fails = true;
+    std::atomic<int> estimates = 0;
+    // Late enough to fall within a batch that the workers share.
+    constexpr int EstimatesBeforeFailure = 150;
+    classifiers.Script(Models::EuropeanText, [&](const CSeenShape& shape) {
+        if (fails && ++estimates > EstimatesBeforeFailure)
+            throw std::runtime_error("model failure");
+        return CQuality(shape.Height >= 20 ? BestQuality : WorstQuality);
+    });
+    for (const int threadCount : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << threadCount << " threads");
+        fails = true;
+        estimates = 0;
+        const auto result = Extract(dense);
+        EXPECT_THAT([&] { result->ExtractAll(WithFaces, threadCount); },
+            ThrowsMessage<std::runtime_error>(StrEq("model failure")));
+        fails = false;
+        EXPECT_THAT(RectsIn(result->GetHorzWordFragments()), Not(IsEmpty()));
+        EXPECT_THAT(RectsIn(result->GetFaces()), IsEmpty());
+    }
 }
 
 } // namespace
