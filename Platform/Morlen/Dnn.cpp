@@ -26,6 +26,12 @@ void CDnn::ShareLayersOf(const CDnn& other)
     ForceRebuild();
 }
 
+void CDnn::CheckArchitecture(bool isAsExpected, std::string_view layerName) const
+{
+    if (!isAsExpected)
+        Korv::GenerateCheck(ERR_DNN_ARCHITECTURE, sourceName, layerName);
+}
+
 void CDnn::RunOnce()
 {
     if (steps.empty()) {
@@ -87,7 +93,8 @@ CDnnBlobPtr CDnn::runStep(int index, const std::vector<CDnnBlobPtr>& outputs)
     CBaseLayer& layer = *layers[index];
     const CStep& step = steps[index];
     if (const auto* source = dynamic_cast<const CSourceLayer*>(&layer)) {
-        Korv::Assert(source->GetBlob() != nullptr && !source->GetBlob()->IsEmpty());
+        // Callers fill every source that they know of, so one left empty is a source that the file should not have.
+        CheckArchitecture(source->GetBlob() != nullptr && !source->GetBlob()->IsEmpty(), layer.GetName());
         return source->GetBlob();
     }
     if (auto* sink = dynamic_cast<CSinkLayer*>(&layer)) {
@@ -108,8 +115,7 @@ CDnnBlobPtr CDnn::runStep(int index, const std::vector<CDnnBlobPtr>& outputs)
     for (const int input : step.Inputs)
         inputs.push_back(outputs[input]);
     const std::optional<CBlobDesc> desc = layer.GetOutputDesc(inputs);
-    if (!desc || !desc->IsAddressable())
-        Korv::GenerateCheck(ERR_DNN_ARCHITECTURE, sourceName, layer.GetName());
+    CheckArchitecture(desc.has_value() && desc->IsAddressable(), layer.GetName());
     CDnnBlobPtr output =
         layer.CanOverwriteFirstInput() && isFirstInputFree && inputs[0]->GetDesc().HasEqualDimensions(*desc)
         ? inputs[0]
