@@ -58,9 +58,7 @@ std::vector<Morlen::CDnnBlobPtr> splitChannels(const Morlen::CDnnBlob& blob, int
 } // namespace
 
 CBarcodeSegmentationModel::CBarcodeSegmentationModel(TBarcodeNetwork type) :
-    fileName(getNetworkFileName(type)),
-    // The raw finder gives only the mask.
-    channelCount(type == TBarcodeNetwork::Finder ? FinderChannelCount : 1),
+    type(type), fileName(getNetworkFileName(type)),
     network(std::make_unique<DnnTools::CDnnWrapper>(CMathEngineOwner::GetMathEngine())),
     source(shareLayers(fileName, network->Dnn).GetOnlyLayer<Morlen::CSourceLayer>()),
     sink(network->Dnn.GetOnlyLayer<Morlen::CSinkLayer>())
@@ -77,13 +75,13 @@ Morlen::CDnnBlob& CBarcodeSegmentationModel::runOnce(const Image::IImage& image)
     RunDetectionNetwork(*network);
 
     Morlen::CDnnBlob& output = Korv::NotNull(sink.GetBlob());
-    // The decoders place the cells a quarter of the input apart; the network may round the last one either way.
-    const auto isQuarterOf = [](int outputSide, int inputSide) {
-        return std::abs(outputSide * FinderOutputScale - inputSide) < FinderOutputScale;
-    };
-    network->Dnn.CheckArchitecture(output.GetObjectCount() == 1 && output.GetChannelsCount() == channelCount
-            && isQuarterOf(output.GetWidth(), image.GetWidth()) && isQuarterOf(output.GetHeight(), image.GetHeight()),
-        sink.GetName());
+    // Both decoders take one image whose channel 0 is the mask. The finder's classes follow it, and the hypotheses and
+    // the tiles' blending place its cells a quarter of the input apart.
+    const bool isFinderOutput = output.GetChannelsCount() == FinderChannelCount
+        && output.GetWidth() == image.GetWidth() / FinderOutputScale
+        && output.GetHeight() == image.GetHeight() / FinderOutputScale;
+    network->Dnn.CheckArchitecture(
+        output.GetObjectCount() == 1 && (type != TBarcodeNetwork::Finder || isFinderOutput), sink.GetName());
     return output;
 }
 

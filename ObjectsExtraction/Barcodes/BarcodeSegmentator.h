@@ -36,8 +36,8 @@ private:
     // The mask and the seven classes.
     static constexpr int FinderChannelCount = 8;
 
+    TBarcodeNetwork type;
     std::string fileName;
-    int channelCount;
     std::unique_ptr<DnnTools::CDnnWrapper> network;
     Morlen::CSourceLayer& source;
     Morlen::CSinkLayer& sink;

@@ -87,16 +87,13 @@ CPageNetworkRun::~CPageNetworkRun()
 
 CPageNetworkRun::COutput CPageNetworkRun::GetOutput(int channelCount, std::string_view sinkName) const
 {
-    std::vector<Morlen::CSinkLayer*> sinks = dnn.GetLayersOfType<Morlen::CSinkLayer>();
-    std::erase_if(sinks,
-        [&](const auto* sink) { return !sinkName.empty() && !Morlen::AreLayerNamesEqual(sink->GetName(), sinkName); });
-    dnn.CheckArchitecture(sinks.size() == 1, sinkName.empty() ? Morlen::CSinkLayer::TypeName : sinkName);
-
-    Morlen::CDnnBlob& blob = *sinks[0]->GetBlob();
+    const Morlen::CSinkLayer& sink =
+        sinkName.empty() ? dnn.GetOnlyLayer<Morlen::CSinkLayer>() : dnn.GetRequiredLayer<Morlen::CSinkLayer>(sinkName);
+    Morlen::CDnnBlob& blob = *sink.GetBlob();
     const int stride = paddedSize.Width / blob.GetWidth();
     const bool coversPage = Korv::CSize{blob.GetWidth() * stride, blob.GetHeight() * stride} == paddedSize;
     dnn.CheckArchitecture(
-        coversPage && blob.GetObjectCount() == 1 && blob.GetChannelsCount() == channelCount, sinks[0]->GetName());
+        coversPage && blob.GetObjectCount() == 1 && blob.GetChannelsCount() == channelCount, sink.GetName());
     return {blob, stride};
 }
 

@@ -93,8 +93,7 @@ CDnnBlobPtr CDnn::runStep(int index, const std::vector<CDnnBlobPtr>& outputs)
     CBaseLayer& layer = *layers[index];
     const CStep& step = steps[index];
     if (const auto* source = dynamic_cast<const CSourceLayer*>(&layer)) {
-        // Callers fill every source that they know of, so one left empty is a source that the file should not have.
-        CheckArchitecture(source->GetBlob() != nullptr && !source->GetBlob()->IsEmpty(), layer.GetName());
+        Korv::Assert(source->GetBlob() != nullptr && !source->GetBlob()->IsEmpty());
         return source->GetBlob();
     }
     if (auto* sink = dynamic_cast<CSinkLayer*>(&layer)) {

@@ -50,12 +50,14 @@ public:
         CheckArchitecture(layer != nullptr, name);
         return *layer;
     }
-    // The network's one layer of the type, such as its only source.
+    // The network's one layer of the type, which must have the name when one is given. A run needs every source
+    // filled, so callers find their source this way: a source that they do not know of is a fault of the file.
     template<class TLayer>
-    TLayer& GetOnlyLayer()
+    TLayer& GetOnlyLayer(std::string_view name = {})
     {
         const std::vector<TLayer*> found = GetLayersOfType<TLayer>();
-        CheckArchitecture(found.size() == 1, TLayer::TypeName);
+        CheckArchitecture(found.size() == 1 && (name.empty() || AreLayerNamesEqual(found.front()->GetName(), name)),
+            name.empty() ? TLayer::TypeName : name);
         return *found.front();
     }
 

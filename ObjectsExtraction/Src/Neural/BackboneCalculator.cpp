@@ -33,7 +33,7 @@ public:
     CBackbone(bool isLowMemory, Morlen::IWorkSharing* workSharing) :
         workSharing(workSharing),
         network(CClassifiersManager::GetObject().GetDnnWrapper("ObjectsDetection.Backbone.dnn")),
-        source(network.Dnn.GetRequiredLayer<Morlen::CSourceLayer>("theImageInput")),
+        source(network.Dnn.GetOnlyLayer<Morlen::CSourceLayer>("theImageInput")),
         sink(network.Dnn.GetRequiredLayer<Morlen::CSinkLayer>(FusedFeaturesLayerName))
     {
         if (isLowMemory)
@@ -53,8 +53,7 @@ public:
         const Korv::CSize expected{patch.Width() / FusedFeaturesStride, patch.Height() / FusedFeaturesStride};
         network.Dnn.CheckArchitecture(GetBlobWidth(*features, ChannelLastLayout) == expected.Width
                 && GetBlobHeight(*features, ChannelLastLayout) == expected.Height
-                && GetBlobChannelCount(*features, ChannelLastLayout) == FeatureCount
-                && features->GetDataSize() == expected.Area() * FeatureCount,
+                && GetBlobChannelCount(*features, ChannelLastLayout) == FeatureCount,
             sink.GetName());
         return features;
     }

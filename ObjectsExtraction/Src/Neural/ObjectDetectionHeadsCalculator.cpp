@@ -3,6 +3,7 @@
 #include "ObjectsExtraction/Src/Model/CallFrame.h"
 #include "Platform/Classification/ClassifiersManager.h"
 #include "Toolset/Dnn/DnnTools.h"
+#include "Toolset/Statistics/NumericalTools.h"
 
 namespace Pagora {
 
@@ -52,13 +53,13 @@ CDnnTensor CObjectDetectionHeadsCalculator::StartHeadJob(TObjectDetectionHeadTyp
 
     DnnTools::CDnnWrapper& head = manager.GetDnnWrapper("ObjectsDetection." + std::string(description.Name) + ".dnn");
     Morlen::CSinkLayer& sink = head.Dnn.GetOnlyLayer<Morlen::CSinkLayer>();
-    head.Dnn.GetRequiredLayer<Morlen::CSourceLayer>(FusedFeaturesLayerName).SetBlob(fusedFeatures);
+    head.Dnn.GetOnlyLayer<Morlen::CSourceLayer>(FusedFeaturesLayerName).SetBlob(fusedFeatures);
     RunDetectionNetwork(head, workSharing);
 
     Morlen::CDnnBlob& logits = *sink.GetBlob();
     const CVolumeView<float> volume = CreateBlobVolumeView(logits, PlanarLayout);
     // The merging places the output's cells by the head's scale, so they must be that many to a cell of the features.
-    const int scale = FusedFeaturesStride >> -description.ScaleExponent;
+    const int scale = ScaleByPowerOfTwo(FusedFeaturesStride, description.ScaleExponent, TScaling::Exact);
     const Korv::CSize expected{GetBlobWidth(*fusedFeatures, ChannelLastLayout) * scale,
         GetBlobHeight(*fusedFeatures, ChannelLastLayout) * scale};
     head.Dnn.CheckArchitecture(volume.Size() == expected && volume.Depth() == description.ChannelCount

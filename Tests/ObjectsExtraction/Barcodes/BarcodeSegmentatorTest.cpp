@@ -154,16 +154,19 @@ TEST_F(BarcodeSegmentatorTest, ANetworkIsReadOnceAndAMissingOrMisshapenOneIsName
     CClassifiersManager::GetObject().SetModelsFolder(models.Path());
     EXPECT_THAT([] { CBarcodeSegmentationModel(TBarcodeNetwork::Finder); }, failsNaming(FinderFile));
 
-    // The decoders count on the mask and seven classes, a quarter of the input's size, from one source and one sink.
+    // The finder must give the mask and seven classes a quarter of the input's size; the raw finder, any size of mask.
+    // Both have one source and one sink.
     const auto image = CTestPage(128, 64).GrayImage();
     CLayerChain fewClasses("image");
     addCellMeans(fewClasses, std::vector<float>(7, 0.F), std::vector<float>(7, 0.F));
     models.Store(FinderFile, fewClasses.AddSink("segmentation"));
     EXPECT_THAT([&] { CBarcodeSegmentationModel(TBarcodeNetwork::Finder).Run(*image); }, failsNaming(FinderFile));
     CLayerChain halfSize("image");
-    halfSize.Add(Morlen::CPoolingLayer(Morlen::TPoolingKind::Mean, {2, 2, 2, 2}));
-    models.Store(RawFinderFile, halfSize.AddSink("mask"));
-    EXPECT_THAT([&] { CBarcodeSegmentationModel(TBarcodeNetwork::RawFinder).Run(*image); }, failsNaming(RawFinderFile));
+    halfSize.Add(Morlen::CPoolingLayer(Morlen::TPoolingKind::Mean, {2, 2, 2, 2})).AddScaling(1, 8, 1, 0);
+    models.Store(FinderFile, halfSize.AddSink("segmentation"));
+    EXPECT_THAT([&] { CBarcodeSegmentationModel(TBarcodeNetwork::Finder).Run(*image); }, failsNaming(FinderFile));
+    models.Store(RawFinderFile, halfSize);
+    EXPECT_EQ(CBarcodeSegmentationModel(TBarcodeNetwork::RawFinder).Run(*image)->Size(), (Korv::CSize{64, 32}));
     models.Store(RawFinderFile, CLayerChain("image").AddSink("mask").AddSink("another"));
     EXPECT_THAT([] { CBarcodeSegmentationModel(TBarcodeNetwork::RawFinder); }, failsNaming(RawFinderFile));
 }

@@ -16,7 +16,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace Pagora {
 namespace {
@@ -204,6 +206,8 @@ TEST_F(BackboneCalculatorTest, ShippedNetworksDamagedToTheWrongShapeAreNamed)
             }},
         {"ObjectsDetection.Backbone.dnn",
             [&](Morlen::CDnn& dnn) { cutChannels(dnn, std::string(FusedFeaturesLayerName), 479); }},
+        // A source that the calculator does not know of, and so leaves empty.
+        {"ObjectsDetection.Backbone.dnn", [](Morlen::CDnn& dnn) { dnn.AddLayer(Morlen::CSourceLayer(), "second"); }},
         {"ObjectsDetection.SeparatorsHead.dnn",
             [](Morlen::CDnn& dnn) {
                 const std::string last = dnn.GetLayersOfType<Morlen::CSinkLayer>().front()->GetInputName(0);
