@@ -31,6 +31,13 @@ std::string_view getNetworkFileName(TBarcodeNetwork network)
     Korv::GenerateInternalError();
 }
 
+// The manager keeps the weights that it has read, so that only the first detector of the process reads the file.
+Morlen::CDnn& shareLayers(std::string_view fileName, Morlen::CDnn& network)
+{
+    network.ShareLayersOf(CClassifiersManager::GetObject().GetDnnWrapper(fileName).Dnn);
+    return network;
+}
+
 void copyValues(std::span<const float> source, std::span<float> target)
 {
     Korv::Assert(source.size() == target.size());
@@ -51,36 +58,31 @@ std::vector<Morlen::CDnnBlobPtr> splitChannels(const Morlen::CDnnBlob& blob, int
 } // namespace
 
 CBarcodeSegmentationModel::CBarcodeSegmentationModel(TBarcodeNetwork type) :
-    fileName(getNetworkFileName(type)),
-    network(std::make_unique<DnnTools::CDnnWrapper>(CMathEngineOwner::GetMathEngine()))
-{
-    // The manager keeps the weights that it has read, so that only the first detector of the process reads the file.
-    network->Dnn.ShareLayersOf(CClassifiersManager::GetObject().GetDnnWrapper(fileName).Dnn);
-    collectLayers();
-}
+    type(type), fileName(getNetworkFileName(type)),
+    network(std::make_unique<DnnTools::CDnnWrapper>(CMathEngineOwner::GetMathEngine())),
+    source(shareLayers(fileName, network->Dnn).GetOnlyLayer<Morlen::CSourceLayer>()),
+    sink(network->Dnn.GetOnlyLayer<Morlen::CSinkLayer>())
+{}
 
 CBarcodeSegmentationModel::~CBarcodeSegmentationModel() = default;
 
-void CBarcodeSegmentationModel::collectLayers()
-{
-    sourceLayers.clear();
-    sinkLayers.clear();
-    for (Morlen::CSourceLayer* source : DnnTools::GetSourceLayers(network->Dnn))
-        sourceLayers.emplace(source->GetName(), source);
-    for (Morlen::CSinkLayer* sink : DnnTools::GetSinkLayers(network->Dnn))
-        sinkLayers.emplace(sink->GetName(), sink);
-}
-
 Morlen::CDnnBlob& CBarcodeSegmentationModel::runOnce(const Image::IImage& image)
 {
-    Korv::Assert(sourceLayers.size() == 1);
-    Korv::Assert(sinkLayers.size() == 1);
     Morlen::CDnnBlobPtr input =
         Morlen::CDnnBlob::Create2DImageBlob(network->MathEngine, 1, 1, image.GetHeight(), image.GetWidth(), 1);
-    sourceLayers.begin()->second->SetBlob(input);
+    source.SetBlob(input);
     FillBarcodeInputBlob(image, *input);
     RunDetectionNetwork(*network);
-    return Korv::NotNull(sinkLayers.begin()->second->GetBlob());
+
+    Morlen::CDnnBlob& output = Korv::NotNull(sink.GetBlob());
+    // Both decoders take one image whose channel 0 is the mask. The finder's classes follow it, and the hypotheses and
+    // the tiles' blending place its cells a quarter of the input apart.
+    const bool isFinderOutput = output.GetChannelsCount() == FinderChannelCount
+        && output.GetWidth() == image.GetWidth() / FinderOutputScale
+        && output.GetHeight() == image.GetHeight() / FinderOutputScale;
+    network->Dnn.CheckArchitecture(
+        output.GetObjectCount() == 1 && (type != TBarcodeNetwork::Finder || isFinderOutput), sink.GetName());
+    return output;
 }
 
 std::unique_ptr<CBarcodeSegmentation> CBarcodeSegmentationModel::Run(const Image::IImage& image)
@@ -106,8 +108,6 @@ Morlen::CDnnBlobPtr CBarcodeSegmentationModel::runOnTile(const Image::IImage& ti
 std::unique_ptr<CBarcodeSegmentation> CBarcodeSegmentationModel::RunTiled(
     const Image::IImage& image, const CBarcodeTypeSet& requestedTypes, int outputScale)
 {
-    Korv::Assert(sourceLayers.size() == 1);
-    Korv::Assert(sinkLayers.size() == 1);
     const Korv::CPtr<const Image::IImage> padded = PadImageForTiles(image);
     std::vector<Korv::CRect> tiles = LayOutBarcodeTiles(Image::GetImageSize(image), Image::GetImageSize(*padded));
     SortTilesByArea(tiles);

@@ -7,7 +7,6 @@
 #include "Platform/Image/Image.h"
 #include "Platform/Objects/BarcodeTypes.h"
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -37,12 +36,12 @@ private:
     // The mask and the seven classes.
     static constexpr int FinderChannelCount = 8;
 
+    TBarcodeNetwork type;
     std::string fileName;
     std::unique_ptr<DnnTools::CDnnWrapper> network;
-    std::map<std::string, Morlen::CSourceLayer*> sourceLayers;
-    std::map<std::string, Morlen::CSinkLayer*> sinkLayers;
+    Morlen::CSourceLayer& source;
+    Morlen::CSinkLayer& sink;
 
-    void collectLayers();
     // The network's output for the image, channel-last.
     Morlen::CDnnBlob& runOnce(const Image::IImage& image);
     Morlen::CDnnBlobPtr runOnTile(const Image::IImage& tile);

@@ -28,15 +28,6 @@ Morlen::CDnnBlobPtr createInputBlob(
     return blob;
 }
 
-template<class Layer>
-Layer& getOnlyLayer(Morlen::CDnn& dnn)
-{
-    const std::vector<Layer*> layers = dnn.GetLayersOfType<Layer>();
-    if (layers.size() != 1)
-        Korv::GenerateCheck(Morlen::ERR_DNN_ARCHITECTURE, dnn.GetSourceName(), Layer::TypeName);
-    return *layers[0];
-}
-
 } // namespace
 
 CNetworkImageClassifier::CNetworkImageClassifier(
@@ -62,13 +53,12 @@ std::vector<CQuality> CNetworkImageClassifier::EstimateProbabilityForBatch(
         return {};
 
     Morlen::CDnn& dnn = CClassifiersManager::GetObject().GetDnnWrapper(modelName).Dnn;
-    getOnlyLayer<Morlen::CSourceLayer>(dnn).SetBlob(createInputBlob(images, preprocessorName, dnn.GetMathEngine()));
+    dnn.GetOnlyLayer<Morlen::CSourceLayer>().SetBlob(createInputBlob(images, preprocessorName, dnn.GetMathEngine()));
     dnn.RunOnce();
 
-    const Morlen::CSinkLayer& sink = getOnlyLayer<Morlen::CSinkLayer>(dnn);
+    const Morlen::CSinkLayer& sink = dnn.GetOnlyLayer<Morlen::CSinkLayer>();
     const std::span<const float> logits = sink.GetBlob()->GetBuffer();
-    if (logits.size() != images.size() * targets.size())
-        Korv::GenerateCheck(Morlen::ERR_DNN_ARCHITECTURE, dnn.GetSourceName(), sink.GetName());
+    dnn.CheckArchitecture(logits.size() == images.size() * targets.size(), sink.GetName());
     std::vector<CQuality> qualities;
     for (size_t index = output; index < logits.size(); index += targets.size())
         qualities.push_back(ConvertLogitToQuality(logits[index]));

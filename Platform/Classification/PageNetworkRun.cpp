@@ -75,9 +75,8 @@ CPageNetworkRun::CPageNetworkRun(std::string_view modelName, const CNetworkInput
         scaleSide(geometry.Height, geometry.VerticalResolution, format.Resolution)},
     paddedSize{padSide(scaledSize.Width), padSide(scaledSize.Height)}
 {
-    const auto sources = dnn.GetLayersOfType<Morlen::CSourceLayer>();
-    checkLayer(sources.size() == 1, Morlen::CSourceLayer::TypeName);
-    sources[0]->SetBlob(createInputBlob(*convertPage(&image, format, scaledSize), paddedSize, dnn.GetMathEngine()));
+    dnn.GetOnlyLayer<Morlen::CSourceLayer>().SetBlob(
+        createInputBlob(*convertPage(&image, format, scaledSize), paddedSize, dnn.GetMathEngine()));
     dnn.RunOnce();
 }
 
@@ -88,23 +87,14 @@ CPageNetworkRun::~CPageNetworkRun()
 
 CPageNetworkRun::COutput CPageNetworkRun::GetOutput(int channelCount, std::string_view sinkName) const
 {
-    std::vector<Morlen::CSinkLayer*> sinks = dnn.GetLayersOfType<Morlen::CSinkLayer>();
-    std::erase_if(sinks,
-        [&](const auto* sink) { return !sinkName.empty() && !Morlen::AreLayerNamesEqual(sink->GetName(), sinkName); });
-    checkLayer(sinks.size() == 1, sinkName.empty() ? Morlen::CSinkLayer::TypeName : sinkName);
-
-    Morlen::CDnnBlob& blob = *sinks[0]->GetBlob();
+    const Morlen::CSinkLayer& sink =
+        sinkName.empty() ? dnn.GetOnlyLayer<Morlen::CSinkLayer>() : dnn.GetRequiredLayer<Morlen::CSinkLayer>(sinkName);
+    Morlen::CDnnBlob& blob = *sink.GetBlob();
     const int stride = paddedSize.Width / blob.GetWidth();
     const bool coversPage = Korv::CSize{blob.GetWidth() * stride, blob.GetHeight() * stride} == paddedSize;
-    checkLayer(
-        coversPage && blob.GetObjectCount() == 1 && blob.GetChannelsCount() == channelCount, sinks[0]->GetName());
+    dnn.CheckArchitecture(
+        coversPage && blob.GetObjectCount() == 1 && blob.GetChannelsCount() == channelCount, sink.GetName());
     return {blob, stride};
-}
-
-void CPageNetworkRun::checkLayer(bool isAsExpected, std::string_view layerName) const
-{
-    if (!isAsExpected)
-        Korv::GenerateCheck(Morlen::ERR_DNN_ARCHITECTURE, dnn.GetSourceName(), layerName);
 }
 
 } // namespace Pagora

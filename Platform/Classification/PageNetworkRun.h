@@ -51,8 +51,6 @@ private:
     Morlen::CDnn& dnn;
     Korv::CSize scaledSize;
     Korv::CSize paddedSize;
-
-    void checkLayer(bool isAsExpected, std::string_view layerName) const;
 };
 
 } // namespace Pagora

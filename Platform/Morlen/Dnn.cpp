@@ -26,6 +26,12 @@ void CDnn::ShareLayersOf(const CDnn& other)
     ForceRebuild();
 }
 
+void CDnn::CheckArchitecture(bool isAsExpected, std::string_view layerName) const
+{
+    if (!isAsExpected)
+        Korv::GenerateCheck(ERR_DNN_ARCHITECTURE, sourceName, layerName);
+}
+
 void CDnn::RunOnce()
 {
     if (steps.empty()) {
@@ -108,8 +114,7 @@ CDnnBlobPtr CDnn::runStep(int index, const std::vector<CDnnBlobPtr>& outputs)
     for (const int input : step.Inputs)
         inputs.push_back(outputs[input]);
     const std::optional<CBlobDesc> desc = layer.GetOutputDesc(inputs);
-    if (!desc || !desc->IsAddressable())
-        Korv::GenerateCheck(ERR_DNN_ARCHITECTURE, sourceName, layer.GetName());
+    CheckArchitecture(desc.has_value() && desc->IsAddressable(), layer.GetName());
     CDnnBlobPtr output =
         layer.CanOverwriteFirstInput() && isFirstInputFree && inputs[0]->GetDesc().HasEqualDimensions(*desc)
         ? inputs[0]

@@ -39,6 +39,28 @@ public:
     // Makes this a network of the other's layers and weights that runs independently of it. The other is only read.
     void ShareLayersOf(const CDnn& other);
 
+    // What a caller requires of the layers and their outputs comes from the file, which may be damaged: a network that
+    // falls short raises ERR_DNN_ARCHITECTURE with the file's name and the layer's, and never an internal error.
+    void CheckArchitecture(bool isAsExpected, std::string_view layerName) const;
+    // The layer of this name, which must be of the type.
+    template<class TLayer>
+    TLayer& GetRequiredLayer(std::string_view name)
+    {
+        TLayer* layer = HasLayer(name) ? dynamic_cast<TLayer*>(&GetLayer(name)) : nullptr;
+        CheckArchitecture(layer != nullptr, name);
+        return *layer;
+    }
+    // The network's one layer of the type, which must have the name when one is given. A run needs every source
+    // filled, so callers find their source this way: a source that they do not know of is a fault of the file.
+    template<class TLayer>
+    TLayer& GetOnlyLayer(std::string_view name = {})
+    {
+        const std::vector<TLayer*> found = GetLayersOfType<TLayer>();
+        CheckArchitecture(found.size() == 1 && (name.empty() || AreLayerNamesEqual(found.front()->GetName(), name)),
+            name.empty() ? TLayer::TypeName : name);
+        return *found.front();
+    }
+
     // Computes the sinks' blobs from the sources', whose sizes may differ from run to run. Each intermediate blob is
     // freed after its last reader. Input that a layer cannot take raises ERR_DNN_ARCHITECTURE.
     void RunOnce();

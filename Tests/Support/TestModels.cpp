@@ -42,10 +42,10 @@ CTestModelsFolder::~CTestModelsFolder()
     std::filesystem::remove_all(path);
 }
 
-void CTestModelsFolder::Store(std::string_view fileName, CLayerChain& network) const
+void CTestModelsFolder::Store(std::string_view fileName, Morlen::CDnn& network) const
 {
     Korv::CArchive archive = Korv::CArchive::ForStoring(std::string(fileName));
-    network.Dnn().Serialize(archive);
+    network.Serialize(archive);
     std::ofstream(std::filesystem::path(path) / fileName, std::ios::binary)
         .write(reinterpret_cast<const char*>(archive.Bytes().data()), std::ssize(archive.Bytes()));
     // Makes the manager forget what it has loaded.

@@ -40,7 +40,8 @@ public:
 
     const std::string& Path() const { return path; }
     // Adds the model, or replaces it.
-    void Store(std::string_view fileName, CLayerChain& network) const;
+    void Store(std::string_view fileName, Morlen::CDnn& network) const;
+    void Store(std::string_view fileName, CLayerChain& network) const { Store(fileName, network.Dnn()); }
 
 private:
     std::string path;

@@ -33,8 +33,8 @@ public:
     CBackbone(bool isLowMemory, Morlen::IWorkSharing* workSharing) :
         workSharing(workSharing),
         network(CClassifiersManager::GetObject().GetDnnWrapper("ObjectsDetection.Backbone.dnn")),
-        source(*Korv::CheckCast<Morlen::CSourceLayer>(&network.Dnn.GetLayer("theImageInput"))),
-        sink(*Korv::CheckCast<Morlen::CSinkLayer>(&network.Dnn.GetLayer(FusedFeaturesLayerName)))
+        source(network.Dnn.GetOnlyLayer<Morlen::CSourceLayer>("theImageInput")),
+        sink(network.Dnn.GetRequiredLayer<Morlen::CSinkLayer>(FusedFeaturesLayerName))
     {
         if (isLowMemory)
             network.MathEngine.CleanUp();
@@ -49,15 +49,17 @@ public:
         DnnTools::ResetSourceBlobs(network);
         network.MathEngine.CleanUp();
 
-        Korv::Assert(GetBlobWidth(*features, ChannelLastLayout) == patch.Width() / FeaturesStride);
-        Korv::Assert(GetBlobHeight(*features, ChannelLastLayout) == patch.Height() / FeaturesStride);
-        Korv::Assert(GetBlobChannelCount(*features, ChannelLastLayout) == FeatureCount);
+        // The heads and the merging of their outputs take the features to be of this stride and depth.
+        const Korv::CSize expected{patch.Width() / FusedFeaturesStride, patch.Height() / FusedFeaturesStride};
+        network.Dnn.CheckArchitecture(GetBlobWidth(*features, ChannelLastLayout) == expected.Width
+                && GetBlobHeight(*features, ChannelLastLayout) == expected.Height
+                && GetBlobChannelCount(*features, ChannelLastLayout) == FeatureCount,
+            sink.GetName());
         return features;
     }
 
 private:
     static constexpr int ColorCount = 3;
-    static constexpr int FeaturesStride = 8;
     static constexpr int FeatureCount = 480;
 
     Morlen::IWorkSharing* const workSharing;

@@ -3,6 +3,7 @@
 #include "ObjectsExtraction/Src/Model/CallFrame.h"
 #include "Platform/Classification/ClassifiersManager.h"
 #include "Toolset/Dnn/DnnTools.h"
+#include "Toolset/Statistics/NumericalTools.h"
 
 namespace Pagora {
 
@@ -51,15 +52,19 @@ CDnnTensor CObjectDetectionHeadsCalculator::StartHeadJob(TObjectDetectionHeadTyp
     const CTemporaryHeapSwitcher temporaryHeap;
 
     DnnTools::CDnnWrapper& head = manager.GetDnnWrapper("ObjectsDetection." + std::string(description.Name) + ".dnn");
-    const std::vector<Morlen::CSinkLayer*> sinks = DnnTools::GetSinkLayers(head.Dnn);
-    Korv::Assert(sinks.size() == 1);
-    Korv::CheckCast<Morlen::CSourceLayer>(&head.Dnn.GetLayer(FusedFeaturesLayerName))->SetBlob(fusedFeatures);
+    Morlen::CSinkLayer& sink = head.Dnn.GetOnlyLayer<Morlen::CSinkLayer>();
+    head.Dnn.GetOnlyLayer<Morlen::CSourceLayer>(FusedFeaturesLayerName).SetBlob(fusedFeatures);
     RunDetectionNetwork(head, workSharing);
 
-    Morlen::CDnnBlob& logits = *sinks[0]->GetBlob();
+    Morlen::CDnnBlob& logits = *sink.GetBlob();
     const CVolumeView<float> volume = CreateBlobVolumeView(logits, PlanarLayout);
-    Korv::Assert(volume.Depth() == description.ChannelCount);
-    Korv::Assert(std::ssize(volume.Buffer()) == logits.GetDataSize());
+    // The merging places the output's cells by the head's scale, so they must be that many to a cell of the features.
+    const int scale = ScaleByPowerOfTwo(FusedFeaturesStride, description.ScaleExponent, TScaling::Exact);
+    const Korv::CSize expected{GetBlobWidth(*fusedFeatures, ChannelLastLayout) * scale,
+        GetBlobHeight(*fusedFeatures, ChannelLastLayout) * scale};
+    head.Dnn.CheckArchitecture(volume.Size() == expected && volume.Depth() == description.ChannelCount
+            && std::ssize(volume.Buffer()) == logits.GetDataSize(),
+        sink.GetName());
     decode(type, logits);
     CDnnTensor tensor = CopyTensorFromVolume(volume);
 

@@ -12,6 +12,8 @@ struct CDnnWrapper;
 
 // The backbone's sink, and the source of every head.
 inline constexpr std::string_view FusedFeaturesLayerName = "ScaleFusion25dpi";
+// Pixels of the backbone's input to a cell of its features.
+inline constexpr int FusedFeaturesStride = 8;
 
 // Lives on the thread that works on the patch.
 class CObjectDetectionHeadsCalculator {

@@ -140,17 +140,35 @@ TEST_F(BarcodeSegmentatorTest, AThresholdOutsideTheOpenUnitIntervalIsAnInternalE
     EXPECT_TRUE(MayContainBarcodes(*CTestPage(256, 128).GrayImage(), {25}));
 }
 
-TEST_F(BarcodeSegmentatorTest, ANetworkIsReadOnceAndAMissingOneIsNamed)
+TEST_F(BarcodeSegmentatorTest, ANetworkIsReadOnceAndAMissingOrMisshapenOneIsNamed)
 {
+    const auto failsNaming = [](std::string_view fileName) {
+        return testing::Throws<Korv::CCheckException>(
+            testing::Property(&Korv::CCheckException::Params, testing::Contains(testing::HasSubstr(fileName))));
+    };
     const CBarcodeSegmentationModel first(TBarcodeNetwork::Finder);
     std::filesystem::remove(std::filesystem::path(models.Path()) / FinderFile);
     EXPECT_NO_THROW(CBarcodeSegmentationModel(TBarcodeNetwork::Finder));
 
     // Forgets what was read.
     CClassifiersManager::GetObject().SetModelsFolder(models.Path());
-    EXPECT_THAT([] { CBarcodeSegmentationModel(TBarcodeNetwork::Finder); },
-        testing::Throws<Korv::CCheckException>(
-            testing::Property(&Korv::CCheckException::Params, testing::Contains(testing::HasSubstr(FinderFile)))));
+    EXPECT_THAT([] { CBarcodeSegmentationModel(TBarcodeNetwork::Finder); }, failsNaming(FinderFile));
+
+    // The finder must give the mask and seven classes a quarter of the input's size; the raw finder, any size of mask.
+    // Both have one source and one sink.
+    const auto image = CTestPage(128, 64).GrayImage();
+    CLayerChain fewClasses("image");
+    addCellMeans(fewClasses, std::vector<float>(7, 0.F), std::vector<float>(7, 0.F));
+    models.Store(FinderFile, fewClasses.AddSink("segmentation"));
+    EXPECT_THAT([&] { CBarcodeSegmentationModel(TBarcodeNetwork::Finder).Run(*image); }, failsNaming(FinderFile));
+    CLayerChain halfSize("image");
+    halfSize.Add(Morlen::CPoolingLayer(Morlen::TPoolingKind::Mean, {2, 2, 2, 2})).AddScaling(1, 8, 1, 0);
+    models.Store(FinderFile, halfSize.AddSink("segmentation"));
+    EXPECT_THAT([&] { CBarcodeSegmentationModel(TBarcodeNetwork::Finder).Run(*image); }, failsNaming(FinderFile));
+    models.Store(RawFinderFile, halfSize);
+    EXPECT_EQ(CBarcodeSegmentationModel(TBarcodeNetwork::RawFinder).Run(*image)->Size(), (Korv::CSize{64, 32}));
+    models.Store(RawFinderFile, CLayerChain("image").AddSink("mask").AddSink("another"));
+    EXPECT_THAT([] { CBarcodeSegmentationModel(TBarcodeNetwork::RawFinder); }, failsNaming(RawFinderFile));
 }
 
 TEST_F(BarcodeSegmentatorTest, OnlyPagesThatAskForItAndAreLongerThan4000PixelsAreSearchedTileByTile)

@@ -1,7 +1,11 @@
 #include "ObjectsExtraction/Src/Neural/BackboneCalculator.h"
 
 #include "ObjectsExtraction/Src/Neural/BackboneImage.h"
+#include "ObjectsExtraction/Src/Neural/ObjectDetectionHeadsCalculator.h"
 #include "Platform/Classification/AsyncProcessor.h"
+#include "Platform/Classification/DnnWrapper.h"
+#include "Platform/Korv/Archive.h"
+#include "Platform/Korv/Modules.h"
 #include "Platform/Morlen/Layers/PointwiseLayers.h"
 #include "Platform/Morlen/Layers/SpatialLayers.h"
 #include "Tests/Support/TestModels.h"
@@ -12,7 +16,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace Pagora {
 namespace {
@@ -21,6 +27,13 @@ using Korv::CRect;
 using Korv::CSize;
 using Testing::CLayerChain;
 using enum TObjectDetectionHeadType;
+
+// On a worker the error comes wrapped in that of the failed task, which still names the file.
+auto failsNaming(std::string_view fileName)
+{
+    return testing::Throws<Korv::CCheckException>(
+        testing::Property(&Korv::CCheckException::Params, testing::Contains(testing::HasSubstr(fileName))));
+}
 
 float logistic(float logit)
 {
@@ -133,18 +146,97 @@ TEST_F(BackboneCalculatorTest, EachHeadIsDecodedInItsOwnWayAndOnlyInsideTheRegio
     }
 }
 
-TEST_F(BackboneCalculatorTest, NetworksOfTheWrongShapeAreErrorsOnWorkersToo)
+TEST_F(BackboneCalculatorTest, NetworksOfTheWrongShapeAreNamedOnWorkersToo)
 {
     const auto page = CreateGrayImage(100, 2500, 150);
     storeHead(GetHeadDescription(TextLines), 3);
-    EXPECT_THROW(calculate({.PageImage = page}), Korv::CInternalError);
+    EXPECT_THAT([&] { calculate({.PageImage = page}); }, failsNaming("ObjectsDetection.TextLinesHead.dnn"));
     EXPECT_THAT([&] { calculate({.PageImage = page, .Processor = &processor}); },
-        testing::ThrowsMessage<Korv::CCheckException>(testing::HasSubstr("ObjectDetectionHeadsCalculator")));
+        failsNaming("ObjectsDetection.TextLinesHead.dnn"));
 
     EXPECT_NO_THROW(calculate({.PageImage = page, .Processor = &processor}, {Links}));
     storeBackbone(479);
-    EXPECT_THROW(calculate({.PageImage = page}, {Links}), Korv::CInternalError);
+    EXPECT_THAT([&] { calculate({.PageImage = page}, {Links}); }, failsNaming("ObjectsDetection.Backbone.dnn"));
     EXPECT_EQ(calculate({.PageImage = page}, {})->GetMissingHeadsMask(), AllHeadTypes);
+}
+
+// The shipped networks, loaded and then damaged in ways that their file format allows: they load, and running them
+// must name the file rather than fault the program.
+TEST_F(BackboneCalculatorTest, ShippedNetworksDamagedToTheWrongShapeAreNamed)
+{
+    const auto shipped = [](std::string_view fileName) {
+        auto network = std::make_unique<DnnTools::CDnnWrapper>(CMathEngineOwner::GetMathEngine());
+        network->Load(Korv::GetSharedFilePath(PatternsFolderName, fileName));
+        return network;
+    };
+    // The layer reads its input cut to so many channels. It and the layers after it go back in after the cut.
+    const auto cutChannels = [](Morlen::CDnn& dnn, const std::string& layer, int count) {
+        const std::vector<std::string> names = dnn.GetLayerList();
+        std::vector<std::pair<std::unique_ptr<Morlen::CBaseLayer>, std::vector<std::string>>> tail;
+        for (auto name = std::ranges::find(names, layer); name != names.end(); ++name) {
+            const Morlen::CBaseLayer& moved = dnn.GetLayer(*name);
+            std::vector<std::string> inputs;
+            for (int input = 0; input < moved.GetInputCount(); ++input)
+                inputs.push_back(moved.GetInputName(input));
+            tail.emplace_back(moved.Clone(), std::move(inputs));
+        }
+        for (auto moved = tail.rbegin(); moved != tail.rend(); ++moved)
+            dnn.DeleteLayer(moved->first->GetName());
+        dnn.AddLayer(Morlen::CChannelRangeLayer(0, count), "cut", {tail.front().second.front()});
+        tail.front().second.front() = "cut";
+        for (auto& [moved, inputs] : tail)
+            dnn.AddLayer(*moved, moved->GetName(), inputs);
+    };
+    const struct {
+        std::string_view FileName;
+        std::function<void(Morlen::CDnn&)> Damage;
+    } cases[] = {
+        // A name that a damaged byte changes everywhere the file holds it, so the network stays whole.
+        {"ObjectsDetection.Backbone.dnn",
+            [](Morlen::CDnn& dnn) {
+                Korv::CArchive stored = Korv::CArchive::ForStoring("renamed");
+                dnn.Serialize(stored);
+                std::vector<uint8_t> bytes = stored.Bytes();
+                const std::string_view name = "theImageInput";
+                for (auto at = bytes.begin();
+                     (at = std::search(at, bytes.end(), name.begin(), name.end())) != bytes.end();)
+                    *(at += name.size() - 1) = 'X';
+                Korv::CArchive loading = Korv::CArchive::ForLoading("renamed", std::move(bytes));
+                dnn.Serialize(loading);
+            }},
+        {"ObjectsDetection.Backbone.dnn",
+            [&](Morlen::CDnn& dnn) { cutChannels(dnn, std::string(FusedFeaturesLayerName), 479); }},
+        // A source that the calculator does not know of, and so leaves empty.
+        {"ObjectsDetection.Backbone.dnn", [](Morlen::CDnn& dnn) { dnn.AddLayer(Morlen::CSourceLayer(), "second"); }},
+        {"ObjectsDetection.SeparatorsHead.dnn",
+            [](Morlen::CDnn& dnn) {
+                const std::string last = dnn.GetLayersOfType<Morlen::CSinkLayer>().front()->GetInputName(0);
+                dnn.AddLayer(Morlen::CSinkLayer(), "second", {last});
+            }},
+        // The head's last layer turns channel-last logits into planes.
+        {"ObjectsDetection.LinksHead.dnn",
+            [&](Morlen::CDnn& dnn) {
+                cutChannels(dnn, dnn.GetLayersOfType<Morlen::CSinkLayer>().front()->GetInputName(0), 7);
+            }},
+    };
+    const auto page = CreateGrayImage(300, 200, 150);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.FileName << ' ' << &test - cases);
+        const std::unique_ptr<DnnTools::CDnnWrapper> network = shipped(test.FileName);
+        test.Damage(network->Dnn);
+        // The other files are the shipped ones.
+        for (const std::string_view fileName :
+            {"ObjectsDetection.Backbone.dnn", "ObjectsDetection.SeparatorsHead.dnn", "ObjectsDetection.LinksHead.dnn"})
+            models.Store(fileName, fileName == test.FileName ? network->Dnn : shipped(fileName)->Dnn);
+        EXPECT_THAT(
+            [&] {
+                calculate({.PageImage = page}, {Separators, Links});
+            },
+            testing::Throws<Korv::CCheckException>(
+                testing::AllOf(testing::Property(&Korv::CCheckException::Id, Morlen::ERR_DNN_ARCHITECTURE.Id()),
+                    testing::Property(
+                        &Korv::CCheckException::Params, testing::Contains(testing::HasSubstr(test.FileName))))));
+    }
 }
 
 TEST(BackboneImageTest, PagesAreScaledUnlessThatMakesThemTooLargeAndShrunkWhenTheyAre)
