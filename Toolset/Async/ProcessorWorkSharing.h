@@ -2,6 +2,7 @@
 // the work ends even when every worker is busy elsewhere.
 #pragma once
 
+#include "Platform/Image/Transformers.h"
 #include "Platform/Morlen/WorkSharing.h"
 
 namespace Pagora::Async {
@@ -18,5 +19,12 @@ public:
 private:
     CAsyncProcessor& processor;
 };
+
+// Calls work(part) for every part below the count: through the sharing when there is one, else one part after another
+// on this thread. The work makes no objects of the base library, and what a part gives must not depend on the thread.
+void ForEachPart(Morlen::IWorkSharing* sharing, int partCount, const std::function<void(int part)>& work);
+
+// Hands bands of rows to the threads that the work sharing lends; none means the calling thread alone.
+Image::CRowBandsRunner RowBandsOf(Morlen::IWorkSharing* sharing);
 
 } // namespace Pagora::Async

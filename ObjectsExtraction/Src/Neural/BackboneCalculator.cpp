@@ -18,15 +18,6 @@ namespace Pagora {
 
 namespace {
 
-// Hands bands of rows to the threads that the work sharing lends; none means the calling thread alone.
-Image::CRowBandsRunner rowBandsOf(Morlen::IWorkSharing* workSharing)
-{
-    if (workSharing == nullptr)
-        return {};
-    return [workSharing](
-               int bandCount, const std::function<void(int band)>& work) { workSharing->ForEachPart(bandCount, work); };
-}
-
 // The calling thread's backbone network, for one patch after another.
 class CBackbone {
 public:
@@ -76,7 +67,8 @@ private:
             input->ReinterpretDimensions(desc);
         else
             input = Morlen::CDnnBlob::CreateBlob(network.MathEngine, desc);
-        FillInputBlobFromImage(image, patch, CreateBlobVolumeView(*input, PlanarLayout), rowBandsOf(workSharing));
+        FillInputBlobFromImage(
+            image, patch, CreateBlobVolumeView(*input, PlanarLayout), Async::RowBandsOf(workSharing));
         source.SetBlob(input);
     }
 };
@@ -134,8 +126,8 @@ CBackboneCalculator::CPatchLayout CBackboneCalculator::layOutPatches() const
     std::optional<Async::CProcessorWorkSharing> workSharing;
     if (threadCount > 1)
         workSharing.emplace(*settings.Processor);
-    const Korv::CPtr<const Image::IImage> image = CreateBackboneImage(
-        *settings.PageImage, resolution, *converter, rowBandsOf(workSharing.has_value() ? &*workSharing : nullptr));
+    const Korv::CPtr<const Image::IImage> image = CreateBackboneImage(*settings.PageImage, resolution, *converter,
+        Async::RowBandsOf(workSharing.has_value() ? &*workSharing : nullptr));
 
     const CPatchSize patchSize = ComputePatchSize(GetImageSize(*image), choosePatchShape(), threadCount);
     CPatchLayout result{GetImageResolution(*image), converter,
