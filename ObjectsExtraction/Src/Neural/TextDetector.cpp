@@ -5,6 +5,7 @@
 #include "Toolset/Images/RegionTools.h"
 #include "Toolset/Statistics/OrderStatistics.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -188,24 +189,30 @@ void CTextDetector::detectObjects(
     addXWordCellsToSeeds(seeds);
     const std::vector<Korv::CPoint> independentPoints = collectIndependentObjectPoints();
 
-    // The text lines need nothing of the printed text, so the cells of both are linked at once when threads are
-    // lent; the regions are made here, since the lent threads make no objects.
+    // The text lines and the candidates that extend components need nothing of the printed text, so they are found
+    // while its cells are linked when threads are lent; the regions are made here, since the lent threads make no
+    // objects.
     const CHeadOutput& textLines = head(THead::TextLines);
     std::vector<CPixelList> componentPixels;
     std::vector<CPixelList> textLinePixels;
-    Async::ForEachPart(workSharing, 2, [&](int part) {
-        if (part == 0) {
+    std::vector<Korv::CPoint> printedExtension;
+    std::vector<Korv::CPoint> handwritingExtension;
+    const std::array<std::function<void()>, 4> independentParts{
+        [&] {
             componentPixels =
                 ExtractPixelLinkComponentPixels(seeds, &gridConverter(), head(THead::Links), ComponentLinkThreshold);
-        } else {
+        },
+        [&] {
             textLinePixels = ExtractPixelLinkComponentPixels(
                 collectTextLinePoints(), textLines.Converter.Get(), textLines, ComponentLinkThreshold);
-        }
-    });
+        },
+        [&] { printedExtension = collectExtensionCandidates(true); },
+        [&] { handwritingExtension = collectExtensionCandidates(false); }};
+    Async::ForEachPart(workSharing, std::ssize(independentParts), [&](int part) { independentParts[part](); });
 
     CRegions components = createRegions(componentPixels);
     removeSmallRegions(components, MinTextSidePoints);
-    extendComponents(components, true);
+    extendComponents(components, printedExtension);
 
     CRegions signatures = buildSignatureCandidates(independentPoints);
     removeSmallRegions(signatures, MinTextSidePoints);
@@ -217,7 +224,7 @@ void CTextDetector::detectObjects(
     scaleTextLineComponents(textLineComponents);
     CRegions handwrittenLines = buildHandwrittenLines(handwritingCandidates, textLineComponents);
     removeSmallRegions(handwrittenLines, MinHandwrittenLineSidePoints);
-    extendComponents(handwrittenLines, false);
+    extendComponents(handwrittenLines, handwritingExtension);
     createHandwritingWordFragments(handwrittenLines, signatures, handwriting);
 
     const std::vector<float> invertedScores = calculateInvertedScores(components);
@@ -306,11 +313,14 @@ void CTextDetector::removeSmallRegions(CRegions& regions, int minSidePoints) con
     });
 }
 
-void CTextDetector::extendComponents(CRegions& regions, bool printed) const
+std::vector<Korv::CPoint> CTextDetector::collectExtensionCandidates(bool printed) const
 {
-    const std::vector<Korv::CPoint> candidates = printed
-        ? collectTextSeeds(PrintedCandidateLowScore, CandidateHighScore, true, false)
-        : collectTextSeeds(HandwritingCandidateLowScore, CandidateHighScore, false, true);
+    return printed ? collectTextSeeds(PrintedCandidateLowScore, CandidateHighScore, true, false)
+                   : collectTextSeeds(HandwritingCandidateLowScore, CandidateHighScore, false, true);
+}
+
+void CTextDetector::extendComponents(CRegions& regions, std::span<const Korv::CPoint> candidates) const
+{
     std::vector<CPixelList> lists = GetRegionsPixels(regions);
     RefinePixelLinkComponents(candidates, *heads, ExtensionLinkThreshold, lists);
     regions = createRegions(lists);

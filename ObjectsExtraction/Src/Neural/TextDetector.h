@@ -77,7 +77,9 @@ private:
     std::vector<Korv::CPoint> collectTextLinePoints() const;
     // Drops the regions whose shorter side is at most that many points.
     void removeSmallRegions(CRegions& regions, int minSidePoints) const;
-    void extendComponents(CRegions& regions, bool printed) const;
+    // The candidates that extend printed or handwritten components.
+    std::vector<Korv::CPoint> collectExtensionCandidates(bool printed) const;
+    void extendComponents(CRegions& regions, std::span<const Korv::CPoint> candidates) const;
     CRegions splitOffHandwrittenComponents(CRegions& components) const;
     bool isPrintedComponent(const Image::IRegion* component) const;
     std::vector<float> calculateInvertedScores(const CRegions& components) const;
