@@ -5,6 +5,8 @@
 #include "Platform/Image/Transformers.h"
 #include "Platform/Morlen/WorkSharing.h"
 
+#include <optional>
+
 namespace Pagora::Async {
 
 class CAsyncProcessor;
@@ -18,6 +20,23 @@ public:
 
 private:
     CAsyncProcessor& processor;
+};
+
+// The processor's workers, lent to work that may take more than one thread; with one thread, none.
+class COptionalWorkSharing {
+public:
+    // The processor must outlive this; it is only read for more than one thread.
+    COptionalWorkSharing(CAsyncProcessor* processor, int threadCount)
+    {
+        if (threadCount > 1)
+            sharing.emplace(*processor);
+    }
+
+    // Null with one thread.
+    Morlen::IWorkSharing* Get() { return sharing.has_value() ? &*sharing : nullptr; }
+
+private:
+    std::optional<CProcessorWorkSharing> sharing;
 };
 
 // Calls work(part) for every part below the count: through the sharing when there is one, else one part after another

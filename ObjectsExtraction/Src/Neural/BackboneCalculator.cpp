@@ -123,11 +123,9 @@ CBackboneCalculator::CPatchLayout CBackboneCalculator::layOutPatches() const
         settings.Resolution == CBackboneCalculatorSettings::ImageResolution ? Resolution() : settings.Resolution;
     const auto converter = CreateCompoundConverter(GetImageSize(*settings.PageImage));
     // The workers are idle until the patches are laid out, so they make the working image's rows.
-    std::optional<Async::CProcessorWorkSharing> workSharing;
-    if (threadCount > 1)
-        workSharing.emplace(*settings.Processor);
-    const Korv::CPtr<const Image::IImage> image = CreateBackboneImage(*settings.PageImage, resolution, *converter,
-        Async::RowBandsOf(workSharing.has_value() ? &*workSharing : nullptr));
+    Async::COptionalWorkSharing workSharing(settings.Processor, threadCount);
+    const Korv::CPtr<const Image::IImage> image =
+        CreateBackboneImage(*settings.PageImage, resolution, *converter, Async::RowBandsOf(workSharing.Get()));
 
     const CPatchSize patchSize = ComputePatchSize(GetImageSize(*image), choosePatchShape(), threadCount);
     CPatchLayout result{GetImageResolution(*image), converter,
@@ -172,10 +170,8 @@ void CBackboneCalculator::runPatchGroups(const CHeadTypeSet& types)
 void CBackboneCalculator::runBackboneOnPatches(std::span<const int> patches, const CHeadTypeSet& types)
 {
     // The workers that no patch keeps busy, and those whose patches are done, help with the layers of the others.
-    std::optional<Async::CProcessorWorkSharing> workSharing;
-    if (threadCount > 1)
-        workSharing.emplace(*settings.Processor);
-    Morlen::IWorkSharing* const sharing = workSharing.has_value() ? &*workSharing : nullptr;
+    Async::COptionalWorkSharing workSharing(settings.Processor, threadCount);
+    Morlen::IWorkSharing* const sharing = workSharing.Get();
     CBackbone backbone(settings.IsLowMemory, sharing);
     for (const int patch : patches) {
         // The features are tens of megabytes, so the heads run before the next patch does.

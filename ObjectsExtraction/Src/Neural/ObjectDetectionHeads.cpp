@@ -31,13 +31,13 @@ Korv::CPtr<Image::IImage> CreateHeadChannelImage(
     const int resolution = std::max(1, output.Resolution.RoundAwayFromZero());
     const Korv::CSize size = output.Tensor.Size();
     const Korv::CPtr<Image::IImage> image = CreateGrayImage(size.Width, size.Height, resolution);
-    // The image is new and its pixels its own, so the bands write their rows without touching one another's.
-    Image::CBytePixels& pixels = image->GetBytePixels();
+    // The image is new, so its rows are its own, and the bands write them apart.
+    Image::CGrayImageWriter writer(*image);
     Image::ForEachRowBand(rowBands, size.Height, [&](int first, int end) {
         const auto paint = [&](int row, int column, float value) {
             // In this order a NaN gives 0.
             const float gray = std::min(std::max(0.F, value * MaxGray), MaxGray);
-            pixels.WritableLine(row)[column] = static_cast<uint8_t>(RoundHalfAwayFromZero(gray));
+            writer.Line(row)[column] = static_cast<uint8_t>(RoundHalfAwayFromZero(gray));
         };
         ForEachPixelInRegion(output, channel, paint, Korv::CRect(0, first, size.Width, end));
     });

@@ -7,8 +7,6 @@
 #include "Platform/Classification/ClassifiersManager.h"
 #include "Toolset/Async/ProcessorWorkSharing.h"
 
-#include <optional>
-
 namespace Pagora {
 
 void CObjectsExtractor::ExtractAll(const CExtractAllOptions& options, int threadCount)
@@ -54,10 +52,8 @@ void CObjectsExtractor::ExtractAll(const CExtractAllOptions& options, int thread
     if (future.IsValid()) {
         future.Wait();
         // The workers are idle once the networks have ended, so they take parts of what is made from the heads.
-        std::optional<Async::CProcessorWorkSharing> workSharing;
-        if (threadCount > 1)
-            workSharing.emplace(processor);
-        Morlen::IWorkSharing* const sharing = workSharing.has_value() ? &*workSharing : nullptr;
+        Async::COptionalWorkSharing workSharing(&processor, threadCount);
+        Morlen::IWorkSharing* const sharing = workSharing.Get();
         for (int index = 0; index < ProbabilityImageTypeCount; ++index) {
             const auto kind = static_cast<TProbabilityImageType>(index);
             if (IsHeadDependentProbabilityImage(kind))
