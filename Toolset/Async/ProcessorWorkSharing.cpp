@@ -45,4 +45,22 @@ void CProcessorWorkSharing::ForEachPart(int partCount, const std::function<void(
         std::rethrow_exception(failure);
 }
 
+void ForEachPart(Morlen::IWorkSharing* sharing, int partCount, const std::function<void(int part)>& work)
+{
+    if (sharing != nullptr && partCount > 1) {
+        sharing->ForEachPart(partCount, work);
+        return;
+    }
+    for (int part = 0; part < partCount; ++part)
+        work(part);
+}
+
+Image::CRowBandsRunner RowBandsOf(Morlen::IWorkSharing* sharing)
+{
+    if (sharing == nullptr)
+        return {};
+    return
+        [sharing](int bandCount, const std::function<void(int band)>& work) { sharing->ForEachPart(bandCount, work); };
+}
+
 } // namespace Pagora::Async

@@ -2,7 +2,10 @@
 // the work ends even when every worker is busy elsewhere.
 #pragma once
 
+#include "Platform/Image/Transformers.h"
 #include "Platform/Morlen/WorkSharing.h"
+
+#include <optional>
 
 namespace Pagora::Async {
 
@@ -18,5 +21,29 @@ public:
 private:
     CAsyncProcessor& processor;
 };
+
+// The processor's workers, lent to work that may take more than one thread; with one thread, none.
+class COptionalWorkSharing {
+public:
+    // The processor must outlive this; it is only read for more than one thread.
+    COptionalWorkSharing(CAsyncProcessor* processor, int threadCount)
+    {
+        if (threadCount > 1)
+            sharing.emplace(*processor);
+    }
+
+    // Null with one thread.
+    Morlen::IWorkSharing* Get() { return sharing.has_value() ? &*sharing : nullptr; }
+
+private:
+    std::optional<CProcessorWorkSharing> sharing;
+};
+
+// Calls work(part) for every part below the count: through the sharing when there is one, else one part after another
+// on this thread. The work makes no objects of the base library, and what a part gives must not depend on the thread.
+void ForEachPart(Morlen::IWorkSharing* sharing, int partCount, const std::function<void(int part)>& work);
+
+// Hands bands of rows to the threads that the work sharing lends; none means the calling thread alone.
+Image::CRowBandsRunner RowBandsOf(Morlen::IWorkSharing* sharing);
 
 } // namespace Pagora::Async

@@ -52,6 +52,11 @@ CPtr<IRegion> CreateRegionFromShortRects(std::span<const CSRect> rects)
 
 CPtr<IRegion> CreateRegionFromPoints(std::span<const Korv::CPoint> points)
 {
+    return CreateRegionFromRects(GetPointRuns(points));
+}
+
+std::vector<Korv::CRect> GetPointRuns(std::span<const Korv::CPoint> points)
+{
     // Runs of pixels along the rows make far fewer rectangles to unite than the pixels themselves. The points are
     // sorted by row, then column, as single numbers, which is quicker: a component of a page's grid has thousands.
     const auto key = [](Korv::CPoint point) {
@@ -70,7 +75,7 @@ CPtr<IRegion> CreateRegionFromPoints(std::span<const Korv::CPoint> points)
         else
             runs.emplace_back(point, Korv::CSize{1, 1});
     }
-    return CreateRegionFromRects(runs);
+    return runs;
 }
 
 CPtr<IRegion> CreateRegionFromQuadrangle(const std::array<Korv::CPoint, 4>& corners)

@@ -18,6 +18,9 @@ Korv::CPtr<Image::IRegion> CreateRegionFromRects(std::span<const Korv::CRect> re
 Korv::CPtr<Image::IRegion> CreateRegionFromShortRects(std::span<const CSRect> rects);
 // Each point is a pixel.
 Korv::CPtr<Image::IRegion> CreateRegionFromPoints(std::span<const Korv::CPoint> points);
+// The rectangles from which CreateRegionFromPoints makes its region: the runs of the points along the rows, rows and
+// then columns ascending. It makes no objects, so the slow part of making regions can run on other threads.
+std::vector<Korv::CRect> GetPointRuns(std::span<const Korv::CPoint> points);
 // The corners are pixel corners, in order around the quadrangle.
 Korv::CPtr<Image::IRegion> CreateRegionFromQuadrangle(const std::array<Korv::CPoint, 4>& corners);
 std::vector<Korv::CPtr<Image::IRegion>> CreateRegionsFromPixelLists(std::span<const CPixelList> lists);

@@ -18,15 +18,6 @@ namespace Pagora {
 
 namespace {
 
-// Hands bands of rows to the threads that the work sharing lends; none means the calling thread alone.
-Image::CRowBandsRunner rowBandsOf(Morlen::IWorkSharing* workSharing)
-{
-    if (workSharing == nullptr)
-        return {};
-    return [workSharing](
-               int bandCount, const std::function<void(int band)>& work) { workSharing->ForEachPart(bandCount, work); };
-}
-
 // The calling thread's backbone network, for one patch after another.
 class CBackbone {
 public:
@@ -76,7 +67,8 @@ private:
             input->ReinterpretDimensions(desc);
         else
             input = Morlen::CDnnBlob::CreateBlob(network.MathEngine, desc);
-        FillInputBlobFromImage(image, patch, CreateBlobVolumeView(*input, PlanarLayout), rowBandsOf(workSharing));
+        FillInputBlobFromImage(
+            image, patch, CreateBlobVolumeView(*input, PlanarLayout), Async::RowBandsOf(workSharing));
         source.SetBlob(input);
     }
 };
@@ -131,11 +123,9 @@ CBackboneCalculator::CPatchLayout CBackboneCalculator::layOutPatches() const
         settings.Resolution == CBackboneCalculatorSettings::ImageResolution ? Resolution() : settings.Resolution;
     const auto converter = CreateCompoundConverter(GetImageSize(*settings.PageImage));
     // The workers are idle until the patches are laid out, so they make the working image's rows.
-    std::optional<Async::CProcessorWorkSharing> workSharing;
-    if (threadCount > 1)
-        workSharing.emplace(*settings.Processor);
-    const Korv::CPtr<const Image::IImage> image = CreateBackboneImage(
-        *settings.PageImage, resolution, *converter, rowBandsOf(workSharing.has_value() ? &*workSharing : nullptr));
+    Async::COptionalWorkSharing workSharing(settings.Processor, threadCount);
+    const Korv::CPtr<const Image::IImage> image =
+        CreateBackboneImage(*settings.PageImage, resolution, *converter, Async::RowBandsOf(workSharing.Get()));
 
     const CPatchSize patchSize = ComputePatchSize(GetImageSize(*image), choosePatchShape(), threadCount);
     CPatchLayout result{GetImageResolution(*image), converter,
@@ -180,10 +170,8 @@ void CBackboneCalculator::runPatchGroups(const CHeadTypeSet& types)
 void CBackboneCalculator::runBackboneOnPatches(std::span<const int> patches, const CHeadTypeSet& types)
 {
     // The workers that no patch keeps busy, and those whose patches are done, help with the layers of the others.
-    std::optional<Async::CProcessorWorkSharing> workSharing;
-    if (threadCount > 1)
-        workSharing.emplace(*settings.Processor);
-    Morlen::IWorkSharing* const sharing = workSharing.has_value() ? &*workSharing : nullptr;
+    Async::COptionalWorkSharing workSharing(settings.Processor, threadCount);
+    Morlen::IWorkSharing* const sharing = workSharing.Get();
     CBackbone backbone(settings.IsLowMemory, sharing);
     for (const int patch : patches) {
         // The features are tens of megabytes, so the heads run before the next patch does.

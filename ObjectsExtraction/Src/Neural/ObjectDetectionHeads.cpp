@@ -24,16 +24,22 @@ void CopyHeadOutputOwner(const std::unique_ptr<CHeadOutput>& source, std::unique
         target = std::make_unique<CHeadOutput>(CopyHeadOutput(*source));
 }
 
-Korv::CPtr<Image::IImage> CreateHeadChannelImage(const CHeadOutput& output, int channel)
+Korv::CPtr<Image::IImage> CreateHeadChannelImage(
+    const CHeadOutput& output, int channel, const Image::CRowBandsRunner& rowBands)
 {
     constexpr float MaxGray = 255;
     const int resolution = std::max(1, output.Resolution.RoundAwayFromZero());
-    const Korv::CPtr<Image::IImage> image = CreateGrayImage(output.Tensor.Width(), output.Tensor.Height(), resolution);
+    const Korv::CSize size = output.Tensor.Size();
+    const Korv::CPtr<Image::IImage> image = CreateGrayImage(size.Width, size.Height, resolution);
+    // The image is new, so its rows are its own, and the bands write them apart.
     Image::CGrayImageWriter writer(*image);
-    ForEachPixelInRegion(output, channel, [&](int row, int column, float value) {
-        // In this order a NaN gives 0.
-        const float gray = std::min(std::max(0.F, value * MaxGray), MaxGray);
-        writer.Line(row)[column] = static_cast<uint8_t>(RoundHalfAwayFromZero(gray));
+    Image::ForEachRowBand(rowBands, size.Height, [&](int first, int end) {
+        const auto paint = [&](int row, int column, float value) {
+            // In this order a NaN gives 0.
+            const float gray = std::min(std::max(0.F, value * MaxGray), MaxGray);
+            writer.Line(row)[column] = static_cast<uint8_t>(RoundHalfAwayFromZero(gray));
+        };
+        ForEachPixelInRegion(output, channel, paint, Korv::CRect(0, first, size.Width, end));
     });
     return image;
 }

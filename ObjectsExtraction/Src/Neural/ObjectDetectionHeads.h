@@ -4,6 +4,7 @@
 #include "Platform/Image/CoordinatesConverter.h"
 #include "Platform/Image/Image.h"
 #include "Platform/Image/Region.h"
+#include "Platform/Image/Transformers.h"
 #include "Platform/Korv/BitSet.h"
 #include "Toolset/Dnn/DnnTensor.h"
 
@@ -111,8 +112,10 @@ inline CVolumeView<const float> CreateVolumeView(const CHeadOutput& output)
     return output.Tensor.View();
 }
 
-// The channel times 255 as a gray image at the output's resolution; 0 outside the region.
-Korv::CPtr<Image::IImage> CreateHeadChannelImage(const CHeadOutput& output, int channel);
+// The channel times 255 as a gray image at the output's resolution; 0 outside the region. The rows may be made in
+// bands on other threads, with the same pixels.
+Korv::CPtr<Image::IImage> CreateHeadChannelImage(
+    const CHeadOutput& output, int channel, const Image::CRowBandsRunner& rowBands = {});
 
 class CObjectDetectionHeadsResults {
 public:
@@ -164,17 +167,20 @@ void ForEachPixelInRegion(
         output, [&](int row, int column) { visit(row, column, plane(column, row)); }, rect);
 }
 
-// Calls visit(row, column, values) for the whole region, with a span of the pixel's values in all channels.
+// Calls visit(row, column, values) likewise, with a span of the pixel's values in all channels.
 template<class Visit>
-void ForEachPixelVectorInRegion(const CHeadOutput& output, Visit visit)
+void ForEachPixelVectorInRegion(const CHeadOutput& output, Visit visit, const Korv::CRect& rect = WholeHeadOutput)
 {
     const CVolumeView<const float> volume = CreateVolumeView(output);
     std::vector<float> values(volume.Depth());
-    ForEachPositionInRegion(output, [&](int row, int column) {
-        for (int channel = 0; channel < volume.Depth(); ++channel)
-            values[channel] = volume(column, row, channel);
-        visit(row, column, std::span<const float>(values));
-    });
+    ForEachPositionInRegion(
+        output,
+        [&](int row, int column) {
+            for (int channel = 0; channel < volume.Depth(); ++channel)
+                values[channel] = volume(column, row, channel);
+            visit(row, column, std::span<const float>(values));
+        },
+        rect);
 }
 
 } // namespace Pagora

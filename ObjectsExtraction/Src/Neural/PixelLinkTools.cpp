@@ -1,7 +1,5 @@
 #include "ObjectsExtraction/Src/Neural/PixelLinkTools.h"
 
-#include <unordered_map>
-
 namespace Pagora {
 
 namespace {
@@ -50,19 +48,19 @@ public:
         grid(*heads.Get(TObjectDetectionHeadType::MultiClassObjects).Converter),
         toLinks(grid, heads.Get(TObjectDetectionHeadType::Links)), threshold(threshold),
         freeCells(getFreeCandidatePoints(candidates, components)),
-        processed(grid.GetTargetSize().Height, grid.GetTargetSize().Width)
+        processed(grid.GetTargetSize().Height, grid.GetTargetSize().Width), proposals(getCandidateCells(candidates))
     {}
 
     // Returns whether some candidate joined a component.
     bool GrowOnce(std::vector<CPixelList>& components)
     {
-        CProposals proposals;
+        proposals.Clear();
         firstUnprocessed.resize(components.size());
         for (int component = 0; component < std::ssize(components); ++component) {
             const CPixelList& pixels = components[component];
             for (size_t index = firstUnprocessed[component]; index < pixels.size(); ++index) {
                 if (!processed.Has(pixels[index])) {
-                    proposeNeighbours(component, pixels[index], proposals);
+                    proposeNeighbours(component, pixels[index]);
                     processed.Set(pixels[index]);
                 }
             }
@@ -83,23 +81,36 @@ private:
         float Strength;
     };
     // The candidates offered in a pass, in the order in which they were first offered, each with the first of its
-    // strongest offers, which is the one of the lowest component among equals.
+    // strongest offers, which is the one of the lowest component among equals. Only free candidates are offered, so
+    // a table over the cells that they may take finds an earlier offer at the cost of a look-up.
     class CProposals {
     public:
+        explicit CProposals(Korv::CSize cells) : width(cells.Width), indices(cells.Area(), NotOffered) {}
+
         void Add(Korv::CPoint point, const COffer& offer)
         {
-            const auto [entry, isNew] = indices.try_emplace(
-                int64_t{point.Y} << 32 | static_cast<uint32_t>(point.X), static_cast<int>(points.size()));
-            if (isNew)
+            int& index = indices[int64_t{point.Y} * width + point.X];
+            if (index == NotOffered) {
+                index = static_cast<int>(points.size());
                 points.emplace_back(point, offer);
-            else if (COffer& best = points[entry->second].second; offer.Strength > best.Strength)
+            } else if (COffer& best = points[index].second; offer.Strength > best.Strength) {
                 best = offer;
+            }
         }
         const std::vector<std::pair<Korv::CPoint, COffer>>& Points() const { return points; }
+        // For the next pass.
+        void Clear()
+        {
+            for (const auto& [point, offer] : points)
+                indices[int64_t{point.Y} * width + point.X] = NotOffered;
+            points.clear();
+        }
 
     private:
+        static constexpr int NotOffered = -1;
+        const int width;
         std::vector<std::pair<Korv::CPoint, COffer>> points;
-        std::unordered_map<int64_t, int> indices;
+        std::vector<int> indices;
     };
 
     const Image::ICoordinatesConverter& grid;
@@ -107,6 +118,7 @@ private:
     const float threshold;
     CRowBitSets freeCells;
     CRowBitSets processed;
+    CProposals proposals;
     // Per component, where the pixels that no pass has looked from begin: components only grow at their ends.
     std::vector<size_t> firstUnprocessed;
 
@@ -129,9 +141,18 @@ private:
         return free;
     }
 
+    // The cells of the grid's rows that hold a candidate, which a candidate right of the grid widens.
+    Korv::CSize getCandidateCells(std::span<const Korv::CPoint> candidates) const
+    {
+        Korv::CSize cells = grid.GetTargetSize();
+        for (const Korv::CPoint candidate : candidates)
+            cells.Width = std::max(cells.Width, candidate.X + 1);
+        return cells;
+    }
+
     // The weaker of the two links between a pixel and a free neighbour ties them, when it reaches the threshold. Two
     // pixels in one cell of the links have no shortcut here.
-    void proposeNeighbours(int component, Korv::CPoint pixel, CProposals& proposals) const
+    void proposeNeighbours(int component, Korv::CPoint pixel)
     {
         const int64_t pixelLinks = toLinks.Map(pixel);
         if (pixelLinks == CLinksMapping::NoCell)
@@ -166,6 +187,12 @@ std::vector<Korv::CPoint> GetEightNeighbours(Korv::CPoint point)
 std::vector<Korv::CPtr<Image::IRegion>> ExtractPixelLinkComponents(std::span<const Korv::CPoint> seeds,
     const Image::ICoordinatesConverter* seedConverter, const CHeadOutput& links, float threshold)
 {
+    return CreateRegionsFromPixelLists(ExtractPixelLinkComponentPixels(seeds, seedConverter, links, threshold));
+}
+
+std::vector<CPixelList> ExtractPixelLinkComponentPixels(std::span<const Korv::CPoint> seeds,
+    const Image::ICoordinatesConverter* seedConverter, const CHeadOutput& links, float threshold)
+{
     const Image::ICoordinatesConverter& converter = Korv::NotNull(seedConverter);
     const Korv::CSize gridSize = converter.GetTargetSize();
     const Korv::CRect gridRect(gridSize);
@@ -175,14 +202,13 @@ std::vector<Korv::CPtr<Image::IRegion>> ExtractPixelLinkComponents(std::span<con
     for (const Korv::CPoint seed : seeds)
         seedRows.Set(seed);
     CRowBitSets visited(gridSize.Height, gridSize.Width);
-    std::vector<Korv::CPoint> component;
 
-    std::vector<Korv::CPtr<Image::IRegion>> components;
+    std::vector<CPixelList> components;
     std::vector<Korv::CPoint> stack;
     for (const Korv::CPoint seed : seeds) {
         if (visited.Has(seed))
             continue;
-        component.clear();
+        CPixelList& component = components.emplace_back();
         stack.assign(1, seed);
         while (!stack.empty()) {
             const Korv::CPoint point = stack.back();
@@ -208,7 +234,6 @@ std::vector<Korv::CPtr<Image::IRegion>> ExtractPixelLinkComponents(std::span<con
                     stack.push_back(neighbour);
             }
         }
-        components.push_back(CreateRegionFromPoints(component));
     }
     return components;
 }

@@ -19,6 +19,10 @@ std::vector<Korv::CPoint> GetEightNeighbours(Korv::CPoint point);
 // links exceed the threshold, or when they fall into one cell of the links' grid.
 std::vector<Korv::CPtr<Image::IRegion>> ExtractPixelLinkComponents(std::span<const Korv::CPoint> seeds,
     const Image::ICoordinatesConverter* seedConverter, const CHeadOutput& links, float threshold);
+// The same components as pixel lists, each in the order in which the walk reached its cells. It makes no objects of
+// the base library, so lent threads may run it.
+std::vector<CPixelList> ExtractPixelLinkComponentPixels(std::span<const Korv::CPoint> seeds,
+    const Image::ICoordinatesConverter* seedConverter, const CHeadOutput& links, float threshold);
 
 // Grows the components, which are pixel lists in the MultiClassObjects grid, by the candidates that the Links head
 // ties to them at least as strongly as the threshold, pass after pass. A candidate joins the component that ties it

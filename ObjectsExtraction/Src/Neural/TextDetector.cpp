@@ -1,9 +1,11 @@
 #include "ObjectsExtraction/Src/Neural/TextDetector.h"
 
 #include "ObjectsExtraction/Src/Neural/PixelLinkTools.h"
+#include "Toolset/Async/ProcessorWorkSharing.h"
 #include "Toolset/Images/RegionTools.h"
 #include "Toolset/Statistics/OrderStatistics.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -43,6 +45,9 @@ constexpr float LineCoverFraction = 0.8F;
 constexpr float ClusterInLineFraction = 0.5F;
 constexpr float LineInClusterFraction = 0.9F;
 constexpr float ScoreWeightFactor = 100;
+// Enough rows of the grid, or components, that a part outweighs handing it to another thread.
+constexpr int GridRowsPerPart = 16;
+constexpr int ComponentsPerPart = 16;
 
 bool isHandwritingScript(TTextGraphicsType script)
 {
@@ -100,12 +105,12 @@ void removeRegionsCoveredByOthers(std::vector<Korv::CPtr<Image::IRegion>>& regio
 CTextDetector::CTextDetector(TTextGraphicsType script, int modeCode, int resolution,
     const CObjectDetectionHeadsResults* heads, const Image::ICoordinatesConverter* converter,
     const CWordFragments* horizontalXWords, const CWordFragments* verticalXWords,
-    const CObjectsDetectionContext& context, bool copyXWordsOutside) :
+    const CObjectsDetectionContext& context, bool copyXWordsOutside, Morlen::IWorkSharing* workSharing) :
     CDebugInfoLogger(resolution),
     heads(heads), converter(converter), isHandwritingScript(Pagora::isHandwritingScript(script)),
     horizontalXWords(Korv::NotNull(horizontalXWords)), verticalXWords(Korv::NotNull(verticalXWords)),
     isBornDigitalMode((horizontalXWords->Size() > 0 || verticalXWords->Size() > 0) && modeCode == BornDigitalModeCode),
-    copyXWordsOutside(copyXWordsOutside)
+    copyXWordsOutside(copyXWordsOutside), workSharing(workSharing)
 {
     if (heads != nullptr) {
         for (const THead type : {THead::MultiClassObjects, THead::Links, THead::IndependentObjects, THead::TextLines,
@@ -151,6 +156,28 @@ Korv::CRect CTextDetector::workingPageRect() const
     return getSourceRect(*converter);
 }
 
+CTextDetector::CRegions CTextDetector::createRegions(std::span<const CPixelList> lists) const
+{
+    std::vector<std::vector<Korv::CRect>> runs(lists.size());
+    forEachItemsPart(std::ssize(lists), ComponentsPerPart, [&](int first, int end) {
+        for (int index = first; index < end; ++index)
+            runs[index] = GetPointRuns(lists[index]);
+    });
+    CRegions regions;
+    regions.reserve(lists.size());
+    for (const std::vector<Korv::CRect>& rects : runs)
+        regions.push_back(CreateRegionFromRects(rects));
+    return regions;
+}
+
+void CTextDetector::forEachItemsPart(
+    int itemCount, int itemsPerPart, const std::function<void(int first, int end)>& work) const
+{
+    Korv::Assert(itemCount >= 0 && itemsPerPart > 0);
+    Async::ForEachPart(workSharing, (itemCount + itemsPerPart - 1) / itemsPerPart,
+        [&](int part) { work(part * itemsPerPart, std::min(itemCount, (part + 1) * itemsPerPart)); });
+}
+
 void CTextDetector::detectObjects(
     CWordFragmentsList& horizontal, CWordFragmentsList& vertical, CWordFragmentsList& handwriting) const
 {
@@ -162,10 +189,30 @@ void CTextDetector::detectObjects(
     addXWordCellsToSeeds(seeds);
     const std::vector<Korv::CPoint> independentPoints = collectIndependentObjectPoints();
 
-    CRegions components =
-        ExtractPixelLinkComponents(seeds, &gridConverter(), head(THead::Links), ComponentLinkThreshold);
+    // The text lines and the candidates that extend components need nothing of the printed text, so they are found
+    // while its cells are linked when threads are lent; the regions are made here, since the lent threads make no
+    // objects.
+    const CHeadOutput& textLines = head(THead::TextLines);
+    std::vector<CPixelList> componentPixels;
+    std::vector<CPixelList> textLinePixels;
+    std::vector<Korv::CPoint> printedExtension;
+    std::vector<Korv::CPoint> handwritingExtension;
+    const std::array<std::function<void()>, 4> independentParts{
+        [&] {
+            componentPixels =
+                ExtractPixelLinkComponentPixels(seeds, &gridConverter(), head(THead::Links), ComponentLinkThreshold);
+        },
+        [&] {
+            textLinePixels = ExtractPixelLinkComponentPixels(
+                collectTextLinePoints(), textLines.Converter.Get(), textLines, ComponentLinkThreshold);
+        },
+        [&] { printedExtension = collectExtensionCandidates(true); },
+        [&] { handwritingExtension = collectExtensionCandidates(false); }};
+    Async::ForEachPart(workSharing, std::ssize(independentParts), [&](int part) { independentParts[part](); });
+
+    CRegions components = createRegions(componentPixels);
     removeSmallRegions(components, MinTextSidePoints);
-    extendComponents(components, true);
+    extendComponents(components, printedExtension);
 
     CRegions signatures = buildSignatureCandidates(independentPoints);
     removeSmallRegions(signatures, MinTextSidePoints);
@@ -173,13 +220,11 @@ void CTextDetector::detectObjects(
     removeSmallRegions(signatures, MinSignatureSidePoints);
 
     const CRegions handwritingCandidates = splitOffHandwrittenComponents(components);
-    const CHeadOutput& textLines = head(THead::TextLines);
-    CRegions textLineComponents = ExtractPixelLinkComponents(
-        collectTextLinePoints(), textLines.Converter.Get(), textLines, ComponentLinkThreshold);
+    CRegions textLineComponents = createRegions(textLinePixels);
     scaleTextLineComponents(textLineComponents);
     CRegions handwrittenLines = buildHandwrittenLines(handwritingCandidates, textLineComponents);
     removeSmallRegions(handwrittenLines, MinHandwrittenLineSidePoints);
-    extendComponents(handwrittenLines, false);
+    extendComponents(handwrittenLines, handwritingExtension);
     createHandwritingWordFragments(handwrittenLines, signatures, handwriting);
 
     const std::vector<float> invertedScores = calculateInvertedScores(components);
@@ -197,22 +242,32 @@ std::vector<Korv::CPoint> CTextDetector::collectTextSeeds(float low, float high,
     const CGridMapping toPage(grid);
     const CGridMapping toIndependent(grid, independent.Converter.Get());
 
-    std::vector<Korv::CPoint> seeds;
-    ForEachPixelVectorInRegion(head(THead::MultiClassObjects), [&](int row, int column, std::span<const float> values) {
-        const float score = (printed ? values[MultiClassChannel::PrintedText] : 0.F)
-            + (handwriting ? values[MultiClassChannel::Handwriting] : 0.F);
-        if (score < low)
-            return;
-        const Korv::CPoint page = toPage.Map({column, row});
-        const Korv::CPoint mapped = toIndependent.Map({column, row});
-        const Korv::CPoint clamped{
-            std::clamp(mapped.X, 0, independentSize.Width - 1), std::clamp(mapped.Y, 0, independentSize.Height - 1)};
-        const float blend = getValue(independent, IndependentChannel::Interference, clamped);
-        if (!pageRect.Contains(page))
-            return;
-        if (score > (1 - blend) * low + blend * high)
-            seeds.push_back({column, row});
+    // Each band of rows keeps its seeds apart, and the bands follow one another, so the seeds come in raster order.
+    const CHeadOutput& classes = head(THead::MultiClassObjects);
+    const Korv::CSize gridSize = classes.Tensor.Size();
+    std::vector<std::vector<Korv::CPoint>> bandSeeds((gridSize.Height + GridRowsPerPart - 1) / GridRowsPerPart);
+    forEachItemsPart(gridSize.Height, GridRowsPerPart, [&](int firstRow, int endRow) {
+        std::vector<Korv::CPoint>& found = bandSeeds[firstRow / GridRowsPerPart];
+        const auto visit = [&](int row, int column, std::span<const float> values) {
+            const float score = (printed ? values[MultiClassChannel::PrintedText] : 0.F)
+                + (handwriting ? values[MultiClassChannel::Handwriting] : 0.F);
+            if (score < low)
+                return;
+            const Korv::CPoint page = toPage.Map({column, row});
+            const Korv::CPoint mapped = toIndependent.Map({column, row});
+            const Korv::CPoint clamped{std::clamp(mapped.X, 0, independentSize.Width - 1),
+                std::clamp(mapped.Y, 0, independentSize.Height - 1)};
+            const float blend = getValue(independent, IndependentChannel::Interference, clamped);
+            if (!pageRect.Contains(page))
+                return;
+            if (score > (1 - blend) * low + blend * high)
+                found.push_back({column, row});
+        };
+        ForEachPixelVectorInRegion(classes, visit, Korv::CRect(0, firstRow, gridSize.Width, endRow));
     });
+    std::vector<Korv::CPoint> seeds;
+    for (const std::vector<Korv::CPoint>& band : bandSeeds)
+        seeds.insert(seeds.end(), band.begin(), band.end());
     return seeds;
 }
 
@@ -258,14 +313,17 @@ void CTextDetector::removeSmallRegions(CRegions& regions, int minSidePoints) con
     });
 }
 
-void CTextDetector::extendComponents(CRegions& regions, bool printed) const
+std::vector<Korv::CPoint> CTextDetector::collectExtensionCandidates(bool printed) const
 {
-    const std::vector<Korv::CPoint> candidates = printed
-        ? collectTextSeeds(PrintedCandidateLowScore, CandidateHighScore, true, false)
-        : collectTextSeeds(HandwritingCandidateLowScore, CandidateHighScore, false, true);
+    return printed ? collectTextSeeds(PrintedCandidateLowScore, CandidateHighScore, true, false)
+                   : collectTextSeeds(HandwritingCandidateLowScore, CandidateHighScore, false, true);
+}
+
+void CTextDetector::extendComponents(CRegions& regions, std::span<const Korv::CPoint> candidates) const
+{
     std::vector<CPixelList> lists = GetRegionsPixels(regions);
     RefinePixelLinkComponents(candidates, *heads, ExtensionLinkThreshold, lists);
-    regions = CreateRegionsFromPixelLists(lists);
+    regions = createRegions(lists);
 }
 
 CTextDetector::CRegions CTextDetector::splitOffHandwrittenComponents(CRegions& components) const
@@ -273,9 +331,16 @@ CTextDetector::CRegions CTextDetector::splitOffHandwrittenComponents(CRegions& c
     CRegions handwritten;
     if (!isHandwritingScript)
         return handwritten;
+    // The sums over the heads go to the lent threads; the born-digital test makes regions, and stays here.
+    std::vector<char> isPrinted(components.size());
+    forEachItemsPart(std::ssize(components), ComponentsPerPart, [&](int first, int end) {
+        for (int index = first; index < end; ++index)
+            isPrinted[index] = isPrintedComponent(components[index].Get());
+    });
     CRegions printed;
-    for (Korv::CPtr<Image::IRegion>& component : components) {
-        if (isPrintedComponent(component.Get()) || isCoveredByXWords(component.Get(), true, true, XWordsCoverFraction))
+    for (size_t index = 0; index < components.size(); ++index) {
+        Korv::CPtr<Image::IRegion>& component = components[index];
+        if (isPrinted[index] || isCoveredByXWords(component.Get(), true, true, XWordsCoverFraction))
             printed.push_back(std::move(component));
         else
             handwritten.push_back(std::move(component));
@@ -302,26 +367,29 @@ std::vector<float> CTextDetector::calculateInvertedScores(const CRegions& compon
 {
     const CHeadOutput& properties = head(THead::ObjectProperties);
     const CGridMapping toProperties(gridConverter(), properties.Converter.Get());
-    std::vector<float> scores;
-    scores.reserve(components.size());
-    for (const Korv::CPtr<Image::IRegion>& component : components) {
-        double sum = 0;
-        int count = 0;
-        for (const Korv::CPoint pixel : GetRegionPixels(*component)) {
-            const Korv::CPoint mapped = toProperties.Map(pixel);
-            if (properties.IsInsideRegion(mapped.Y, mapped.X)) {
-                sum += getValue(properties, PropertiesChannel::InvertedText, mapped);
-                ++count;
+    std::vector<float> scores(components.size());
+    forEachItemsPart(std::ssize(components), ComponentsPerPart, [&](int first, int end) {
+        for (int index = first; index < end; ++index) {
+            double sum = 0;
+            int count = 0;
+            for (const Korv::CPoint pixel : GetRegionPixels(*components[index])) {
+                const Korv::CPoint mapped = toProperties.Map(pixel);
+                if (properties.IsInsideRegion(mapped.Y, mapped.X)) {
+                    sum += getValue(properties, PropertiesChannel::InvertedText, mapped);
+                    ++count;
+                }
             }
+            scores[index] = count == 0 ? 0.F : static_cast<float>(sum / count);
         }
-        scores.push_back(count == 0 ? 0.F : static_cast<float>(sum / count));
-    }
+    });
     return scores;
 }
 
 std::vector<float> CTextDetector::calculateOrientations(const CRegions& components) const
 {
     const CGridMapping toProperties(gridConverter(), head(THead::ObjectProperties).Converter.Get());
+    // The born-digital words decide first, here, since their test makes regions; the lent threads estimate the rest.
+    constexpr float Undecided = -1;
     std::vector<float> orientations;
     orientations.reserve(components.size());
     for (const Korv::CPtr<Image::IRegion>& component : components) {
@@ -330,8 +398,14 @@ std::vector<float> CTextDetector::calculateOrientations(const CRegions& componen
         else if (isCoveredByXWords(component.Get(), true, false, XWordsCoverFraction))
             orientations.push_back(1);
         else
-            orientations.push_back(estimateOrientation(component.Get(), toProperties));
+            orientations.push_back(Undecided);
     }
+    forEachItemsPart(std::ssize(components), ComponentsPerPart, [&](int first, int end) {
+        for (int index = first; index < end; ++index) {
+            if (orientations[index] == Undecided)
+                orientations[index] = estimateOrientation(components[index].Get(), toProperties);
+        }
+    });
     return orientations;
 }
 

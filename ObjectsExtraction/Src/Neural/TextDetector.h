@@ -8,6 +8,7 @@
 #include "ObjectsExtraction/Src/Neural/ObjectDetectionHeads.h"
 #include "ObjectsExtraction/Src/Neural/ObjectsDetectionContext.h"
 #include "ObjectsExtraction/Src/Neural/RowBitSets.h"
+#include "Platform/Morlen/WorkSharing.h"
 #include "Platform/Objects/TextGraphicsType.h"
 #include "Platform/Objects/WordFragment.h"
 #include "Toolset/Images/Regions.h"
@@ -22,9 +23,12 @@ public:
 
     // The heads hold MultiClassObjects, ObjectProperties, IndependentObjects, Links and TextLines, and are given
     // exactly when the context lists a rectangle; the converter goes from the working page to the page of the heads.
+    // The work sharing, when given, lends threads to the parts of the detection that read the heads row by row or
+    // component by component; the fragments are the same with it and without.
     CTextDetector(TTextGraphicsType script, int modeCode, int resolution, const CObjectDetectionHeadsResults* heads,
         const Image::ICoordinatesConverter* converter, const CWordFragments* horizontalXWords,
-        const CWordFragments* verticalXWords, const CObjectsDetectionContext& context, bool copyXWordsOutside);
+        const CWordFragments* verticalXWords, const CObjectsDetectionContext& context, bool copyXWordsOutside,
+        Morlen::IWorkSharing* workSharing = nullptr);
     virtual ~CTextDetector();
 
     // Appends to the lists, in the working page's frame.
@@ -50,6 +54,7 @@ private:
     // The union of the context's rectangles in the working page; null when it lists none.
     Korv::CPtr<Image::IRegion> detectionRegion;
     const bool copyXWordsOutside;
+    Morlen::IWorkSharing* const workSharing;
 
     static float getValue(const CHeadOutput& output, int channel, Korv::CPoint cell);
     // Of a pixel in the medians: a score above 1 percent weighs more than the score itself.
@@ -59,6 +64,10 @@ private:
     // Of the MultiClassObjects grid, in which all components live.
     const Image::ICoordinatesConverter& gridConverter() const;
     Korv::CRect workingPageRect() const;
+    // One region per list, in order; the lent threads find the runs of the pixels.
+    CRegions createRegions(std::span<const CPixelList> lists) const;
+    // Calls work(first, end) for runs of the items that together cover the count, through the work sharing.
+    void forEachItemsPart(int itemCount, int itemsPerPart, const std::function<void(int first, int end)>& work) const;
 
     void detectObjects(
         CWordFragmentsList& horizontal, CWordFragmentsList& vertical, CWordFragmentsList& handwriting) const;
@@ -68,7 +77,9 @@ private:
     std::vector<Korv::CPoint> collectTextLinePoints() const;
     // Drops the regions whose shorter side is at most that many points.
     void removeSmallRegions(CRegions& regions, int minSidePoints) const;
-    void extendComponents(CRegions& regions, bool printed) const;
+    // The candidates that extend printed or handwritten components.
+    std::vector<Korv::CPoint> collectExtensionCandidates(bool printed) const;
+    void extendComponents(CRegions& regions, std::span<const Korv::CPoint> candidates) const;
     CRegions splitOffHandwrittenComponents(CRegions& components) const;
     bool isPrintedComponent(const Image::IRegion* component) const;
     std::vector<float> calculateInvertedScores(const CRegions& components) const;

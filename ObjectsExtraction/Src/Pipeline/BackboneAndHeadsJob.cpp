@@ -3,8 +3,6 @@
 #include "ObjectsExtraction/Src/Model/CallFrame.h"
 #include "Toolset/Async/ProcessorWorkSharing.h"
 
-#include <optional>
-
 namespace Pagora {
 
 namespace {
@@ -12,12 +10,10 @@ namespace {
 // Lends the processor's workers to the classifiers of the extraction while it lives, when there are any to lend.
 class CEstimatesSharingLoan {
 public:
-    CEstimatesSharingLoan(CShapeResultsCache& results, Async::CAsyncProcessor* processor) : results(results)
+    CEstimatesSharingLoan(CShapeResultsCache& results, Async::CAsyncProcessor* processor) :
+        results(results), sharing(processor, processor == nullptr ? 1 : processor->ThreadCount())
     {
-        if (processor == nullptr || processor->ThreadCount() <= 1)
-            return;
-        sharing.emplace(*processor);
-        results.LendEstimatesSharing(&*sharing);
+        results.LendEstimatesSharing(sharing.Get());
     }
     CEstimatesSharingLoan(const CEstimatesSharingLoan&) = delete;
     CEstimatesSharingLoan& operator=(const CEstimatesSharingLoan&) = delete;
@@ -25,7 +21,7 @@ public:
 
 private:
     CShapeResultsCache& results;
-    std::optional<Async::CProcessorWorkSharing> sharing;
+    Async::COptionalWorkSharing sharing;
 };
 
 } // namespace

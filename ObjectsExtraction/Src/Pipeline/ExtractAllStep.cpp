@@ -5,6 +5,7 @@
 #include "ObjectsExtraction/Src/Pipeline/FaceSearchOnWorker.h"
 #include "ObjectsExtraction/Src/Pipeline/NeuralSteps.h"
 #include "Platform/Classification/ClassifiersManager.h"
+#include "Toolset/Async/ProcessorWorkSharing.h"
 
 namespace Pagora {
 
@@ -50,13 +51,16 @@ void CObjectsExtractor::ExtractAll(const CExtractAllOptions& options, int thread
 
     if (future.IsValid()) {
         future.Wait();
+        // The workers are idle once the networks have ended, so they take parts of what is made from the heads.
+        Async::COptionalWorkSharing workSharing(&processor, threadCount);
+        Morlen::IWorkSharing* const sharing = workSharing.Get();
         for (int index = 0; index < ProbabilityImageTypeCount; ++index) {
             const auto kind = static_cast<TProbabilityImageType>(index);
             if (IsHeadDependentProbabilityImage(kind))
-                ExtractProbabilityImage(kind);
+                ExtractProbabilityImage(kind, sharing);
         }
         ExtractCheckmarks();
-        ExtractTextDetectionResults();
+        ExtractTextDetectionResults(sharing);
     }
     if (usesSegLinks)
         ExtractSegLinksTextLines();

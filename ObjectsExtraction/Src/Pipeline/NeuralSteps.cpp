@@ -195,14 +195,14 @@ void CObjectsExtractor::ExtractCheckmarks()
     data.NeuralCheckmarks = container;
 }
 
-void CObjectsExtractor::ExtractTextDetectionResults()
+void CObjectsExtractor::ExtractTextDetectionResults(Morlen::IWorkSharing* workSharing)
 {
     const bool hasHorizontal = data.DetectedWordFragments.Horizontal != nullptr;
     Korv::Assert(hasHorizontal == (data.DetectedWordFragments.Vertical != nullptr));
     if (hasHorizontal)
         return;
     const CStepFlag flag(*this, TExtractionStep::TextLines);
-    runTextDetector();
+    runTextDetector(workSharing);
 }
 
 void CObjectsExtractor::ExtractTextDetectionWordFragments()
@@ -218,7 +218,7 @@ void CObjectsExtractor::ExtractTextDetectionWordFragments()
     }
 }
 
-void CObjectsExtractor::runTextDetector()
+void CObjectsExtractor::runTextDetector(Morlen::IWorkSharing* workSharing)
 {
     Korv::Assert(!UsesSegLinks());
     Korv::Assert(data.TextDetectionWordFragments == nullptr && data.DetectedWordFragments.Horizontal == nullptr
@@ -241,7 +241,8 @@ void CObjectsExtractor::runTextDetector()
         const CStepFlag flag(*this, TExtractionStep::WordFragments);
         const CTextDetector detector(data.Params->GetTextGraphicsType(), data.PageCodeB, data.Resolution,
             context.RegionRects.empty() ? nullptr : &data.HeadsResults, context.Converter,
-            data.XWordFragments.Horizontal, data.XWordFragments.Vertical, context, context.AreRegionsFromContent);
+            data.XWordFragments.Horizontal, data.XWordFragments.Vertical, context, context.AreRegionsFromContent,
+            workSharing);
         detector.Detect(detected.Horizontal, detected.Vertical, handwriting);
         for (const TOrientation orientation : {Horizontal, Vertical})
             AttachRasterComponents(detected[orientation], *data.RasterComponents);

@@ -11,6 +11,7 @@
 #include "ObjectsExtraction/Src/Model/Lists.h"
 #include "ObjectsExtraction/Src/Pipeline/ExtractionData.h"
 #include "Platform/Image/CoordinatesConverter.h"
+#include "Platform/Morlen/WorkSharing.h"
 #include "Toolset/Structures/BitFlagSwitcher.h"
 
 namespace Pagora {
@@ -113,14 +114,16 @@ public:
     // Whether the page takes its text lines from the seg-links network instead of the detection heads.
     bool UsesSegLinks() const;
 
-    // Fills the slot of the kind unless it is filled; a kind outside the enumeration is an internal error.
-    void ExtractProbabilityImage(TProbabilityImageType kind);
+    // Fills the slot of the kind unless it is filled; a kind outside the enumeration is an internal error. The work
+    // sharing, when given, lends threads to the kinds cut from the heads, whose pixels are the same with it.
+    void ExtractProbabilityImage(TProbabilityImageType kind, Morlen::IWorkSharing* workSharing = nullptr);
 
     // The neural steps.
     // The resolution that the page's words speak for, unless the image's own is near enough to it.
     int EstimatePageResolution(const Image::IImage* image);
     void ExtractCheckmarks();
-    void ExtractTextDetectionResults();
+    // The work sharing, when given, lends threads to the text detector, which finds the same words with it.
+    void ExtractTextDetectionResults(Morlen::IWorkSharing* workSharing = nullptr);
     void ExtractTextDetectionWordFragments();
     void ExtractSegLinksTextLines();
     void ExtractGrayWorkingImage();
@@ -196,11 +199,12 @@ private:
     void extractSealsProbabilities();
     Korv::CPtr<const Image::IImage> prepareSealsInputImage(Image::ICompoundCoordinatesConverter& converter);
     // Kinds 7 to 11: one channel of a head output.
-    void createHeadChannelProbabilityImage(TProbabilityImageType kind, TObjectDetectionHeadType head, int channel);
+    void createHeadChannelProbabilityImage(
+        TProbabilityImageType kind, TObjectDetectionHeadType head, int channel, Morlen::IWorkSharing* workSharing);
     // An image of the page in working pixels in which no pixel is of the kind.
     Korv::CPtr<CProbabilityImage> createBlankProbabilityImage();
 
-    void runTextDetector();
+    void runTextDetector(Morlen::IWorkSharing* workSharing = nullptr);
     void runSegLinks(int resolution, const Image::IImage* image, CWordFragmentsList& horizontal,
         CWordFragmentsList& vertical, bool flag) const;
     void storeTextDetectionResults(

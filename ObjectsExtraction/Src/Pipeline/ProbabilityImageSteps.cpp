@@ -7,6 +7,7 @@
 #include "Platform/Classification/DnnWrapper.h"
 #include "Platform/Classification/ImageToImageClassifier.h"
 #include "Platform/Morlen/MathEngine.h"
+#include "Toolset/Async/ProcessorWorkSharing.h"
 #include "Toolset/Images/Converters.h"
 #include "Toolset/Images/ImageFunctions.h"
 #include "Toolset/Images/ImageMargins.h"
@@ -86,7 +87,7 @@ void storeClassifiedImages(CExtractionData& data, const CClassifiedImages& class
 
 } // namespace
 
-void CObjectsExtractor::ExtractProbabilityImage(TProbabilityImageType kind)
+void CObjectsExtractor::ExtractProbabilityImage(TProbabilityImageType kind, Morlen::IWorkSharing* workSharing)
 {
     const int index = static_cast<int>(kind);
     Korv::Assert(0 <= index && index < ProbabilityImageTypeCount);
@@ -110,7 +111,7 @@ void CObjectsExtractor::ExtractProbabilityImage(TProbabilityImageType kind)
         break;
     default:
         const CHeadChannel& source = HeadChannels[index - static_cast<int>(Kind7)];
-        createHeadChannelProbabilityImage(kind, source.Head, source.Channel);
+        createHeadChannelProbabilityImage(kind, source.Head, source.Channel, workSharing);
         break;
     }
     // The networks leave temporary memory with the engine that all of them share.
@@ -239,7 +240,7 @@ Korv::CPtr<const Image::IImage> CObjectsExtractor::prepareSealsInputImage(
 }
 
 void CObjectsExtractor::createHeadChannelProbabilityImage(
-    TProbabilityImageType kind, TObjectDetectionHeadType head, int channel)
+    TProbabilityImageType kind, TObjectDetectionHeadType head, int channel, Morlen::IWorkSharing* workSharing)
 {
     const CStepFlag flag(*this, TExtractionStep::ProbabilityImages);
     EnsureHeadsResults();
@@ -249,7 +250,8 @@ void CObjectsExtractor::createHeadChannelProbabilityImage(
     if (!context.RegionRects.empty()) {
         ensurePageRect();
         const CHeadOutput& output = data.HeadsResults.Get(head);
-        const Korv::CPtr<const Image::IImage> channelImage = CreateHeadChannelImage(output, channel);
+        const Korv::CPtr<const Image::IImage> channelImage =
+            CreateHeadChannelImage(output, channel, Async::RowBandsOf(workSharing));
 
         const CResultHeapSwitcher resultHeap;
         const Korv::CPtr<Image::ICompoundCoordinatesConverter> converter = CreateCompoundCoordinatesConverter();

@@ -1,6 +1,8 @@
 #include "ObjectsExtraction/Src/Neural/ObjectDetectionHeads.h"
 
 #include "Platform/Image/ImageLines.h"
+#include "Toolset/Async/Async.h"
+#include "Toolset/Async/ProcessorWorkSharing.h"
 #include "Toolset/Images/Converters.h"
 #include "Toolset/Images/Regions.h"
 
@@ -55,6 +57,28 @@ TEST(ObjectDetectionHeadsTest, ChannelImageRoundsClampsAndSkipsWhatIsNotCovered)
     EXPECT_THAT(std::vector(reader.Line(0).begin(), reader.Line(0).end()), ElementsAre(254, 255, 255, 0, 128, 0));
     EXPECT_EQ(reader.Line(1)[3], 0);
     EXPECT_THROW(CreateHeadChannelImage(output, 2), Korv::CInternalError);
+}
+
+// Rows made in bands on lent threads are those of the calling thread alone, also where the region has holes.
+TEST(ObjectDetectionHeadsTest, ChannelImageIsTheSameInBands)
+{
+    constexpr Korv::CSize Size{70, 150};
+    CHeadOutput output{CDnnTensor(Size.Width, Size.Height, 2), 75, CreateCoordinatesConverter(Size),
+        CreateRegionFromRect(CRect(Size))};
+    output.Region->Subtract(CRect(10, 30, 50, 100));
+    const CBufferView<float> values = output.Tensor.View().Buffer();
+    for (size_t index = 0; index < values.size(); ++index)
+        values[index] = static_cast<float>(index % 257) / 256;
+    const auto pixelsOf = [&](const Image::CRowBandsRunner& rowBands) {
+        const Image::CGrayImageReader reader(*CreateHeadChannelImage(output, 1, rowBands));
+        std::vector<uint8_t> pixels;
+        for (int row = 0; row < reader.Height(); ++row)
+            pixels.insert(pixels.end(), reader.Line(row).begin(), reader.Line(row).end());
+        return pixels;
+    };
+    Async::CAsyncProcessor processor(4);
+    Async::CProcessorWorkSharing sharing(processor);
+    EXPECT_EQ(pixelsOf(Async::RowBandsOf(&sharing)), pixelsOf({}));
 }
 
 TEST(ObjectDetectionHeadsTest, CopiesAreDeepAndNeverOverwrite)

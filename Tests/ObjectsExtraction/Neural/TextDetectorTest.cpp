@@ -6,6 +6,8 @@
 #include "Tests/ObjectsExtraction/Neural/HeadOutputs.h"
 #include "Tests/Support/TestObjects.h"
 #include "Tests/Support/TestPage.h"
+#include "Toolset/Async/Async.h"
+#include "Toolset/Async/ProcessorWorkSharing.h"
 
 #include <gmock/gmock.h>
 
@@ -31,6 +33,7 @@ protected:
     TTextGraphicsType script = TTextGraphicsType::Latin;
     int modeCode = CTextDetector::BornDigitalModeCode;
     bool passHeads = true;
+    Morlen::IWorkSharing* workSharing = nullptr;
     CWordFragmentsList horizontal;
     CWordFragmentsList vertical;
     CWordFragmentsList handwriting;
@@ -82,7 +85,7 @@ protected:
     void detect(bool copyXWordsOutside = false)
     {
         const CTextDetector detector(script, modeCode, 300, passHeads ? &heads : nullptr, converter.Get(),
-            horizontalXWords.Get(), verticalXWords.Get(), context, copyXWordsOutside);
+            horizontalXWords.Get(), verticalXWords.Get(), context, copyXWordsOutside, workSharing);
         detector.Detect(horizontal, vertical, handwriting);
     }
 };
@@ -250,6 +253,57 @@ TEST_F(TextDetectorTest, PreconditionsAreChecked)
     EXPECT_THROW(detect(), Korv::CInternalError);
     script = TTextGraphicsType::Unknown;
     EXPECT_THROW(detect(), Korv::CInternalError);
+}
+
+// Threads lent for the rows and components find the fragments of the calling thread alone, in the same order, on a
+// page of the trained heads with many words, a vertical column, an inverted line and born-digital words that decide
+// for some of the components.
+TEST_F(TextDetectorTest, LentThreadsFindTheSameFragments)
+{
+    Testing::CTestPage page(Page.Width, Page.Height);
+    std::string text;
+    for (int line = 0; line < 10; ++line)
+        text += "Pack my box with five dozen liquor jugs\n";
+    const std::vector<CSRect> words = page.Text({60, 90}, text);
+    page.Text({1080, 80}, "VERTICAL", {.Points = 16, .Orientation = TOrientation::Vertical});
+    page.Invert({50, 560, 1000, 620});
+    CBackboneCalculator calculator(CBackboneCalculatorSettings{.PageImage = page.GrayImage()});
+    calculator.PreparePatches();
+    heads = std::move(*calculator.CalculateHeads(AllHeadTypes));
+    for (const int word : {0, 9, 17})
+        addXWord(words[word].ToRect(), u"Box");
+
+    using CFragment = std::tuple<CSRect, TOrientation, bool, bool>;
+    const auto fragmentsOf = [](const CWordFragmentsList& list) {
+        std::vector<CFragment> fragments;
+        for (const CWordFragmentListNode& node : list) {
+            const CWordFragment& fragment = node.Object();
+            fragments.emplace_back(
+                fragment.Rect(), fragment.Orientation(), fragment.IsInverted(), fragment.IsSignature());
+        }
+        return fragments;
+    };
+    std::vector<std::vector<CFragment>> alone;
+    for (const bool isShared : {false, true}) {
+        SCOPED_TRACE(isShared);
+        Async::CAsyncProcessor processor(4);
+        Async::CProcessorWorkSharing sharing(processor);
+        workSharing = isShared ? &sharing : nullptr;
+        horizontal.DeleteAll();
+        vertical.DeleteAll();
+        handwriting.DeleteAll();
+        detect();
+        const std::vector<std::vector<CFragment>> found{
+            fragmentsOf(horizontal), fragmentsOf(vertical), fragmentsOf(handwriting)};
+        if (!isShared) {
+            alone = found;
+            // Enough words that the components are shared out in several parts.
+            EXPECT_GT(alone[0].size(), 40U);
+            EXPECT_FALSE(alone[1].empty());
+        } else {
+            EXPECT_EQ(found, alone);
+        }
+    }
 }
 
 TEST(TextDetectorTrainedTest, FindsPrintedWordsInTheTrainedHeads)
