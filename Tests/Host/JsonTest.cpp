@@ -61,6 +61,25 @@ TEST(Json, WritesEachKindOfValueAsTheLibraryLaysItOut)
 )");
 }
 
+// A page of noise has more objects than the report keeps in memory: the rest waits in a file, and comes back in order.
+TEST(Json, KeepsTheOrderOfAReportLongerThanItsMemory)
+{
+    constexpr int ObjectCount = 20000;
+    std::vector<Host::CFoundObject> objects;
+    std::string expected;
+    for (int i = 0; i < ObjectCount; ++i) {
+        objects.push_back({{i, 0, i + 1, 1}, {}});
+        expected += (i == 0 ? "\n   " : ",\n   ") + std::string(R"({"rect":[)") + std::to_string(i) + ",0,"
+            + std::to_string(i + 1) + ",1]}";
+    }
+    Host::CFindings findings;
+    findings.Kinds.push_back(reported(Host::TKind::Components, objects));
+    findings.Kinds.push_back(reported(Host::TKind::Words, {{{5, 6, 7, 8}, {}}}));
+    const std::string written = writtenJson(findings);
+    EXPECT_NE(written.find(R"("components": [)" + expected + R"(],)" + "\n" + R"(  "words": [)"), std::string::npos);
+    EXPECT_NE(written.find(R"({"rect":[5,6,7,8]}])"), std::string::npos);
+}
+
 // Every string, name or value, must come out as valid JSON that reads back as itself, escaped as the library escapes.
 TEST(Json, EscapesEveryStringAndKeepsEveryNumber)
 {
