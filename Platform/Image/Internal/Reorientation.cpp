@@ -9,51 +9,56 @@ namespace Image {
 
 namespace {
 
-// Only the columns in which a line differs from the one above cost anything: there a vertical run starts or ends.
-void transposeRuns(const CRlePixels& source, CRlePixels& target)
+// Calls `visit(start, end, isBlack)` for each span of columns in which a line differs from the one above, from the top
+// down to an empty line below the last. Only there a vertical run starts or ends.
+template<class Visitor>
+void forEachVerticalChange(const CRlePixels& source, Visitor&& visit)
 {
-    struct CVerticalRun {
-        int X;
-        CRleStroke Rows;
-    };
-    // On a page the runs are about as many as the strokes, so that the vector seldom has to move.
-    std::vector<CVerticalRun> runs;
-    size_t strokeCount = 0;
-    for (int y = 0; y < source.Height(); ++y)
-        strokeCount += source.Line(y).StrokeCount();
-    runs.reserve(strokeCount);
-    std::vector<int> runTops(source.Width());
-    std::vector<size_t> columnEnds(source.Width());
-    int y = 0;
-    const auto startRuns = [&](int start, int end) { std::fill(runTops.begin() + start, runTops.begin() + end, y); };
-    const auto endRuns = [&](int start, int end) {
-        for (int x = start; x < end; ++x) {
-            runs.push_back({x, {runTops[x], y}});
-            ++columnEnds[x];
-        }
-    };
     CRleLine above = EmptyRleLine;
-    for (; y <= source.Height(); ++y) {
+    for (int y = 0; y <= source.Height(); ++y) {
         const CRleLine line = y < source.Height() ? source.Line(y) : EmptyRleLine;
-        ForEachRleDifference(above, line, [&](int start, int end, bool isBlack) {
-            if (isBlack)
-                startRuns(start, end);
-            else
-                endRuns(start, end);
-        });
+        ForEachRleDifference(above, line, [&](int start, int end, bool isBlack) { visit(y, start, end, isBlack); });
         above = line;
     }
+}
 
-    // A counting sort by column keeps the runs of each in order from the top.
-    std::exclusive_scan(columnEnds.begin(), columnEnds.end(), columnEnds.begin(), size_t{0});
-    std::vector<CRleStroke> strokes(runs.size());
-    for (const CVerticalRun& run : runs)
-        strokes[columnEnds[run.X]++] = run.Rows;
-    size_t columnStart = 0;
-    for (int x = 0; x < source.Width(); ++x) {
-        target.SetLine(x, std::span(strokes).subspan(columnStart, columnEnds[x] - columnStart));
-        columnStart = columnEnds[x];
+// Two walks over the source: the first counts the runs of each column, and the second puts each in its place. On a
+// page of noise the runs are millions, and a list of them in the order of the walk, to be sorted by column, took
+// three times the room of the strokes that it made.
+void transposeRuns(const CRlePixels& source, CRlePixels& target)
+{
+    const int width = source.Width();
+    // A run ends in each column of a span that turns white; counted at the ends of the span, and summed up after.
+    std::vector<int64_t> countSteps(width + 1);
+    forEachVerticalChange(source, [&](int /*y*/, int start, int end, bool isBlack) {
+        if (!isBlack) {
+            ++countSteps[start];
+            --countSteps[end];
+        }
+    });
+    std::vector<size_t> columnStarts(width);
+    size_t runCount = 0;
+    int64_t columnCount = 0;
+    for (int x = 0; x < width; ++x) {
+        columnStarts[x] = runCount;
+        columnCount += countSteps[x];
+        runCount += static_cast<size_t>(columnCount);
     }
+
+    // Where the next run of each column goes, and at last where the column ends.
+    std::vector<size_t> columnEnds = columnStarts;
+    std::vector<CRleStroke> strokes(runCount);
+    std::vector<int> runTops(width);
+    forEachVerticalChange(source, [&](int y, int start, int end, bool isBlack) {
+        if (isBlack) {
+            std::fill(runTops.begin() + start, runTops.begin() + end, y);
+            return;
+        }
+        for (int x = start; x < end; ++x)
+            strokes[columnEnds[x]++] = CRleStroke(runTops[x], y);
+    });
+    for (int x = 0; x < width; ++x)
+        target.SetLine(x, std::span(strokes).subspan(columnStarts[x], columnEnds[x] - columnStarts[x]));
 }
 
 template<int PixelSize>
