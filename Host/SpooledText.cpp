@@ -8,44 +8,51 @@
 #include <cstring>
 #include <ostream>
 
+#include <unistd.h>
+
 namespace Host {
-
-namespace {
-
-[[noreturn]] void throwFileError(const char* doing)
-{
-    throw Korv::CException(std::string("The report cannot be ") + doing + " a temporary file: " + std::strerror(errno));
-}
-
-} // namespace
 
 void CSpooledText::spool()
 {
     if (file == nullptr) {
-        // Deleted when it is closed, or when the process ends.
+        // Without a name, so that nothing is left behind when the process ends however it ends.
         file.reset(std::tmpfile());
-        if (file == nullptr)
-            throwFileError("kept in");
+        if (file == nullptr) {
+            isSpooling = false;
+            return;
+        }
     }
-    if (std::fwrite(pending.data(), 1, pending.size(), file.get()) != pending.size())
-        throwFileError("written to");
-    spooledSize += pending.size();
-    pending.clear();
+    const int descriptor = fileno(file.get());
+    size_t written = 0;
+    while (written < pending.size()) {
+        const ssize_t count = ::write(descriptor, pending.data() + written, pending.size() - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            // What did go stays in the file; the rest, and all that follows, in memory.
+            isSpooling = false;
+            break;
+        }
+        written += static_cast<size_t>(count);
+    }
+    spooledSize += written;
+    pending.erase(0, written);
 }
 
 void CSpooledText::WriteTo(std::ostream& out) const
 {
-    if (file != nullptr) {
-        if (std::fflush(file.get()) != 0 || std::fseek(file.get(), 0, SEEK_SET) != 0)
-            throwFileError("read from");
-        std::array<char, SpoolingSize> chunk;
-        for (size_t left = spooledSize; left > 0;) {
-            const size_t read = std::fread(chunk.data(), 1, std::min(left, chunk.size()), file.get());
-            if (read == 0)
-                throwFileError("read from");
-            out.write(chunk.data(), static_cast<std::streamsize>(read));
-            left -= read;
+    std::array<char, SpoolingSize> chunk;
+    for (size_t offset = 0; offset < spooledSize;) {
+        const ssize_t count = ::pread(
+            fileno(file.get()), chunk.data(), std::min(spooledSize - offset, chunk.size()), static_cast<off_t>(offset));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            throw Korv::CException(std::string("The report cannot be read back from its temporary file: ")
+                + (count < 0 ? std::strerror(errno) : "the file is shorter than what was written"));
         }
+        out.write(chunk.data(), count);
+        offset += static_cast<size_t>(count);
     }
     out << pending;
 }
