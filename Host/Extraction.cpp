@@ -287,7 +287,7 @@ void CExtraction::report(TKind kind, const CStopwatch& fetching, int scale, cons
         if (options.OverlayPath)
             reported.Rects.push_back(foundObject.Rect);
     }
-    reported.Report.shrink_to_fit();
+    reported.Report.ShrinkToFit();
 }
 
 } // namespace

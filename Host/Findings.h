@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Host/Kinds.h"
+#include "Host/SpooledText.h"
 #include "Platform/Image/Image.h"
 
 #include <optional>
@@ -26,7 +27,7 @@ struct CFoundObject {
 struct CFoundKind {
     TKind Kind;
     // The objects, one to a line, each after its line break and the comma of the one before.
-    std::string Report;
+    CSpooledText Report;
     // Kept only for an overlay.
     std::vector<Korv::CRect> Rects;
 };

@@ -95,8 +95,11 @@ CJson jsonOf(const std::vector<CTiming>& timings)
 // The library's own layouts are one endless line or one number to a line; neither can be read or compared.
 void AddToReport(CFoundKind& kind, const CFoundObject& object)
 {
-    kind.Report += kind.Report.empty() ? "\n   " : ",\n   ";
-    CObjectText(kind.Report).Append(object);
+    const bool isFirst = kind.Report.IsEmpty();
+    kind.Report.Append([&](std::string& text) {
+        text += isFirst ? "\n   " : ",\n   ";
+        CObjectText(text).Append(object);
+    });
 }
 
 void WriteJson(std::ostream& out, const Image::IImage& page, const CFindings& findings)
@@ -104,8 +107,9 @@ void WriteJson(std::ostream& out, const Image::IImage& page, const CFindings& fi
     out << R"({"width": )" << page.GetWidth() << R"(, "height": )" << page.GetHeight() << R"(, "resolution": )"
         << Image::GetImageResolution(page) << ",\n \"objects\": {";
     for (const CFoundKind& kind : findings.Kinds) {
-        out << (&kind == findings.Kinds.data() ? "" : ",") << "\n  " << CJson(InfoOf(kind.Kind).Name) << ": ["
-            << kind.Report << ']';
+        out << (&kind == findings.Kinds.data() ? "" : ",") << "\n  " << CJson(InfoOf(kind.Kind).Name) << ": [";
+        kind.Report.WriteTo(out);
+        out << ']';
     }
     out << '}';
     if (findings.Metrics)

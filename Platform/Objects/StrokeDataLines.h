@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace Pagora {
@@ -48,6 +49,15 @@ public:
         Record* end = std::copy(strokes.begin(), strokes.end(), AllocNextLine(static_cast<int>(strokes.size()) + 1));
         *end = Record();
         CommitNextLine(end + 1);
+    }
+
+    // Takes all the lines of the other, which is left without any. The records stay where they are.
+    void TakeLines(CStrokeDataLines& other) noexcept
+    {
+        chunks = std::exchange(other.chunks, {});
+        lines = std::exchange(other.lines, {});
+        unused = std::exchange(other.unused, {});
+        allocatedCount = std::exchange(other.allocatedCount, 0);
     }
 
     int LineCount() const { return static_cast<int>(lines.size()); }

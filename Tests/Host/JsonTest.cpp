@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
+
+#include <sys/resource.h>
 
 namespace Pagora::Testing {
 namespace {
@@ -59,6 +63,46 @@ TEST(Json, WritesEachKindOfValueAsTheLibraryLaysItOut)
  "metrics": {"lineHeight":31,"interlineDistance":-1,"wordSpacing":-1},
  "milliseconds": {}}
 )");
+}
+
+// A kind with more objects than its report keeps in memory, and one after it; and the text of the first kind.
+std::pair<std::string, std::string> writtenAndExpectedLongReport()
+{
+    constexpr int ObjectCount = 20000;
+    std::vector<Host::CFoundObject> objects;
+    std::string expected;
+    for (int i = 0; i < ObjectCount; ++i) {
+        objects.push_back({{i, 0, i + 1, 1}, {}});
+        expected += (i == 0 ? "\n   " : ",\n   ") + std::string(R"({"rect":[)") + std::to_string(i) + ",0,"
+            + std::to_string(i + 1) + ",1]}";
+    }
+    Host::CFindings findings;
+    findings.Kinds.push_back(reported(Host::TKind::Components, objects));
+    findings.Kinds.push_back(reported(Host::TKind::Words, {{{5, 6, 7, 8}, {}}}));
+    return {writtenJson(findings),
+        R"("components": [)" + expected + R"(],)" + "\n" + R"(  "words": [)" + "\n" + R"(   {"rect":[5,6,7,8]}])"};
+}
+
+// A page of noise has more objects than the report keeps in memory: the rest waits in a file, and comes back in order.
+TEST(Json, KeepsTheOrderOfAReportLongerThanItsMemory)
+{
+    const auto [written, expected] = writtenAndExpectedLongReport();
+    EXPECT_NE(written.find(expected), std::string::npos);
+}
+
+// Where the file stops taking text, here because the process may write no more than a part of the report, what it
+// did take comes back from it and the rest from memory.
+TEST(JsonDeathTest, KeepsAReportWholeWhereTheFileFails)
+{
+    const auto writeWithLittleRoom = [] {
+        // Less than two writes' worth, so that the second is cut short.
+        const rlimit littleRoom{100000, 100000};
+        setrlimit(RLIMIT_FSIZE, &littleRoom);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const auto [written, expected] = writtenAndExpectedLongReport();
+        std::_Exit(written.find(expected) != std::string::npos ? 0 : 1);
+    };
+    EXPECT_EXIT(writeWithLittleRoom(), testing::ExitedWithCode(0), "");
 }
 
 // Every string, name or value, must come out as valid JSON that reads back as itself, escaped as the library escapes.

@@ -3,7 +3,6 @@
 
 #include "Inc/SRect.h"
 #include "Toolset/Merging/MergeableObjectsContainer.h"
-#include "Toolset/Structures/FlatHashMap.h"
 #include "Zintrax/PriorityQueue.h"
 
 #include <tuple>
@@ -107,15 +106,13 @@ private:
 
     void mergeBestRequests(IMergeableObjectsContainer<T>& container, CRequestQueue& queue)
     {
-        // Requests that name one of these are not looked for in the queue, but dropped when they reach its top. The
-        // references keep a new object from taking the place, and so the address, of one that has gone.
-        CFlatHashMap<const T*, Korv::CPtr<T>, CAddressHash> mergedAway;
+        // A request that names an object merged away is not looked for in the queue, but dropped when it reaches its
+        // top. Its references keep a new object from taking the place, and so the address, of one that has gone, and
+        // they are the only ones left: a merged-away object goes with the last request that names it.
         while (!queue.IsEmpty()) {
             const std::unique_ptr<CMergeRequest> request = queue.Pop();
-            if (mergedAway.Find(request->First) != nullptr || mergedAway.Find(request->Second) != nullptr)
+            if (!container.Contains(*request->First) || !container.Contains(*request->Second))
                 continue;
-            mergedAway[request->First] = request->First;
-            mergedAway[request->Second] = request->Second;
 
             T& merged = container.MergeObjects(*request->First, *request->Second);
             const std::vector<Korv::CPtr<T>> neighbours = container.GetNeighbours(merged);

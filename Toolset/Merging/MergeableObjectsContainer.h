@@ -35,6 +35,8 @@ public:
     virtual std::vector<Korv::CPtr<T>> GetNeighbours(const T& object) const = 0;
     // Replaces two different objects by the one that the creator makes of them.
     virtual T& MergeObjects(const T& first, const T& second) = 0;
+    // Whether the object is still one of the container's, and so not merged away.
+    virtual bool Contains(const T& object) const = 0;
 
     // All objects, in order.
     std::vector<Korv::CPtr<T>> GetObjects() const

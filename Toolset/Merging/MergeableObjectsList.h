@@ -13,6 +13,7 @@ class CMergeableObjectsList : public IMergeableObjectsContainer<T> {
 public:
     T* GetFirstObject() const final { return objectOf(nodes.First()); }
     T* GetNextObject(const T& object) const final { return objectOf(FindNode(object).Next()); }
+    bool Contains(const T& object) const final { return nodeByObject.Find(&object) != nullptr; }
 
 protected:
     // The creator must outlive the container.

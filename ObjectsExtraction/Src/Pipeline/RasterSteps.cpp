@@ -163,9 +163,9 @@ void CObjectsExtractor::ExtractRasterObjects()
     const auto components = Korv::MakeObject<CRasterComponents>();
     data.RasterComponents = components;
     Korv::Assert(data.RleImage == nullptr);
-    data.RleImage = CopyExtendedRleImage(*page.RleImage);
+    data.RleImage = MoveExtendedRleImage(std::move(page.RleImage));
     Korv::Assert(data.InvertedZonesRleImage == nullptr);
-    data.InvertedZonesRleImage = CopyExtendedRleImage(*zones.RleImage);
+    data.InvertedZonesRleImage = MoveExtendedRleImage(std::move(zones.RleImage));
     components->AddFromList(page.Components);
     components->AddFromList(zones.Components);
 }
@@ -205,7 +205,8 @@ void CObjectsExtractor::ExtractRasterComponentsVariant()
     const auto components = Korv::MakeObject<CRasterComponents>();
     data.ComponentsRasterComponents = components;
     Korv::Assert(data.ComponentsRleImage == nullptr);
-    data.ComponentsRleImage = found ? CopyExtendedRleImage(*found->RleImage) : Korv::MakeObject<CExtendedRleImage>();
+    data.ComponentsRleImage =
+        found ? MoveExtendedRleImage(std::move(found->RleImage)) : Korv::MakeObject<CExtendedRleImage>();
     if (found)
         components->AddFromList(found->Components);
 }

@@ -34,6 +34,17 @@ Korv::CPtr<CExtendedRleImage> CopyExtendedRleImage(const CExtendedRleImage& sour
     return Korv::MakeObject<CExtendedRleImage>(CopyImage(image), dataCopy);
 }
 
+Korv::CPtr<CExtendedRleImage> MoveExtendedRleImage(Korv::CPtr<CExtendedRleImage> source)
+{
+    const CExtendedRleImageData& data = Korv::NotNull(Korv::NotNull(source).GetData());
+    if (source->RefCount() > 1 || data.RefCount() > 1)
+        return CopyExtendedRleImage(*source);
+    const auto moved = Korv::MakeObject<CExtendedRleImageData>();
+    // The image holds its data as constant, but no one else can see the records that go.
+    moved->TakeLines(const_cast<CExtendedRleImageData&>(data));
+    return Korv::MakeObject<CExtendedRleImage>(CopyImage(Korv::NotNull(source->GetImage())), moved);
+}
+
 bool IsWithoutImage(const CExtendedRleImage& image)
 {
     if (image.GetImage() != nullptr)

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cmath>
+#include <deque>
 
 namespace Pagora {
 namespace {
@@ -31,7 +32,10 @@ struct CFoundArea {
     CRasterProperties Properties;
 };
 
-using CFoundAreas = std::vector<CFoundArea>;
+// In blocks rather than in one array: a page of noise finds half a million areas, most of which thinning drops, and
+// an array of them doubling as it grows would need ever larger pieces of memory in one, which a heap that earlier
+// steps have left in pieces has to find anew.
+using CFoundAreas = std::deque<CFoundArea>;
 
 // The size below which whole size classes go, the smallest first, until at most `countLimit` items are left; those of
 // `sizeLimit` pixels or more always stay. 0 when none need go.

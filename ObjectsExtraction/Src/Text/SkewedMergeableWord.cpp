@@ -70,7 +70,7 @@ CPixelSums& CPixelSums::operator+=(const CPixelSums& other)
 }
 
 CMergeableWordFragment::CMergeableWordFragment(const CRasterComponent& component, const CExtendedRleImage& source) :
-    CRectangularObject(component.Rect()), node(CreateWordFragmentNodeFromComponent(component, TOrientation::Horizontal))
+    CRectangularObject(component.Rect()), components{&component}
 {
     Korv::Assert(Rect().Height() >= 1);
     traceInk(component, source);
@@ -81,11 +81,11 @@ CMergeableWordFragment::CMergeableWordFragment(const CRasterComponent& component
 CMergeableWordFragment::CMergeableWordFragment(
     const CMergeableWordFragment& first, const CMergeableWordFragment& second) :
     CRectangularObject(first.Rect() | second.Rect()),
-    node(CreateWordFragmentNode(first.Fragment().IsInverted(), first.Fragment().Orientation())), sums(first.sums),
-    hull(first.hull)
+    sums(first.sums), hull(first.hull)
 {
-    MergeWordFragments(*node, *first.node);
-    MergeWordFragments(*node, *second.node);
+    components.reserve(first.components.size() + second.components.size());
+    components.insert(components.end(), first.components.begin(), first.components.end());
+    components.insert(components.end(), second.components.begin(), second.components.end());
     sums += second.sums;
     hull.UniteConvex(second.hull);
     fitLine();

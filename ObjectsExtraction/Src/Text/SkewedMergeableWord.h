@@ -5,6 +5,7 @@
 #include "Zintrax/Geometry/Polygon.h"
 
 #include <array>
+#include <vector>
 
 namespace Pagora::SkewedWordsBuilderPrivate {
 
@@ -28,7 +29,8 @@ public:
     CMergeableWordFragment(const CRasterComponent& component, const CExtendedRleImage& source);
     CMergeableWordFragment(const CMergeableWordFragment& first, const CMergeableWordFragment& second);
 
-    const CWordFragment& Fragment() const { return node->Object(); }
+    // Those of its ink, in no particular order: all that the image of the word needs of them.
+    const std::vector<const CRasterComponent*>& Components() const { return components; }
     const Zintrax::Geometry::CSPolygon& Hull() const { return hull; }
 
     // Pixels down for each pixel to the right.
@@ -42,7 +44,9 @@ public:
     std::array<CSPoint, 2> GetEndPoints() const;
 
 private:
-    CWordFragmentListNode::CPtr node;
+    // Not a word fragment with its raster information: a page of noise has a hundred thousand letters, and the few
+    // pointers are all that is read.
+    std::vector<const CRasterComponent*> components;
     CPixelSums sums;
     Zintrax::Geometry::CSPolygon hull;
     double slope = 0;

@@ -54,11 +54,13 @@ int estimateLineHeight(const CMergeables& letters, int resolution)
     return heights.empty() ? DefaultLineHeight.ToPositivePixels(resolution) : GetMedian(heights);
 }
 
-CMergeables mergeIntoWords(const CMergeables& letters, int lineHeight, const CSRect& page, TSkewedWordsMode mode)
+// Takes the letters, so that those merged away can go while the words grow: on a page of noise they are most.
+CMergeables mergeIntoWords(CMergeables letters, int lineHeight, const CSRect& page, TSkewedWordsMode mode)
 {
     CMergedMergeableWordFragmentCreator creator;
     CDelaunayTriangulationMergeableObjectsContainer<CMergeableWordFragment, CObjectApproximationPolicy> container(
         letters, creator);
+    letters = {};
 
     CMergeQualityCalculator calculator(lineHeight, page, mode);
     CBestFoundBuilder<CMergeableWordFragment>(calculator).Build(container);
@@ -85,11 +87,11 @@ void CSkewedWordsBuilder::Build(
 
     const Image::IImage& page = Korv::NotNull(source->GetImage());
     const CSRect pageRect(0, 0, page.GetWidth(), page.GetHeight());
-    for (const CMergeableWordFragment* word :
-        mergeIntoWords(letters, estimateLineHeight(letters, Resolution()), pageRect, mode)) {
-        words.push_back(Korv::MakeObject<CSkewedWordFragment>(word->Rect(),
-            source->CreateImage(word->Rect(), *word->Fragment().RasterInfo()), word->Slope(), word->GetThickness(),
-            word->GetLength()));
+    const int lineHeight = estimateLineHeight(letters, Resolution());
+    for (const CMergeableWordFragment* word : mergeIntoWords(std::move(letters), lineHeight, pageRect, mode)) {
+        words.push_back(
+            Korv::MakeObject<CSkewedWordFragment>(word->Rect(), source->CreateImage(word->Rect(), word->Components()),
+                word->Slope(), word->GetThickness(), word->GetLength()));
     }
     for (const CRasterComponent* component : setApart) {
         const CSRect& rect = component->Rect();

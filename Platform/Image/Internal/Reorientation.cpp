@@ -2,6 +2,7 @@
 #include "Platform/Image/Internal/AffineMaps.h"
 #include "Platform/Image/Internal/Operations.h"
 
+#include <array>
 #include <cstring>
 #include <numeric>
 
@@ -9,21 +10,43 @@ namespace Image {
 
 namespace {
 
-// Only the columns in which a line differs from the one above cost anything: there a vertical run starts or ends.
-void transposeRuns(const CRlePixels& source, CRlePixels& target)
-{
+// The room that the bands use in turn.
+struct CBandBuffers {
     struct CVerticalRun {
         int X;
         CRleStroke Rows;
     };
-    // On a page the runs are about as many as the strokes, so that the vector seldom has to move.
-    std::vector<CVerticalRun> runs;
-    size_t strokeCount = 0;
-    for (int y = 0; y < source.Height(); ++y)
-        strokeCount += source.Line(y).StrokeCount();
-    runs.reserve(strokeCount);
-    std::vector<int> runTops(source.Width());
-    std::vector<size_t> columnEnds(source.Width());
+    // In the order in which the walk finds them.
+    std::vector<CVerticalRun> Runs;
+    // The same, column after column.
+    std::vector<CRleStroke> Strokes;
+};
+
+// Transposes the columns [left, right). Only the columns in which a line differs from the one above cost anything:
+// there a vertical run starts or ends. The runs are listed as the walk finds them, then sorted by column.
+void transposeBand(const CRlePixels& source, int left, int right, CBandBuffers& buffers, CRlePixels& target)
+{
+    std::vector<CBandBuffers::CVerticalRun>& runs = buffers.Runs;
+    const int width = right - left;
+    const bool isWhole = width == source.Width();
+    // The lines cut to the band, the one above and the present one, each with its terminator.
+    std::array<std::vector<CRleStroke>, 2> cuts;
+    if (!isWhole) {
+        for (std::vector<CRleStroke>& cut : cuts)
+            cut.resize(width + 1);
+    }
+    const auto lineAt = [&](int y) {
+        if (y == source.Height())
+            return EmptyRleLine;
+        if (isWhole)
+            return source.Line(y);
+        CRleStroke* const cut = cuts[y % 2].data();
+        return CRleLine(cut, CropRleLine(source.Line(y), left, right, cut, -left) - 1);
+    };
+
+    runs.clear();
+    std::vector<int> runTops(width);
+    std::vector<size_t> columnEnds(width);
     int y = 0;
     const auto startRuns = [&](int start, int end) { std::fill(runTops.begin() + start, runTops.begin() + end, y); };
     const auto endRuns = [&](int start, int end) {
@@ -34,7 +57,7 @@ void transposeRuns(const CRlePixels& source, CRlePixels& target)
     };
     CRleLine above = EmptyRleLine;
     for (; y <= source.Height(); ++y) {
-        const CRleLine line = y < source.Height() ? source.Line(y) : EmptyRleLine;
+        const CRleLine line = lineAt(y);
         ForEachRleDifference(above, line, [&](int start, int end, bool isBlack) {
             if (isBlack)
                 startRuns(start, end);
@@ -46,14 +69,36 @@ void transposeRuns(const CRlePixels& source, CRlePixels& target)
 
     // A counting sort by column keeps the runs of each in order from the top.
     std::exclusive_scan(columnEnds.begin(), columnEnds.end(), columnEnds.begin(), size_t{0});
-    std::vector<CRleStroke> strokes(runs.size());
-    for (const CVerticalRun& run : runs)
+    std::vector<CRleStroke>& strokes = buffers.Strokes;
+    strokes.resize(runs.size());
+    for (const CBandBuffers::CVerticalRun& run : runs)
         strokes[columnEnds[run.X]++] = run.Rows;
     size_t columnStart = 0;
-    for (int x = 0; x < source.Width(); ++x) {
-        target.SetLine(x, std::span(strokes).subspan(columnStart, columnEnds[x] - columnStart));
+    for (int x = 0; x < width; ++x) {
+        target.SetLine(left + x, std::span(strokes).subspan(columnStart, columnEnds[x] - columnStart));
         columnStart = columnEnds[x];
     }
+}
+
+// The columns go in bands of about so many runs each: on a page of noise the runs are millions, and a list of all of
+// them beside the strokes that they make would take three times the room of the image. On a page of text the whole
+// width is one band.
+void transposeRuns(const CRlePixels& source, CRlePixels& target)
+{
+    // The runs are about as many as the strokes, and this many take a few megabytes to list and to sort.
+    constexpr size_t RunsPerBand = size_t{1} << 18;
+    size_t strokeCount = 0;
+    for (int y = 0; y < source.Height(); ++y)
+        strokeCount += source.Line(y).StrokeCount();
+    const auto width = static_cast<size_t>(source.Width());
+    const size_t bandCount = std::min(width, strokeCount / RunsPerBand + 1);
+    const auto bandWidth = static_cast<int>((width + bandCount - 1) / bandCount);
+    CBandBuffers buffers;
+    // So that the lists seldom have to move.
+    buffers.Runs.reserve(strokeCount / bandCount);
+    buffers.Strokes.reserve(strokeCount / bandCount);
+    for (int left = 0; left < source.Width(); left += bandWidth)
+        transposeBand(source, left, std::min(source.Width(), left + bandWidth), buffers, target);
 }
 
 template<int PixelSize>

@@ -160,6 +160,9 @@ TEST(RasterComponents, TheExtendedImageShowsTheKeptComponentsAndNamesThem)
     const auto [components, image] = extractor.ExtractWithRasters();
     const auto copy = CopyExtendedRleImage(*image);
     const auto transposed = TransposeExtendedRleImage(*image);
+    // The strokes of an image that no one else holds move; those of one that is held are copied, and stay.
+    const auto moved = MoveExtendedRleImage(CopyExtendedRleImage(*image));
+    const auto movedWhileHeld = MoveExtendedRleImage(image);
 
     int keptCount = 0;
     for (const auto& area : picture.FloodFill(Eight)) {
@@ -178,6 +181,8 @@ TEST(RasterComponents, TheExtendedImageShowsTheKeptComponentsAndNamesThem)
     for (int y = 0; y < picture.Height(); ++y) {
         for (int x = 0; x < picture.Width(); ++x) {
             EXPECT_EQ(componentAt(*copy, x, y), componentAt(*image, x, y));
+            EXPECT_EQ(componentAt(*moved, x, y), componentAt(*image, x, y));
+            EXPECT_EQ(componentAt(*movedWhileHeld, x, y), componentAt(*image, x, y));
             EXPECT_EQ(componentAt(*transposed, y, x), componentAt(*image, x, y));
         }
     }

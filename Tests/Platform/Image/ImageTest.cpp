@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <random>
 
 namespace Image {
 namespace {
@@ -146,6 +147,51 @@ TEST(Image, StrokesAreValidOnlyInOrderAndInsideTheWidth)
             touching.back() = CRleStroke(touching.back().Start, width);
             EXPECT_TRUE(AreValidStrokes(touching, width));
             EXPECT_FALSE(AreValidStrokes(touching, width - 1));
+        }
+    }
+}
+
+// Whether each pixel of a black-and-white image is black, row after row.
+std::vector<std::vector<bool>> pixelsOf(const IImage& image)
+{
+    std::vector<std::vector<bool>> pixels(image.GetHeight(), std::vector<bool>(image.GetWidth()));
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (const CRleStroke stroke : CRleImageReader(image).Line(y))
+            std::fill(pixels[y].begin() + stroke.Start, pixels[y].begin() + stroke.End, true);
+    }
+    return pixels;
+}
+
+// Runs that reach the last row or column, and pages of one row, one column, all white or all black.
+TEST(Image, TransposingTurnsEveryRowIntoAColumn)
+{
+    struct CCase {
+        int Width;
+        int Height;
+        // Of the pixels in a hundred that are black.
+        int Density;
+    };
+    const auto transposer = Korv::CreateObject<IImageTransformer>(BWImageTransposingTransformer);
+    std::mt19937 random(7);
+    for (const auto [width, height, density] : {CCase{1, 1, 100}, CCase{1, 9, 50}, CCase{9, 1, 50}, CCase{37, 23, 0},
+             CCase{37, 23, 30}, CCase{23, 37, 70}, CCase{64, 64, 100}}) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height << ", " << density << " %");
+        std::vector<CRleLineBuffer> lines(height);
+        for (CRleLineBuffer& line : lines) {
+            for (int x = 0; x < width; ++x) {
+                if (std::uniform_int_distribution(0, 99)(random) < density)
+                    line.Add(x, x + 1);
+            }
+        }
+        const auto source = imageOf(width, lines);
+        const auto transposed = transposer->Transform(*source, nullptr, nullptr);
+        ASSERT_EQ(transposed->GetWidth(), height);
+        ASSERT_EQ(transposed->GetHeight(), width);
+        const auto before = pixelsOf(*source);
+        const auto after = pixelsOf(*transposed);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(after[x][y], before[y][x]) << "at " << x << ", " << y;
         }
     }
 }
