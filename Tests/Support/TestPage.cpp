@@ -291,4 +291,13 @@ int CountBlackPixels(const Image::IImage& image, const CSRect& rect)
     return count;
 }
 
+std::vector<uint8_t> GrayPixels(const Image::IImage& image)
+{
+    const Image::CGrayImageReader reader(image);
+    std::vector<uint8_t> pixels;
+    for (int row = 0; row < reader.Height(); ++row)
+        pixels.insert(pixels.end(), reader.Line(row).begin(), reader.Line(row).end());
+    return pixels;
+}
+
 } // namespace Pagora::Testing

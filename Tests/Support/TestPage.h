@@ -10,6 +10,7 @@
 #include "Platform/Image/Image.h"
 #include "Tests/Support/Printers.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -101,5 +102,7 @@ CArt ToArt(const Image::IImage& image);
 
 // The black pixels of a black-and-white image, or of a part of it.
 int CountBlackPixels(const Image::IImage& image, const CSRect& rect = {0, 0, INT16_MAX, INT16_MAX});
+// The pixels of a gray image, row after row.
+std::vector<uint8_t> GrayPixels(const Image::IImage& image);
 
 } // namespace Pagora::Testing

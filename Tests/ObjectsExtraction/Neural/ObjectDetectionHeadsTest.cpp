@@ -1,6 +1,7 @@
 #include "ObjectsExtraction/Src/Neural/ObjectDetectionHeads.h"
 
 #include "Platform/Image/ImageLines.h"
+#include "Tests/Support/TestPage.h"
 #include "Toolset/Async/Async.h"
 #include "Toolset/Async/ProcessorWorkSharing.h"
 #include "Toolset/Images/Converters.h"
@@ -70,11 +71,7 @@ TEST(ObjectDetectionHeadsTest, ChannelImageIsTheSameInBands)
     for (size_t index = 0; index < values.size(); ++index)
         values[index] = static_cast<float>(index % 257) / 256;
     const auto pixelsOf = [&](const Image::CRowBandsRunner& rowBands) {
-        const Image::CGrayImageReader reader(*CreateHeadChannelImage(output, 1, rowBands));
-        std::vector<uint8_t> pixels;
-        for (int row = 0; row < reader.Height(); ++row)
-            pixels.insert(pixels.end(), reader.Line(row).begin(), reader.Line(row).end());
-        return pixels;
+        return Testing::GrayPixels(*CreateHeadChannelImage(output, 1, rowBands));
     };
     Async::CAsyncProcessor processor(4);
     Async::CProcessorWorkSharing sharing(processor);

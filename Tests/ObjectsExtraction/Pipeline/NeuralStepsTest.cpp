@@ -3,6 +3,7 @@
 #include "Platform/Classification/ClassifiersManager.h"
 #include "Platform/Objects/InMemoryXContent.h"
 #include "Tests/ObjectsExtraction/Pipeline/PipelineTest.h"
+#include "Tests/Support/ScopedSettings.h"
 #include "Toolset/Images/Converters.h"
 #include "Toolset/Images/ImageFunctions.h"
 #include "Toolset/Images/ImageMargins.h"
@@ -300,9 +301,14 @@ TEST_F(ExtractAllTest, SealsOfPagesTooLongAtTheSealsResolutionAreBlank)
 
 // Every kind answers the same whether ExtractAll or a getter made it, on the whole page and within a region, on one
 // thread and with workers to spare, which share the classification of the words that the networks wait for and seek
-// the faces beside the other steps.
+// the faces beside the other steps. The networks cut the page into patches by whether they have workers and how many
+// (stripes by default only with workers, edge patches joined only while there are more patches than workers), and
+// probabilities blended over seams that differ differ by a few gray levels. So the stripes are forced both ways, which
+// cuts this page alike for any number of workers; only its upper part with three workers keeps apart the two patches
+// that one worker joins, and there the probabilities agree in size alone.
 TEST_F(ExtractAllTest, GettersAgreeWithExtractAll)
 {
+    const CScopedSetting stripes(ExtractionSection, "Final.RunBackboneOnStripes", "True");
     const CTestPage dense = densePage();
     const auto wordsOf = [](const CWordFragments* words) {
         std::vector<std::pair<CSRect, int>> verdicts;
@@ -337,7 +343,14 @@ TEST_F(ExtractAllTest, GettersAgreeWithExtractAll)
             }
             EXPECT_EQ(RectsIn(lazy->GetCheckmarks()), RectsIn(all->GetCheckmarks()));
             EXPECT_EQ(wordsOf(lazy->GetVertWordFragments()), wordsOf(all->GetVertWordFragments()));
-            EXPECT_NE(all->GetProbabilityImage(TProbabilityImageType::Kind9), nullptr);
+            const Image::IImage& allKind9 =
+                *Korv::NotNull(all->GetProbabilityImage(TProbabilityImageType::Kind9)).GetImage();
+            const Image::IImage& lazyKind9 =
+                *Korv::NotNull(lazy->GetProbabilityImage(TProbabilityImageType::Kind9)).GetImage();
+            EXPECT_EQ(Image::GetImageSize(lazyKind9), Image::GetImageSize(allKind9));
+            if (threadCount == 1 || region == nullptr) {
+                EXPECT_EQ(GrayPixels(lazyKind9), GrayPixels(allKind9));
+            }
         }
     }
 }
