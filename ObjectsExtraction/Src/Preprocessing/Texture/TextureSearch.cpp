@@ -1,5 +1,6 @@
 #include "ObjectsExtraction/Src/Preprocessing/Texture/TextureSearch.h"
 
+#include "Inc/RleLines.h"
 #include "ObjectsExtraction/Src/Preprocessing/RegionImageMerging.h"
 #include "ObjectsExtraction/Src/Preprocessing/Texture/SmallBlackAreas.h"
 #include "ObjectsExtraction/Src/Preprocessing/Texture/TextureCellFilter.h"
@@ -12,6 +13,8 @@
 #include "Toolset/Images/Regions.h"
 #include "Toolset/Images/RleMorphology.h"
 #include "Toolset/Statistics/Histogram.h"
+
+#include <array>
 
 namespace Pagora {
 namespace {
@@ -117,11 +120,54 @@ void fillShortRunRowProfile(const Image::IImage& image, const CSRect& rect, std:
     }
 }
 
-CTrimProfiles fillShortRunProfiles(const CSRect& rect, const Image::IImage& image, const Image::IImage& transposed)
+// The same marks for the short vertical runs of each column, as the row profile of the transposed image would have
+// them: runs that lie wholly in the rows of the rectangle. The walk meets a run where it starts and where it ends, in
+// the columns where a line differs from the one above, so no transposed copy of the page is needed.
+void fillShortRunColumnProfile(const Image::IImage& image, const CSRect& rect, std::vector<int>& profile)
+{
+    const Image::CRleImageReader reader(image);
+    const int width = rect.Width();
+    std::array<std::vector<CRleStroke>, 2> cuts;
+    for (std::vector<CRleStroke>& cut : cuts)
+        cut.resize(width + 2);
+    const auto cutLine = [&](int y) {
+        CRleStroke* const cut = cuts[y & 1].data();
+        return CRleLine(cut, CropRleLine(reader.LineOrEmpty(y), rect.Left, rect.Right, cut, -rect.Left) - 1);
+    };
+    // A run that is black on the row above the rectangle started outside it, and does not count.
+    std::vector<int> runTops(width, rect.Top - 1);
+    std::vector<int> counts(width, 0);
+    CRleLine above = cutLine(rect.Top - 1);
+    for (int y = rect.Top; y <= rect.Bottom; ++y) {
+        const CRleLine line = cutLine(y);
+        ForEachRleDifference(above, line, [&](int start, int end, bool isBlack) {
+            if (isBlack) {
+                std::fill(runTops.begin() + start, runTops.begin() + end, y);
+                return;
+            }
+            for (int x = start; x < end; ++x) {
+                if (runTops[x] >= rect.Top && y - runTops[x] <= MaxProfileRunLength)
+                    ++counts[x];
+            }
+        });
+        above = line;
+    }
+    const int size = std::ssize(profile);
+    const auto add = [&](int index, int value) { profile[std::clamp(index, 0, size - 1)] += value; };
+    for (int k = 0; k < width; ++k) {
+        const int count = counts[k];
+        add(k - 1, count);
+        add(k, count);
+        add(k + 1, -count);
+        add(k + 2, -count);
+    }
+}
+
+CTrimProfiles fillShortRunProfiles(const CSRect& rect, const Image::IImage& image)
 {
     CTrimProfiles profiles(rect);
     fillShortRunRowProfile(image, rect, profiles.Rows);
-    fillShortRunRowProfile(transposed, rect.Transposed(), profiles.Columns);
+    fillShortRunColumnProfile(image, rect, profiles.Columns);
     return profiles;
 }
 
@@ -156,12 +202,10 @@ CSRect trimRectByProfiles(
     return {rect.Left + left, rect.Top + top, rect.Right - right, rect.Bottom - bottom};
 }
 
-// The page without what lies outside the rectangles, and its transposed copy, for the short-run profiles.
-std::pair<CImagePtr, CImagePtr> paintOutsideRects(const CTextureSearchContext& context, std::span<const CSRect> rects)
+// The page without what lies outside the rectangles, for the short-run profiles.
+CImagePtr paintOutsideRects(const CTextureSearchContext& context, std::span<const CSRect> rects)
 {
-    CImagePtr painted = PaintWhiteOutsideRegion(*context.Page, *CreateRegionFromShortRects(rects));
-    CImagePtr transposed = TransposeBWImage(*painted);
-    return {painted, transposed};
+    return PaintWhiteOutsideRegion(*context.Page, *CreateRegionFromShortRects(rects));
 }
 
 // Coarse cells grow by half a cell on every side; fine cells are trimmed to their short runs, and only the sides that
@@ -187,10 +231,10 @@ void growAndRefineCells(const CTextureSearchContext& context, CTextureCells& cel
     std::vector<CSRect> rects;
     for (const CTextureCell* cell : precise)
         rects.push_back(cell->Rect);
-    const auto [painted, transposed] = paintOutsideRects(context, rects);
+    const CImagePtr painted = paintOutsideRects(context, rects);
     for (CTextureCell* cell : precise) {
         const CSRect old = cell->Rect;
-        CTrimProfiles profiles = fillShortRunProfiles(old, *painted, *transposed);
+        CTrimProfiles profiles = fillShortRunProfiles(old, *painted);
         const CSRect trimmed =
             trimRectByProfiles(old, profiles.Columns, profiles.Rows, context.Grid.CellSize(), TTrimThreshold::Relative);
         cell->Rect = CSRect(trimmed.Left == old.Left ? old.Left - half : trimmed.Left,
@@ -258,11 +302,11 @@ void refineTextureRegions(const CTextureSearchContext& context, const Image::IIm
         std::vector<CSRect> rects;
         for (const ITextureRegion* region : fine)
             rects.push_back(region->GetRect());
-        const auto [painted, transposed] = paintOutsideRects(context, rects);
+        const CImagePtr painted = paintOutsideRects(context, rects);
         for (ITextureRegion* region : fine) {
             Korv::Assert(IsFineTexture(GetTextureKind(*region)));
             const CSRect rect = region->GetRect();
-            CTrimProfiles profiles = fillShortRunProfiles(rect, *painted, *transposed);
+            CTrimProfiles profiles = fillShortRunProfiles(rect, *painted);
             const CSRect trimmed =
                 trimRectByProfiles(rect, profiles.Columns, profiles.Rows, cellSize, TTrimThreshold::Relative);
             region->SetRegion(*CreateRegionFromShortRect(trimmed));
