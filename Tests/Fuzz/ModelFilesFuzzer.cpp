@@ -1,21 +1,35 @@
 // Reads model files from any bytes, the way the module reads them: a network is loaded and its batch normalisations
 // are folded. The first byte says what the rest is: DamagedModelKind, a network of the models folder and the damage to
-// do to it (see applyDamage); another odd byte, a network's file; an even byte, a classifier's file.
+// do to it (see applyDamage), which its caller then runs once on a tiny input; another odd byte, a network's file; an
+// even byte, a classifier's file.
 // A damaged file may only raise a check error that names it; anything else aborts, so that the fuzzer keeps the input.
 // With PAGORA_FUZZ_SEEDS set to a folder, the program writes its seeds there and ends.
+#include "ObjectsExtraction/Barcodes/BarcodeSegmentator.h"
+#include "ObjectsExtraction/Src/Cjk/CjkModels.h"
+#include "ObjectsExtraction/Src/Neural/BackboneCalculator.h"
+#include "ObjectsExtraction/Src/Neural/ObjectDetectionHeadsCalculator.h"
+#include "Platform/Classification/ClassifiersManager.h"
 #include "Platform/Classification/DnnWrapper.h"
+#include "Platform/Classification/ImageToImageClassifier.h"
 #include "Platform/Classification/PerceptronClassifier.h"
+#include "Platform/Classification/SegLinksNetModel.h"
 #include "Platform/Korv/Archive.h"
 #include "Platform/Korv/Modules.h"
 #include "Platform/Morlen/BatchNormalizationFolding.h"
 #include "Tests/Fuzz/FuzzTarget.h"
 #include "Tests/Support/ClassifierFile.h"
+#include "Toolset/Images/Converters.h"
+#include "Toolset/Images/ImageFunctions.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <ranges>
 
@@ -253,6 +267,113 @@ std::vector<uint8_t> applyDamage(const CModel& model, CDamageReader& damage)
     return bytes;
 }
 
+// Each network of the models folder, run once by its caller on an input as small as the caller takes. A network that
+// is added to the folder needs its run here.
+const std::map<std::string, std::function<void()>, std::less<>>& networkRuns()
+{
+    static const auto runs = [] {
+        std::map<std::string, std::function<void()>, std::less<>> result;
+        // So small a page makes a single patch of the smallest side, and one head is enough to take its features.
+        result["ObjectsDetection.Backbone.dnn"] = [] {
+            CBackboneCalculator calculator({.PageImage = CreateGrayImage(64, 64, 150)});
+            calculator.PreparePatches();
+            calculator.CalculateHeads({TObjectDetectionHeadType::Separators});
+        };
+        for (const TObjectDetectionHeadType type : AllHeadTypes) {
+            result["ObjectsDetection." + std::string(GetHeadDescription(type).Name) + ".dnn"] = [type] {
+                constexpr int FeatureCount = 480;
+                const auto features = Morlen::CDnnBlob::CreateBlob(
+                    CMathEngineOwner::GetMathEngine(), CreateBlobDesc(ChannelLastLayout, 4, 4, FeatureCount));
+                std::ranges::fill(features->GetBuffer(), 0.5F);
+                CObjectDetectionHeadsCalculator(features).StartHeadJob(type);
+            };
+        }
+        const auto segmentation = [](TBarcodeNetwork network) {
+            return [network] { CBarcodeSegmentationModel(network).Run(*CreateGrayImage(64, 64, 300)); };
+        };
+        result["Barcodes.Finder.dnn"] = segmentation(TBarcodeNetwork::Finder);
+        result["Barcodes.RawFinder.dnn"] = segmentation(TBarcodeNetwork::RawFinder);
+        for (const auto& [group, name] : {std::pair{"PgNet", "PgNet"}, {"LocateBusinessObjects", "BusinessObjects"},
+                 {"BlackLines", "BlackPrinterOrScannerLinesFinder"}, {"SealsOD", "Seals"}}) {
+            result[std::string(group) + "." + name + ".dnn"] = [group, name] {
+                CClassifiersManager::GetObject()
+                    .GetImageToImageClassifier(group, name)
+                    .Classify(*CreateGrayImage(40, 20, 50), *CreateCompoundCoordinatesConverter());
+            };
+        }
+        result["SegLinks.IdCards.TextDetector.dnn"] = [] {
+            CClassifiersManager::GetObject()
+                .GetSegLinksNetModel("SegLinks.IdCards", "TextDetector")
+                .Run(*CreateColorImage(64, 32, 96), 300);
+        };
+        result["Pagora.CjkWordFragments.Symbols.dnn"] = [] {
+            const CImageClassifier& symbols = CjkModels::Symbols();
+            const std::array strokes{CRleStroke(1, 5), RleTerminator, CRleStroke(2, 4), RleTerminator};
+            const Korv::CPtr<const CRLEImageData> symbol = CRLEImageData::Create(strokes, 6, 2);
+            symbols.EstimateProbabilityForBatch({&symbol, 1}, CjkModels::SymbolTarget(symbols));
+        };
+        return result;
+    }();
+    return runs;
+}
+
+// While it lives, the classifiers manager reads the models folder with one network in place of its own.
+class CDamagedModelsFolder {
+public:
+    CDamagedModelsFolder(const std::string& fileName, const std::vector<uint8_t>& bytes) : file(folder() / fileName)
+    {
+        std::filesystem::remove(file);
+        WriteFile(file.string(), bytes);
+        CClassifiersManager::GetObject().SetModelsFolder(folder().string());
+    }
+    CDamagedModelsFolder(const CDamagedModelsFolder&) = delete;
+    CDamagedModelsFolder& operator=(const CDamagedModelsFolder&) = delete;
+    ~CDamagedModelsFolder()
+    {
+        std::filesystem::remove(file);
+        std::filesystem::create_symlink(std::filesystem::path(PAGORA_MODELS) / file.filename(), file);
+    }
+
+private:
+    std::filesystem::path file;
+
+    // Each process has its own, of links to the models, and removes it at its end. A fuzzer that forks ends its jobs
+    // by a signal, so each process also removes those of the processes that have gone.
+    static const std::filesystem::path& folder()
+    {
+        static constexpr std::string_view Prefix = "pagora-fuzz-models-";
+        static const struct CLinks {
+            std::filesystem::path Path = "/tmp/" + std::string(Prefix) + std::to_string(getpid());
+            CLinks()
+            {
+                // Another process may be removing the same folder.
+                std::error_code ignored;
+                for (const auto& entry : std::filesystem::directory_iterator("/tmp")) {
+                    const std::string name = entry.path().filename().string();
+                    if (name.starts_with(Prefix) && kill(std::atoi(name.c_str() + Prefix.size()), 0) != 0
+                        && errno == ESRCH)
+                        std::filesystem::remove_all(entry.path(), ignored);
+                }
+                std::filesystem::remove_all(Path);
+                std::filesystem::create_directory(Path);
+                for (const auto& entry : std::filesystem::directory_iterator(PAGORA_MODELS))
+                    std::filesystem::create_symlink(entry.path(), Path / entry.path().filename());
+            }
+            ~CLinks() { std::filesystem::remove_all(Path); }
+        } links;
+        return links.Path;
+    }
+};
+
+// The damaged network is read through the manager, which folds it, by its caller.
+void runNetwork(const CModel& model, const std::vector<uint8_t>& bytes)
+{
+    const auto run = networkRuns().find(model.FileName);
+    Korv::Assert(run != networkRuns().end());
+    const CDamagedModelsFolder folder(model.FileName, bytes);
+    run->second();
+}
+
 void loadNetwork(const std::string& name, std::vector<uint8_t> bytes)
 {
     DnnTools::CDnnWrapper network(CMathEngineOwner::GetMathEngine());
@@ -319,7 +440,7 @@ void LoadFuzzInput(std::span<const uint8_t> input)
     if (input[0] == DamagedModelKind) {
         CDamageReader damage(input.subspan(1));
         const CModel& model = takeModel(damage);
-        loadNetwork(model.FileName, applyDamage(model, damage));
+        runNetwork(model, applyDamage(model, damage));
     } else if (isNetwork(input)) {
         loadNetwork(networkName(input), {input.begin() + 1, input.end()});
     } else {
