@@ -1,7 +1,7 @@
 // Text that is written once, from the front, and read back once: kept in memory while it is short, and in an anonymous
 // temporary file once it grows. The report on a page of noise runs to megabytes, which would otherwise stay in memory
-// for the rest of the page, beside the working sets of the later kinds. Where no file can be made or written, the text
-// stays in memory, as all of it did before: the file saves room, and must never cost a page its report.
+// for the rest of the page, beside the working sets of the later kinds. Where no file can be made or written, the rest
+// of the text stays in memory: the file saves room, and must never cost a page its report.
 #pragma once
 
 #include <cstdio>
@@ -23,7 +23,7 @@ public:
         if (isSpooling && pending.size() >= SpoolingSize)
             spool();
     }
-    // Gives back the room that the text in memory no longer needs.
+    // Frees the room that the text in memory has reserved beyond its length.
     void ShrinkToFit() { pending.shrink_to_fit(); }
 
     // Fails only when the file cannot be read back.

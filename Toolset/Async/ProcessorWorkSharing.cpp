@@ -45,6 +45,12 @@ void CProcessorWorkSharing::ForEachPart(int partCount, const std::function<void(
         std::rethrow_exception(failure);
 }
 
+COptionalWorkSharing::COptionalWorkSharing(CAsyncProcessor* processor)
+{
+    if (processor != nullptr && processor->ThreadCount() > 1)
+        sharing.emplace(*processor);
+}
+
 void ForEachPart(Morlen::IWorkSharing* sharing, int partCount, const std::function<void(int part)>& work)
 {
     if (sharing != nullptr && partCount > 1) {

@@ -22,17 +22,14 @@ private:
     CAsyncProcessor& processor;
 };
 
-// The processor's workers, lent to work that may take more than one thread; with one thread, none.
+// The processor's workers, lent to work that may take more than one thread; without a processor, or with one of a
+// single thread, none.
 class COptionalWorkSharing {
 public:
-    // The processor must outlive this; it is only read for more than one thread.
-    COptionalWorkSharing(CAsyncProcessor* processor, int threadCount)
-    {
-        if (threadCount > 1)
-            sharing.emplace(*processor);
-    }
+    // The processor, when given, must outlive this.
+    explicit COptionalWorkSharing(CAsyncProcessor* processor);
 
-    // Null with one thread.
+    // Null when there are no workers to lend.
     Morlen::IWorkSharing* Get() { return sharing.has_value() ? &*sharing : nullptr; }
 
 private:

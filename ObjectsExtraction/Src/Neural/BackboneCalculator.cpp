@@ -123,7 +123,7 @@ CBackboneCalculator::CPatchLayout CBackboneCalculator::layOutPatches() const
         settings.Resolution == CBackboneCalculatorSettings::ImageResolution ? Resolution() : settings.Resolution;
     const auto converter = CreateCompoundConverter(GetImageSize(*settings.PageImage));
     // The workers are idle until the patches are laid out, so they make the working image's rows.
-    Async::COptionalWorkSharing workSharing(settings.Processor, threadCount);
+    Async::COptionalWorkSharing workSharing(settings.Processor);
     const Korv::CPtr<const Image::IImage> image =
         CreateBackboneImage(*settings.PageImage, resolution, *converter, Async::RowBandsOf(workSharing.Get()));
 
@@ -170,7 +170,7 @@ void CBackboneCalculator::runPatchGroups(const CHeadTypeSet& types)
 void CBackboneCalculator::runBackboneOnPatches(std::span<const int> patches, const CHeadTypeSet& types)
 {
     // The workers that no patch keeps busy, and those whose patches are done, help with the layers of the others.
-    Async::COptionalWorkSharing workSharing(settings.Processor, threadCount);
+    Async::COptionalWorkSharing workSharing(settings.Processor);
     Morlen::IWorkSharing* const sharing = workSharing.Get();
     CBackbone backbone(settings.IsLowMemory, sharing);
     for (const int patch : patches) {

@@ -3,6 +3,7 @@
 
 #include "Platform/Korv/Errors.h"
 #include "Platform/Korv/Rect.h"
+#include "Toolset/Statistics/NumericalTools.h"
 
 #include <algorithm>
 #include <bit>
@@ -64,7 +65,7 @@ private:
     int rowWords;
     std::vector<uint64_t> words;
 
-    static int wordsFor(int width) { return (width + WordBits - 1) / WordBits; }
+    static int wordsFor(int width) { return DivideRoundingUp(width, WordBits); }
 
     uint64_t& wordOf(Korv::CPoint point) { return words[static_cast<size_t>(point.Y) * rowWords + point.X / WordBits]; }
     uint64_t wordOf(Korv::CPoint point) const

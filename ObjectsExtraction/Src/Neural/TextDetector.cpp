@@ -3,6 +3,7 @@
 #include "ObjectsExtraction/Src/Neural/PixelLinkTools.h"
 #include "Toolset/Async/ProcessorWorkSharing.h"
 #include "Toolset/Images/RegionTools.h"
+#include "Toolset/Statistics/NumericalTools.h"
 #include "Toolset/Statistics/OrderStatistics.h"
 
 #include <array>
@@ -174,7 +175,7 @@ void CTextDetector::forEachItemsPart(
     int itemCount, int itemsPerPart, const std::function<void(int first, int end)>& work) const
 {
     Korv::Assert(itemCount >= 0 && itemsPerPart > 0);
-    Async::ForEachPart(workSharing, (itemCount + itemsPerPart - 1) / itemsPerPart,
+    Async::ForEachPart(workSharing, DivideRoundingUp(itemCount, itemsPerPart),
         [&](int part) { work(part * itemsPerPart, std::min(itemCount, (part + 1) * itemsPerPart)); });
 }
 
@@ -245,7 +246,7 @@ std::vector<Korv::CPoint> CTextDetector::collectTextSeeds(float low, float high,
     // Each band of rows keeps its seeds apart, and the bands follow one another, so the seeds come in raster order.
     const CHeadOutput& classes = head(THead::MultiClassObjects);
     const Korv::CSize gridSize = classes.Tensor.Size();
-    std::vector<std::vector<Korv::CPoint>> bandSeeds((gridSize.Height + GridRowsPerPart - 1) / GridRowsPerPart);
+    std::vector<std::vector<Korv::CPoint>> bandSeeds(DivideRoundingUp(gridSize.Height, GridRowsPerPart));
     forEachItemsPart(gridSize.Height, GridRowsPerPart, [&](int firstRow, int endRow) {
         std::vector<Korv::CPoint>& found = bandSeeds[firstRow / GridRowsPerPart];
         const auto visit = [&](int row, int column, std::span<const float> values) {

@@ -11,7 +11,7 @@ namespace {
 class CEstimatesSharingLoan {
 public:
     CEstimatesSharingLoan(CShapeResultsCache& results, Async::CAsyncProcessor* processor) :
-        results(results), sharing(processor, processor == nullptr ? 1 : processor->ThreadCount())
+        results(results), sharing(processor)
     {
         results.LendEstimatesSharing(sharing.Get());
     }

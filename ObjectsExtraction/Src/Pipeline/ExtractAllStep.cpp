@@ -52,7 +52,7 @@ void CObjectsExtractor::ExtractAll(const CExtractAllOptions& options, int thread
     if (future.IsValid()) {
         future.Wait();
         // The workers are idle once the networks have ended, so they take parts of what is made from the heads.
-        Async::COptionalWorkSharing workSharing(&processor, threadCount);
+        Async::COptionalWorkSharing workSharing(&processor);
         Morlen::IWorkSharing* const sharing = workSharing.Get();
         for (int index = 0; index < ProbabilityImageTypeCount; ++index) {
             const auto kind = static_cast<TProbabilityImageType>(index);

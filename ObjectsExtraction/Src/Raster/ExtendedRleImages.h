@@ -16,9 +16,9 @@ Korv::CPtr<CExtendedRleImageData> CreateEmptyExtendedRleImageData(const CSRect& 
 
 // Shares no object with the source, and so may outlive the source's heap.
 Korv::CPtr<CExtendedRleImage> CopyExtendedRleImage(const CExtendedRleImage& source);
-// The same, but when the caller's is the only reference to the source, and the source's the only one to its stroke
-// records, the records move over instead of being copied, and the source is left without them: on a page of noise
-// they take as much room as the image itself.
+// The same; but when the caller's is the only reference to the source, and the source's the only one to its stroke
+// records, the records themselves go to the new image, and the source is left without them: on a page of noise they
+// take as much room as the image itself.
 Korv::CPtr<CExtendedRleImage> MoveExtendedRleImage(Korv::CPtr<CExtendedRleImage> source);
 
 // Whether the object has no image, which it must then have no strokes for either.

@@ -44,8 +44,8 @@ public:
     std::array<CSPoint, 2> GetEndPoints() const;
 
 private:
-    // Not a word fragment with its raster information: a page of noise has a hundred thousand letters, and the few
-    // pointers are all that is read.
+    // Only the pointers, which are all that the image of the word reads of its letters: a page of noise has a hundred
+    // thousand of them.
     std::vector<const CRasterComponent*> components;
     CPixelSums sums;
     Zintrax::Geometry::CSPolygon hull;

@@ -121,8 +121,8 @@ void fillShortRunRowProfile(const Image::IImage& image, const CSRect& rect, std:
 }
 
 // The same marks for the short vertical runs of each column, as the row profile of the transposed image would have
-// them: runs that lie wholly in the rows of the rectangle. The walk meets a run where it starts and where it ends, in
-// the columns where a line differs from the one above, so no transposed copy of the page is needed.
+// them: runs that lie wholly in the rows of the rectangle. The walk goes down the rows of the page itself and meets a
+// run where it starts and where it ends, in the columns where a line differs from the one above.
 void fillShortRunColumnProfile(const Image::IImage& image, const CSRect& rect, std::vector<int>& profile)
 {
     const Image::CRleImageReader reader(image);
