@@ -4,17 +4,19 @@
 
 #include <iostream>
 #include <leptonica/allheaders.h>
+#include <optional>
 
 int main(int argc, char** argv)
 {
+    // Loaded first, so that everything is made by name, and released last: after all that the module made, and after
+    // the error text too, which may come from one of the module's own classes.
+    std::optional<Korv::CLoadedModule> module;
     try {
-        // Loaded first, so that everything is made by name, and released last, after all that the module made.
-        const Korv::CLoadedModule module(Pagora::ModuleName);
+        module.emplace(Pagora::ModuleName);
         // Reading files is the host's business: here Leptonica reads the page, whose black pixels become runs.
-        const char* path = argc == 2 ? argv[1] : "";
-        PIX* pix = pixRead(path);
+        PIX* pix = pixRead(argc == 2 ? argv[1] : "");
         if (pix == nullptr || pixGetDepth(pix) != 1)
-            Korv::GenerateCheck(Korv::ERR_CANNOT_OPEN_FILE, path, "it is no one-bit image");
+            Korv::GenerateCheck(Korv::ERR_CANNOT_OPEN_FILE, argc == 2 ? argv[1] : "", "it is no one-bit image");
         const int dpi = pixGetXRes(pix) > 0 ? pixGetXRes(pix) : 300;
         const auto image =
             Image::CreateImage(Image::TColorType::BlackWhite, {pixGetWidth(pix), pixGetHeight(pix), dpi, dpi});
