@@ -45,7 +45,7 @@ public:
             staleChanges.Clear();
         }
 
-        CPreprocessingChanges& StaleChanges() { return staleChanges; }
+        CPreprocessingChanges& StaleChanges() requires std::is_same_v<Value, Image::IImage> { return staleChanges; }
         const CPreprocessingChanges& StaleChanges() const { return staleChanges; }
 
     private:

@@ -77,8 +77,9 @@ void CPorousTextExpert::COrientationResolver::Resolve(const CRasterComponentsLis
     }
 
     // Where only one orientation has clear groups, and enough of them, its groups of either kind may outvote the
-    // doubtful groups of the other.
-    for (const TOrientation orientation : {TOrientation::Horizontal, TOrientation::Vertical}) {
+    // doubtful groups of the other. A winner needs clear groups and its rival none, so at most one orientation wins.
+    static_assert(MinClearSetsForVote > 0);
+    for (const TOrientation orientation : BothOrientations) {
         CTally& own = tallies[orientation];
         CTally& other = tallies[Across(orientation)];
         if (!isCjk && other.Clear == 0 && own.Clear >= MinClearSetsForVote
@@ -87,7 +88,7 @@ void CPorousTextExpert::COrientationResolver::Resolve(const CRasterComponentsLis
             other.Rather.clear();
         }
     }
-    for (const TOrientation orientation : {TOrientation::Horizontal, TOrientation::Vertical}) {
+    for (const TOrientation orientation : BothOrientations) {
         for (const CConflictedSet& set : tallies[orientation].Rather)
             append(*outputs[orientation], set[orientation]);
     }
