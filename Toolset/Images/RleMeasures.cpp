@@ -36,6 +36,15 @@ int CountBlackPixelsInRegion(const Image::IImage& image, const Image::IRegion& r
     return count;
 }
 
+int64_t CountBlackRuns(const Image::IImage& image)
+{
+    const Image::CRleImageReader reader(image);
+    int64_t count = 0;
+    for (int y = 0; y < reader.Height(); ++y)
+        count += reader.Line(y).StrokeCount();
+    return count;
+}
+
 Korv::CRect GetBlackPixelsBoundingRect(const Image::IImage& image)
 {
     const Image::CRleImageReader reader(image);

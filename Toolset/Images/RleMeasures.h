@@ -15,6 +15,8 @@ namespace Pagora {
 
 int CountBlackPixelsInShortRect(const Image::IImage& image, const CSRect& rect);
 int CountBlackPixelsInRegion(const Image::IImage& image, const Image::IRegion& region);
+// The black runs of all rows.
+int64_t CountBlackRuns(const Image::IImage& image);
 // The null rectangle for a blank image.
 Korv::CRect GetBlackPixelsBoundingRect(const Image::IImage& image);
 // For each column, the number of its vertical black runs.

@@ -17,22 +17,25 @@ CXObjects::CXObjects(const IXPageContent& content, const Image::ICoordinatesConv
         this->region = Image::CreateRegionObject(Korv::CRect(converter.GetTargetSize()));
 }
 
+template<class Result, class Extract>
+const auto& CXObjects::stepResult(Result& result, TStep step, const Extract& extract)
+{
+    if (!result) {
+        const CBitFlagSwitcher running(runningSteps, step);
+        result = extract();
+    }
+    return *result;
+}
+
 const CXTextWords& CXObjects::GetTextWords()
 {
-    if (finalWords == nullptr) {
-        const CBitFlagSwitcher running(runningSteps, TStep::FinalWords);
-        finalWords = extractor().ExtractTextWords(textOptions, GetBlackSeparators(), GetDottedSeparators());
-    }
-    return *finalWords;
+    return stepResult(finalWords, TStep::FinalWords,
+        [&] { return extractor().ExtractTextWords(textOptions, GetBlackSeparators(), GetDottedSeparators()); });
 }
 
 const CXAnnotations& CXObjects::GetAnnotations()
 {
-    if (annotations == nullptr) {
-        const CBitFlagSwitcher running(runningSteps, TStep::Annotations);
-        annotations = extractor().ExtractAnnotations();
-    }
-    return *annotations;
+    return stepResult(annotations, TStep::Annotations, [&] { return extractor().ExtractAnnotations(); });
 }
 
 CXExtractor CXObjects::extractor() const
@@ -42,20 +45,13 @@ CXExtractor CXObjects::extractor() const
 
 const CXTextWords& CXObjects::extractedFirstPassWords()
 {
-    if (firstPassWords == nullptr) {
-        const CBitFlagSwitcher running(runningSteps, TStep::FirstPassWords);
-        firstPassWords = extractor().ExtractTextWords(textOptions, CXBlackSeparators(), CXDottedSeparators());
-    }
-    return *firstPassWords;
+    return stepResult(firstPassWords, TStep::FirstPassWords,
+        [&] { return extractor().ExtractTextWords(textOptions, CXBlackSeparators(), CXDottedSeparators()); });
 }
 
 const CXGraphics& CXObjects::extractedGraphics()
 {
-    if (!graphics) {
-        const CBitFlagSwitcher running(runningSteps, TStep::Graphics);
-        graphics = extractor().ExtractAll(extractedFirstPassWords());
-    }
-    return *graphics;
+    return stepResult(graphics, TStep::Graphics, [&] { return extractor().ExtractAll(extractedFirstPassWords()); });
 }
 
 } // namespace Pagora

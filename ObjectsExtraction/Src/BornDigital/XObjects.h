@@ -56,6 +56,9 @@ private:
     Korv::CPtr<IMessageSink> messageSink;
 
     CXExtractor extractor() const;
+    // The result of the step, which runs the first time that it is asked for.
+    template<class Result, class Extract>
+    const auto& stepResult(Result& result, TStep step, const Extract& extract);
     const CXTextWords& extractedFirstPassWords();
     const CXGraphics& extractedGraphics();
 };

@@ -37,67 +37,14 @@ Korv::CPtr<IPageRegions<Kind>> loadRegions(Korv::CArchive& archive)
 
 } // namespace
 
-CImagePreprocessingObjects::CImageSlot::CImageSlot(const IPreprocessingImage* source, TImageKind kind) :
-    source(&Korv::NotNull(source)), kind(kind)
-{}
-
-const Image::IImage* CImagePreprocessingObjects::CImageSlot::GetImage() const
-{
-    if (isExplicitlySet)
-        return image;
-    switch (kind) {
-    case TImageKind::Color:
-        return source->GetColorImage();
-    case TImageKind::Gray:
-        return source->GetGrayImage();
-    case TImageKind::BlackWhite:
-        return source->GetBWImage();
-    }
-    Korv::GenerateInternalError();
-}
-
-void CImagePreprocessingObjects::CImageSlot::SetImage(Korv::CPtr<const Image::IImage> value)
-{
-    image = std::move(value);
-    isExplicitlySet = true;
-}
-
-void CImagePreprocessingObjects::CImageSlot::Reset()
-{
-    image = nullptr;
-    isExplicitlySet = false;
-    staleChanges.Clear();
-}
-
-CImagePreprocessingObjects::CGradientImagesSlot::CGradientImagesSlot(const IPreprocessingImage* source) :
-    source(&Korv::NotNull(source))
-{}
-
-const IGradientImages* CImagePreprocessingObjects::CGradientImagesSlot::GetImages() const
-{
-    return isExplicitlySet ? images.Get() : source->GetGradientImages();
-}
-
-void CImagePreprocessingObjects::CGradientImagesSlot::SetImages(Korv::CPtr<const IGradientImages> value)
-{
-    images = std::move(value);
-    isExplicitlySet = true;
-}
-
-void CImagePreprocessingObjects::CGradientImagesSlot::Reset()
-{
-    images = nullptr;
-    isExplicitlySet = false;
-    staleChanges.Clear();
-}
-
 CImagePreprocessingObjects::CImagePreprocessingObjects(const IPreprocessingImage& source, const IXPageContent* content,
     const Image::IRegion* region, const IObjectsExtractionParams& params,
     const IImagePreprocessingObjectsExtractionParams& preprocessingParams) :
     source(&source),
     content(content), region(region), params(&params), preprocessingParams(&preprocessingParams),
-    colorSlot(&source, TImageKind::Color), graySlot(&source, TImageKind::Gray),
-    blackWhiteSlot(&source, TImageKind::BlackWhite), gradientImagesSlot(&source)
+    colorSlot(&source, &IPreprocessingImage::GetColorImage), graySlot(&source, &IPreprocessingImage::GetGrayImage),
+    blackWhiteSlot(&source, &IPreprocessingImage::GetBWImage),
+    gradientImagesSlot(&source, &IPreprocessingImage::GetGradientImages)
 {
     const CApiCallFrame frame;
     extractor.SetImagesFromSource();
@@ -121,7 +68,7 @@ const Image::IImage* CImagePreprocessingObjects::GetBlackWhiteImage()
 const Image::IImage* CImagePreprocessingObjects::GetFirstImage()
 {
     for (const CImageSlot* slot : imageSlots()) {
-        if (const Image::IImage* image = slot->GetImage())
+        if (const Image::IImage* image = slot->Get())
             return image;
     }
     return nullptr;
@@ -129,12 +76,12 @@ const Image::IImage* CImagePreprocessingObjects::GetFirstImage()
 
 const IGradientImages* CImagePreprocessingObjects::GetGradientImages()
 {
-    if (gradientImagesSlot.GetImages() == nullptr)
+    if (gradientImagesSlot.Get() == nullptr)
         return nullptr;
     if (!IsCurrent(gradientImagesSlot))
         extractor.ExtractGradientImagesOnDemand();
     Korv::Assert(IsCurrent(gradientImagesSlot));
-    return gradientImagesSlot.GetImages();
+    return gradientImagesSlot.Get();
 }
 
 const ITextureRegions* CImagePreprocessingObjects::GetTextureRegions()
@@ -213,12 +160,12 @@ void CImagePreprocessingObjects::markStale(TPreprocessingItem change)
 
 const Image::IImage* CImagePreprocessingObjects::preparedImage(CImageSlot& slot, COnDemand onDemand)
 {
-    if (slot.GetImage() == nullptr)
+    if (slot.Get() == nullptr)
         return nullptr;
     if (!IsCurrent(slot))
         (extractor.*onDemand)();
     Korv::Assert(IsCurrent(slot));
-    return slot.GetImage();
+    return slot.Get();
 }
 
 template<class Kind>

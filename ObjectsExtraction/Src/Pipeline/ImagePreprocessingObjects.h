@@ -19,48 +19,44 @@ using CPreprocessingChanges = Korv::CBitSet<static_cast<int>(TPreprocessingItem:
 
 class CImagePreprocessingObjects final : public IImagePreprocessingObjects {
 public:
-    // The forms in which the source has the page.
-    enum class TImageKind : uint32_t { Color = 0, Gray = 1, BlackWhite = 2 };
-
-    // One form of the page: the source's until a step sets one of its own.
-    class CImageSlot {
+    // One form of the page, or its gradient images: the source's until a step sets one of its own. Only the forms of
+    // the page are marked stale.
+    template<class Value>
+    class CSlot {
     public:
-        CImageSlot(const IPreprocessingImage* source, TImageKind kind);
+        using CSourceGetter = const Value* (IPreprocessingImage::*)() const;
 
-        const Image::IImage* GetImage() const;
-        // Null stands for no image at all, not for the source's.
-        void SetImage(Korv::CPtr<const Image::IImage> value);
-        // Back to the source's image, with nothing stale.
-        void Reset();
+        CSlot(const IPreprocessingImage* source, CSourceGetter fromSource) :
+            source(&Korv::NotNull(source)), fromSource(fromSource)
+        {}
 
-        CPreprocessingChanges& StaleChanges() { return staleChanges; }
+        const Value* Get() const { return isExplicitlySet ? value.Get() : (source->*fromSource)(); }
+        // Null stands for none at all, not for the source's.
+        void Set(Korv::CPtr<const Value> newValue)
+        {
+            value = std::move(newValue);
+            isExplicitlySet = true;
+        }
+        // Back to the source's, with nothing stale.
+        void Reset()
+        {
+            value = nullptr;
+            isExplicitlySet = false;
+            staleChanges.Clear();
+        }
+
+        CPreprocessingChanges& StaleChanges() requires std::is_same_v<Value, Image::IImage> { return staleChanges; }
         const CPreprocessingChanges& StaleChanges() const { return staleChanges; }
 
     private:
         Korv::CPtr<const IPreprocessingImage> source;
-        TImageKind kind;
-        Korv::CPtr<const Image::IImage> image;
+        CSourceGetter fromSource;
+        Korv::CPtr<const Value> value;
         bool isExplicitlySet = false;
         CPreprocessingChanges staleChanges;
     };
-
-    // The gradient images, in the same way. Nothing marks them stale.
-    class CGradientImagesSlot {
-    public:
-        explicit CGradientImagesSlot(const IPreprocessingImage* source);
-
-        const IGradientImages* GetImages() const;
-        void SetImages(Korv::CPtr<const IGradientImages> value);
-        void Reset();
-
-        const CPreprocessingChanges& StaleChanges() const { return staleChanges; }
-
-    private:
-        Korv::CPtr<const IPreprocessingImage> source;
-        Korv::CPtr<const IGradientImages> images;
-        bool isExplicitlySet = false;
-        CPreprocessingChanges staleChanges;
-    };
+    using CImageSlot = CSlot<Image::IImage>;
+    using CGradientImagesSlot = CSlot<IGradientImages>;
 
     // To be made with the result heap current. The content and the region may be null.
     CImagePreprocessingObjects(const IPreprocessingImage& source, const IXPageContent* content,

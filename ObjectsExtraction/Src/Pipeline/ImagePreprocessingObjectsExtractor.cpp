@@ -115,13 +115,13 @@ Korv::CPtr<const Image::IImage> maskOutsideTextureBoxes(const Image::IImage& ima
 void prepareImageForAngle(CImagePreprocessingObjects::CImageSlot& slot, Korv::rational angle)
 {
     CPreprocessingChanges& stale = slot.StaleChanges();
-    const Image::IImage* original = slot.GetImage();
+    const Image::IImage* original = slot.Get();
     if (stale.Has(TItem::SkewAngle) && original != nullptr) {
         const Korv::CPtr<const Image::IImage> rotated =
             CImagePreprocessingObjectsExtractor::RotateBySkewAngle(*original, angle);
         if (rotated != original) {
             const CResultHeapSwitcher resultHeap;
-            slot.SetImage(CopyImage(*rotated));
+            slot.Set(CopyImage(*rotated));
         }
     }
     stale.Clear();
@@ -293,7 +293,7 @@ template<class Kind>
 void CImagePreprocessingObjectsExtractor::extractRegions()
 {
     PrepareBlackWhiteImage();
-    const Image::IImage* image = owner.blackWhiteSlot.GetImage();
+    const Image::IImage* image = owner.blackWhiteSlot.Get();
     const IPageRegions<Kind>& known = knownRegionsOf<Kind>();
     const Korv::CPtr<IPageRegions<Kind>> normal = findRegions<Kind>(image, false);
     const Korv::CPtr<IPageRegions<Kind>> inverted = findRegions<Kind>(image, true);
@@ -386,7 +386,7 @@ void CImagePreprocessingObjectsExtractor::ReconcileTextureRegions(
     const std::vector<ITextureRegion*> invertedRegions = inverted.GetAll();
     if (std::ranges::none_of(invertedRegions, [](const ITextureRegion* texture) { return isCleanDots(*texture); }))
         return;
-    const Image::IImage& image = Korv::NotNull(owner.blackWhiteSlot.GetImage());
+    const Image::IImage& image = Korv::NotNull(owner.blackWhiteSlot.Get());
 
     const Korv::CPtr<const Image::IImage> masked = maskOutsideTextureBoxes(image, inverted);
     const Korv::CPtr<const Image::IImage> erased = EraseTextureRegions(*owner.params, *masked, inverted);
@@ -410,21 +410,21 @@ const Image::IImage* CImagePreprocessingObjectsExtractor::ExtractColorImage()
 {
     ensureAllRegionsAndFinish();
     PrepareColorImage();
-    return owner.colorSlot.GetImage();
+    return owner.colorSlot.Get();
 }
 
 const Image::IImage* CImagePreprocessingObjectsExtractor::ExtractGrayImage()
 {
     ensureAllRegionsAndFinish();
     PrepareGrayImage();
-    return owner.graySlot.GetImage();
+    return owner.graySlot.Get();
 }
 
 const Image::IImage* CImagePreprocessingObjectsExtractor::ExtractBlackWhiteImage()
 {
     ensureAllRegionsAndFinish();
     PrepareBlackWhiteImage();
-    return owner.blackWhiteSlot.GetImage();
+    return owner.blackWhiteSlot.Get();
 }
 
 // The gradient images are handed over as the source gives them. A host's own may make their images when they are
@@ -433,7 +433,7 @@ void CImagePreprocessingObjectsExtractor::ExtractGradientImages()
 {
     ensureAllRegionsAndFinish();
     PrepareGrayImage();
-    if (const IGradientImages* images = owner.gradientImagesSlot.GetImages()) {
+    if (const IGradientImages* images = owner.gradientImagesSlot.Get()) {
         images->GetHorizontalGradientImage();
         images->GetVerticalGradientImage();
     }
@@ -456,7 +456,7 @@ void CImagePreprocessingObjectsExtractor::PrepareBlackWhiteImage()
 {
     CImagePreprocessingObjects::CImageSlot& slot = owner.blackWhiteSlot;
     CPreprocessingChanges& stale = slot.StaleChanges();
-    const Image::IImage* original = slot.GetImage();
+    const Image::IImage* original = slot.Get();
     if (stale.IsEmpty() || original == nullptr) {
         stale.Clear();
         return;
@@ -486,7 +486,7 @@ void CImagePreprocessingObjectsExtractor::PrepareBlackWhiteImage()
 
     if (current != original) {
         const CResultHeapSwitcher resultHeap;
-        slot.SetImage(CopyImage(*current));
+        slot.Set(CopyImage(*current));
     }
     stale.Clear();
 }
@@ -515,14 +515,14 @@ void CImagePreprocessingObjectsExtractor::SetImagesFromSource()
     if (params.GetInfoProcessingMode() == TInfoProcessingMode::OnlyXInfo) {
         const Image::IImage& first = Korv::NotNull(GetFirstAvailableImage(*owner.source));
         const CResultHeapSwitcher resultHeap;
-        owner.colorSlot.SetImage(nullptr);
-        owner.graySlot.SetImage(nullptr);
-        owner.blackWhiteSlot.SetImage(MakeBlankPageImage(Image::GetImageRect(first), Image::GetImageResolution(first)));
-        owner.gradientImagesSlot.SetImages(nullptr);
+        owner.colorSlot.Set(nullptr);
+        owner.graySlot.Set(nullptr);
+        owner.blackWhiteSlot.Set(MakeBlankPageImage(Image::GetImageRect(first), Image::GetImageResolution(first)));
+        owner.gradientImagesSlot.Set(nullptr);
     } else if (params.GetColorOrGrayImageProhibited() || params.GetFastMode()) {
-        owner.colorSlot.SetImage(nullptr);
-        owner.graySlot.SetImage(nullptr);
-        owner.gradientImagesSlot.SetImages(nullptr);
+        owner.colorSlot.Set(nullptr);
+        owner.graySlot.Set(nullptr);
+        owner.gradientImagesSlot.Set(nullptr);
     }
 }
 

@@ -74,10 +74,13 @@ void appendLowResConverters(
     converter.Append(*toLowRes);
 }
 
-// Stores every classified image in the slot of its target's kind.
-void storeClassifiedImages(CExtractionData& data, const CClassifiedImages& classified,
+// Classifies the input, which the converter maps to the page, and stores each image of every target of the classifier
+// in the slot of the target's kind.
+void classifyIntoSlots(CExtractionData& data, const CImageToImageClassifier& classifier, const Image::IImage& input,
     const Korv::CPtr<Image::ICompoundCoordinatesConverter>& converter)
 {
+    const CClassifiedImages classified = classifier.Classify(input, *converter, false);
+    Korv::Assert(classified.Images.size() == classifier.GetTargets().size());
     Korv::Assert(classified.Images.size() == classified.Targets.size());
     for (size_t i = 0; i < classified.Images.size(); ++i) {
         const int slot = static_cast<int>(kindOfTarget(classified.Targets[i]));
@@ -138,9 +141,7 @@ void CObjectsExtractor::extractPgNetProbabilities()
         input = data.WorkingImage;
     }
     const CImageToImageClassifier& classifier = getClassifier("PgNet", "PgNet");
-    const CClassifiedImages classified = classifier.Classify(Korv::NotNull(input), *converter, false);
-    Korv::Assert(classified.Images.size() == classifier.GetTargets().size());
-    storeClassifiedImages(data, classified, converter);
+    classifyIntoSlots(data, classifier, Korv::NotNull(input), converter);
 }
 
 void CObjectsExtractor::extractBusinessObjectsProbabilities()
@@ -167,9 +168,7 @@ void CObjectsExtractor::extractBusinessObjectsProbabilities()
             converter->Append(*CreateSizeScalingCoordinatesConverter(pageSize, Image::GetImageSize(bwImage)));
         input = &bwImage;
     }
-    const CClassifiedImages classified = classifier.Classify(*input, *converter, false);
-    Korv::Assert(classified.Images.size() == classifier.GetTargets().size());
-    storeClassifiedImages(data, classified, converter);
+    classifyIntoSlots(data, classifier, *input, converter);
 }
 
 void CObjectsExtractor::extractBlackLinesProbabilities()

@@ -40,56 +40,51 @@ void storePair(CByOrientationPtr<const Container>& members, Lists& lists)
         Korv::Assert(hasOrientation(*members[orientation], orientation));
 }
 
-// Born-digital separators are drawn exactly: there is nothing to doubt about them.
-template<class List, class Lists>
-void distributeSure(List& converted, Lists& lists)
+// Born-digital separators are drawn exactly: there is nothing to doubt about them. `convert` fills a list from them,
+// when there are any, and the list is shared out by orientation.
+template<class List, class XSeparators, class Convert>
+CByOrientation<List> convertSure(const XSeparators* xSeparators, const Convert& convert)
 {
+    CByOrientation<List> lists;
+    if (xSeparators == nullptr)
+        return lists;
+    List converted;
+    convert(*xSeparators, converted);
     while (!converted.IsEmpty()) {
         auto* node = converted.First();
         node->Object().SetQuality(BestQuality);
         lists[node->Object().Orientation()].AddLast(node);
     }
+    return lists;
 }
 
 CBlackSeparatorsLists convertXBlackSeparators(const CXBlackSeparators* xSeparators, const CSRect& clip, int resolution)
 {
-    CBlackSeparatorsLists lists;
-    if (xSeparators == nullptr)
-        return lists;
-    CBlackSeparatorsList converted;
-    CXObjectsExpert(resolution).CreateBlackSeparatorsFromXBlackSeparators(*xSeparators, clip, converted);
-    distributeSure(converted, lists);
-    return lists;
+    return convertSure<CBlackSeparatorsList>(xSeparators, [&](const auto& x, CBlackSeparatorsList& converted) {
+        CXObjectsExpert(resolution).CreateBlackSeparatorsFromXBlackSeparators(x, clip, converted);
+    });
 }
 
 CByOrientation<CDottedSeparatorsList> convertXDottedSeparators(
     const CXDottedSeparators* xSeparators, const CSRect& clip, int resolution)
 {
-    CByOrientation<CDottedSeparatorsList> lists;
-    if (xSeparators == nullptr)
-        return lists;
-    CDottedSeparatorsList converted;
-    CXObjectsExpert(resolution).CreateDottedSeparatorsFromXDottedSeparators(*xSeparators, clip, converted);
-    distributeSure(converted, lists);
-    return lists;
+    return convertSure<CDottedSeparatorsList>(xSeparators, [&](const auto& x, CDottedSeparatorsList& converted) {
+        CXObjectsExpert(resolution).CreateDottedSeparatorsFromXDottedSeparators(x, clip, converted);
+    });
 }
 
 // A gradient along a black rule is the rule's own edge.
 CGradientSeparatorsLists convertXGradientSeparators(const CXVectorImages* xSeparators, const CSRect& clip,
     int resolution, const CByOrientationPtr<const CBlackSeparators>& blackSeparators)
 {
-    CGradientSeparatorsLists lists;
-    if (xSeparators == nullptr)
-        return lists;
-    CGradientSeparatorsList converted;
-    CXObjectsExpert(resolution).CreateGradientSeparatorsFromObjectEdges(*xSeparators, clip, converted);
-    converted.DeleteIf([&](auto& node) {
-        const CGradientSeparator& separator = node.Object();
-        return CGradientSeparatorExtractor::IsCoveredByBlackSeparators(
-            separator, *blackSeparators[separator.Orientation()], resolution);
+    return convertSure<CGradientSeparatorsList>(xSeparators, [&](const auto& x, CGradientSeparatorsList& converted) {
+        CXObjectsExpert(resolution).CreateGradientSeparatorsFromObjectEdges(x, clip, converted);
+        converted.DeleteIf([&](auto& node) {
+            const CGradientSeparator& separator = node.Object();
+            return CGradientSeparatorExtractor::IsCoveredByBlackSeparators(
+                separator, *blackSeparators[separator.Orientation()], resolution);
+        });
     });
-    distributeSure(converted, lists);
-    return lists;
 }
 
 } // namespace

@@ -1,14 +1,13 @@
 // The working frame: the page halved while it is large and finely resolved, and the images that the steps share in it.
 #include "Inc/Points.h"
-#include "Inc/RleStroke.h"
 #include "ObjectsExtraction/Src/Model/CallFrame.h"
 #include "ObjectsExtraction/Src/Pipeline/ObjectsExtractor.h"
 #include "ObjectsExtraction/Src/Pipeline/PageAreas.h"
-#include "Platform/Image/ImageLines.h"
 #include "Toolset/Images/ImageFunctions.h"
 #include "Toolset/Images/ImageMargins.h"
 #include "Toolset/Images/ImageTransforms.h"
 #include "Toolset/Images/Regions.h"
+#include "Toolset/Images/RleMeasures.h"
 #include "Toolset/Images/RleMorphology.h"
 
 namespace Pagora {
@@ -55,15 +54,6 @@ Korv::CPtr<const Image::IImage> makePreparedImage(
     if (!region->IsEmpty())
         prepared = UniteRleImages(*prepared, *InvertImage(Korv::NotNull(zonesImage.GetImage()), *region));
     return prepared;
-}
-
-int64_t countStrokes(const Image::IImage& image)
-{
-    const Image::CRleImageReader reader(image);
-    int64_t count = 0;
-    for (int y = 0; y < reader.Height(); ++y)
-        count += reader.Line(y).StrokeCount();
-    return count;
 }
 
 } // namespace
@@ -167,7 +157,7 @@ void CObjectsExtractor::ExtractTransposedImage()
     Korv::CPtr<const Image::IImage> transposedDifferences;
     if (transposedWorking != nullptr && data.WorkingImage->GetInfo() == data.PreparedImage->GetInfo()) {
         const Korv::CPtr<const Image::IImage> differences = XorRleImages(*data.PreparedImage, *data.WorkingImage);
-        if (MaxDifferenceShare * countStrokes(*differences) <= countStrokes(*data.PreparedImage))
+        if (MaxDifferenceShare * CountBlackRuns(*differences) <= CountBlackRuns(*data.PreparedImage))
             transposedDifferences = TransposeBWImage(*differences);
     }
 

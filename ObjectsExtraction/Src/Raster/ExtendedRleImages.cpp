@@ -1,16 +1,13 @@
 #include "ObjectsExtraction/Src/Raster/ExtendedRleImages.h"
 
 #include "ObjectsExtraction/Src/Raster/StrokeImageBuilder.h"
+#include "Toolset/Images/RleMeasures.h"
 
 namespace Pagora {
 
 int CountRleWords(const Image::IImage& image)
 {
-    const Image::CRleImageReader reader(image);
-    int count = 0;
-    for (int y = 0; y < reader.Height(); ++y)
-        count += reader.Line(y).WordCount();
-    return count;
+    return static_cast<int>(CountBlackRuns(image)) + image.GetHeight();
 }
 
 Korv::CPtr<CExtendedRleImageData> CreateEmptyExtendedRleImageData(const CSRect& rect)

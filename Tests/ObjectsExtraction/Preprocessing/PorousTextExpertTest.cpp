@@ -138,39 +138,43 @@ TEST_F(PorousTextExpertTest, ALongFragmentAcrossShortOnesReadsItsWay)
     EXPECT_EQ(CPorousTextExpert::COrientationResolver::ClassifyConflictedSet(set), TSetClass::ClearlyHorizontal);
 }
 
-// Fragments built both ways from shared components.
+// Fragments built both ways from shared components, with lines of text that run one way.
 class COrientedFragments {
 public:
-    CRasterComponentsList Components;
-    CWordFragmentRefs Horizontal;
-    CWordFragmentRefs Vertical;
+    explicit COrientedFragments(TOrientation lines) : lines(lines) {}
 
-    // A word of three letters, each of which is a fragment of its own when read downward.
-    void AddClearlyHorizontalWord(int top)
+    CRasterComponentsList Components;
+    CByOrientation<CWordFragmentRefs> Fragments;
+
+    // A word of three letters along the lines, each of which is a fragment of its own when read across them.
+    void AddClearWord(int top)
     {
         std::vector<Korv::CPtr<CRasterComponent>> letters;
         for (int left : {0, 80, 160})
-            letters.push_back(addComponent({left, top, left + 40, top + 20}));
-        Horizontal.push_back(makeFragment({0, top, 200, top + 20}, 900, TOrientation::Horizontal, letters));
+            letters.push_back(addComponent(turned({left, top, left + 40, top + 20})));
+        addFragment(turned({0, top, 200, top + 20}), 900, lines, letters);
         for (const auto& letter : letters)
-            Vertical.push_back(makeFragment(letter->Rect(), 900, TOrientation::Vertical, {letter}));
+            addFragment(letter->Rect(), 900, Across(lines), {letter});
     }
-    // One component that reads better downward.
-    void AddRatherVerticalLetter(int top)
+    // One component that reads better across the lines.
+    void AddDoubtfulLetter(int top)
     {
-        const auto letter = addComponent({0, top, 20, top + 20});
-        Horizontal.push_back(makeFragment(letter->Rect(), 500, TOrientation::Horizontal, {letter}));
-        Vertical.push_back(makeFragment(letter->Rect(), 800, TOrientation::Vertical, {letter}));
+        const auto letter = addComponent(turned({0, top, 20, top + 20}));
+        addFragment(letter->Rect(), 500, lines, {letter});
+        addFragment(letter->Rect(), 800, Across(lines), {letter});
     }
 
 private:
+    TOrientation lines;
+
+    CSRect turned(const CSRect& rect) const { return lines == TOrientation::Horizontal ? rect : rect.Transposed(); }
     Korv::CPtr<CRasterComponent> addComponent(const CSRect& rect)
     {
         const auto component = MakeComponent(rect);
         Components.AddLast(CRasterComponentListNode::Share(*component));
         return component;
     }
-    static Korv::CPtr<const CWordFragment> makeFragment(const CSRect& rect, int quality, TOrientation orientation,
+    void addFragment(const CSRect& rect, int quality, TOrientation orientation,
         const std::vector<Korv::CPtr<CRasterComponent>>& components)
     {
         const auto fragment = MakeWord(rect, CQuality(quality), orientation);
@@ -178,23 +182,26 @@ private:
         for (const auto& component : components)
             info->AddComponent(*component);
         fragment->SetRasterInfo(info);
-        return fragment;
+        Fragments[orientation].push_back(fragment);
     }
 };
 
-TEST_F(PorousTextExpertTest, APageOfPlainLinesOutvotesADoubtfulVerticalReading)
+TEST_F(PorousTextExpertTest, APageOfPlainLinesOutvotesADoubtfulReadingAcrossThem)
 {
-    COrientedFragments fragments;
-    for (int line = 0; line < 20; ++line)
-        fragments.AddClearlyHorizontalWord(100 * line);
-    fragments.AddRatherVerticalLetter(3000);
-    for (const bool isCjk : {false, true}) {
-        CWordFragmentRefs horizontal, vertical;
-        CPorousTextExpert::COrientationResolver(isCjk).Resolve(
-            fragments.Components, fragments.Horizontal, fragments.Vertical, horizontal, vertical);
-        // CJK pages take no vote.
-        EXPECT_EQ(horizontal.size(), isCjk ? 20 : 21);
-        EXPECT_EQ(vertical.size(), isCjk ? 1 : 0);
+    for (const TOrientation lines : {TOrientation::Horizontal, TOrientation::Vertical}) {
+        COrientedFragments fragments(lines);
+        for (int line = 0; line < 20; ++line)
+            fragments.AddClearWord(100 * line);
+        fragments.AddDoubtfulLetter(3000);
+        for (const bool isCjk : {false, true}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(lines) << isCjk);
+            CByOrientation<CWordFragmentRefs> resolved;
+            CPorousTextExpert::COrientationResolver(isCjk).Resolve(fragments.Components, fragments.Fragments.Horizontal,
+                fragments.Fragments.Vertical, resolved.Horizontal, resolved.Vertical);
+            // CJK pages take no vote.
+            EXPECT_EQ(resolved[lines].size(), isCjk ? 20 : 21);
+            EXPECT_EQ(resolved[Across(lines)].size(), isCjk ? 1 : 0);
+        }
     }
 }
 

@@ -179,15 +179,18 @@ TEST_F(RandomStrokes, MeasuresMatchThePixels)
         const auto [columns, rows] = CalculateProjectionHistograms(noise);
         CRect bounds;
         std::vector<int> runCounts(size.Width);
+        int64_t rowRunCount = 0;
         for (int y = 0; y < size.Height; ++y) {
             EXPECT_EQ(rows[y], noise.Count({0, y, size.Width, y + 1}));
             for (int x = 0; x < size.Width; ++x) {
                 runCounts[x] += noise(x, y) && !noise(x, y - 1);
+                rowRunCount += noise(x, y) && !noise(x - 1, y);
                 bounds |= noise(x, y) ? CRect(x, y, x + 1, y + 1) : CRect();
             }
         }
         EXPECT_EQ(columns.GetSum(0, size.Width), noise.Count(CRect(size)));
         EXPECT_EQ(CountColumnRuns(Image::CRleImageReader(noise)), runCounts);
+        EXPECT_EQ(CountBlackRuns(noise), rowRunCount);
         EXPECT_EQ(GetBlackPixelsBoundingRect(noise), bounds);
     });
 }

@@ -43,57 +43,60 @@ void CPorousTextExpert::COrientationResolver::Resolve(const CRasterComponentsLis
     registerWordFragments(horizontal, TOrientation::Horizontal);
     registerWordFragments(vertical, TOrientation::Vertical);
 
-    std::vector<CConflictedSet> ratherHorizontal, ratherVertical, undecided;
-    int clearHorizontal = 0, weakHorizontal = 0, clearVertical = 0, weakVertical = 0;
+    // The groups of each orientation: how many fragments read clearly and rather that way, and the groups that read
+    // rather that way, which the clear ones may still overrule.
+    struct CTally {
+        int Clear = 0;
+        int Weak = 0;
+        std::vector<CConflictedSet> Rather;
+    };
+    CByOrientation<CTally> tallies;
+    const CByOrientation<CWordFragmentRefs*> outputs{&horizontalOutput, &verticalOutput};
+    std::vector<CConflictedSet> undecided;
     for (const auto& fragment : horizontal) {
         if (isVisited(*fragment))
             continue;
         CConflictedSet set = createConflictedSet(*fragment);
-        switch (ClassifyConflictedSet(set)) {
-        case TSetClass::ClearlyHorizontal:
-            clearHorizontal += static_cast<int>(set.Horizontal.size());
-            append(horizontalOutput, set.Horizontal);
-            break;
-        case TSetClass::RatherHorizontal:
-            weakHorizontal += static_cast<int>(set.Horizontal.size());
-            ratherHorizontal.push_back(std::move(set));
-            break;
-        case TSetClass::ClearlyVertical:
-            clearVertical += static_cast<int>(set.Vertical.size());
-            append(verticalOutput, set.Vertical);
-            break;
-        case TSetClass::RatherVertical:
-            weakVertical += static_cast<int>(set.Vertical.size());
-            ratherVertical.push_back(std::move(set));
-            break;
-        case TSetClass::Undecided:
+        const TSetClass setClass = ClassifyConflictedSet(set);
+        if (setClass == TSetClass::Undecided) {
             undecided.push_back(std::move(set));
-            break;
-        default:
-            Korv::Assert(false);
+            continue;
+        }
+        const bool isClear = setClass == TSetClass::ClearlyHorizontal || setClass == TSetClass::ClearlyVertical;
+        const bool isHorizontal = setClass == TSetClass::ClearlyHorizontal || setClass == TSetClass::RatherHorizontal;
+        Korv::Assert(isClear || isHorizontal || setClass == TSetClass::RatherVertical);
+        const TOrientation orientation = isHorizontal ? TOrientation::Horizontal : TOrientation::Vertical;
+        CTally& tally = tallies[orientation];
+        if (isClear) {
+            tally.Clear += static_cast<int>(set[orientation].size());
+            append(*outputs[orientation], set[orientation]);
+        } else {
+            tally.Weak += static_cast<int>(set[orientation].size());
+            tally.Rather.push_back(std::move(set));
         }
     }
 
-    if (!isCjk) {
-        const auto moveAll = [](std::vector<CConflictedSet>& from, std::vector<CConflictedSet>& to) {
-            std::ranges::move(from, std::back_inserter(to));
-            from.clear();
-        };
-        if (clearVertical == 0 && clearHorizontal >= MinClearSetsForVote) {
-            if (clearHorizontal + weakHorizontal > VoteFactor * weakVertical)
-                moveAll(ratherVertical, ratherHorizontal);
-        } else if (clearHorizontal == 0 && clearVertical >= MinClearSetsForVote
-            && weakVertical + clearVertical > VoteFactor * weakHorizontal) {
-            moveAll(ratherHorizontal, ratherVertical);
+    // Where only one orientation has clear groups, and enough of them, its groups of either kind may outvote the
+    // doubtful groups of the other. A winner needs clear groups and its rival none, so at most one orientation wins.
+    static_assert(MinClearSetsForVote > 0);
+    for (const TOrientation orientation : BothOrientations) {
+        CTally& own = tallies[orientation];
+        CTally& other = tallies[Across(orientation)];
+        if (!isCjk && other.Clear == 0 && own.Clear >= MinClearSetsForVote
+            && own.Clear + own.Weak > VoteFactor * other.Weak) {
+            std::ranges::move(other.Rather, std::back_inserter(own.Rather));
+            other.Rather.clear();
         }
     }
-    for (const CConflictedSet& set : ratherHorizontal)
-        append(horizontalOutput, set.Horizontal);
-    for (const CConflictedSet& set : ratherVertical)
-        append(verticalOutput, set.Vertical);
-    const bool isMostlyVertical = verticalOutput.size() > horizontalOutput.size();
+    for (const TOrientation orientation : BothOrientations) {
+        for (const CConflictedSet& set : tallies[orientation].Rather)
+            append(*outputs[orientation], set[orientation]);
+    }
+    // The undecided groups read the way that most fragments have gone.
+    const TOrientation mostly =
+        verticalOutput.size() > horizontalOutput.size() ? TOrientation::Vertical : TOrientation::Horizontal;
     for (const CConflictedSet& set : undecided)
-        append(isMostlyVertical ? verticalOutput : horizontalOutput, isMostlyVertical ? set.Vertical : set.Horizontal);
+        append(*outputs[mostly], set[mostly]);
 }
 
 CPorousTextExpert::COrientationResolver::TSetClass CPorousTextExpert::COrientationResolver::ClassifyConflictedSet(

@@ -15,10 +15,7 @@ public:
     enum class TSetClass { Undecided, ClearlyHorizontal, RatherHorizontal, ClearlyVertical, RatherVertical };
 
     // The fragments of one group.
-    struct CConflictedSet {
-        CWordFragmentRefs Horizontal;
-        CWordFragmentRefs Vertical;
-    };
+    using CConflictedSet = CByOrientation<CWordFragmentRefs>;
 
     explicit COrientationResolver(bool isCjk) : isCjk(isCjk) {}
 
