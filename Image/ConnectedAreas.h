@@ -223,7 +223,13 @@ auto CConnectedAreasExtractor<Data, JoinRule>::startArea(CRleStroke stroke) -> C
 {
     CArea& area = *areas.AddLast(new (pool) CArea);
     ++areaCount;
-    area.Rect = {stroke.Start, lineIndex, stroke.End, lineIndex + 1};
+    // Every coordinate fits in 16 bits, as no image is higher than a stroke is long, so the rectangle is set field by
+    // field rather than through the clamping constructor: a dense page starts an area for nearly every stroke.
+    const auto top = static_cast<int16_t>(lineIndex);
+    area.Rect.Left = stroke.Start;
+    area.Rect.Top = top;
+    area.Rect.Right = static_cast<int16_t>(stroke.End);
+    area.Rect.Bottom = static_cast<int16_t>(top + 1);
     area.AddStroke(stroke, 0);
     return area;
 }
