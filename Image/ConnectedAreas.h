@@ -223,8 +223,8 @@ auto CConnectedAreasExtractor<Data, JoinRule>::startArea(CRleStroke stroke) -> C
 {
     CArea& area = *areas.AddLast(new (pool) CArea);
     ++areaCount;
-    // Every coordinate fits in 16 bits, as no image is higher than a stroke is long, so the rectangle is set field by
-    // field rather than through the clamping constructor: a dense page starts an area for nearly every stroke.
+    // No image side exceeds MaxImageSide, so every coordinate fits the rectangle's 16-bit fields as it is; the clamping
+    // constructor would cost more than the rest of this function, which a dense page runs for nearly every stroke.
     const auto top = static_cast<int16_t>(lineIndex);
     area.Rect.Left = stroke.Start;
     area.Rect.Top = top;
