@@ -223,7 +223,13 @@ auto CConnectedAreasExtractor<Data, JoinRule>::startArea(CRleStroke stroke) -> C
 {
     CArea& area = *areas.AddLast(new (pool) CArea);
     ++areaCount;
-    area.Rect = {stroke.Start, lineIndex, stroke.End, lineIndex + 1};
+    // No image side exceeds MaxImageSide, so every coordinate fits the rectangle's 16-bit fields as it is; the clamping
+    // constructor would cost more than the rest of this function, which a dense page runs for nearly every stroke.
+    const auto top = static_cast<int16_t>(lineIndex);
+    area.Rect.Left = stroke.Start;
+    area.Rect.Top = top;
+    area.Rect.Right = static_cast<int16_t>(stroke.End);
+    area.Rect.Bottom = static_cast<int16_t>(top + 1);
     area.AddStroke(stroke, 0);
     return area;
 }

@@ -62,19 +62,21 @@ void CSmallConnectedBlackAreasDistributor::ProcessFinishedAreas(const CBlackArea
     for (const CExtractionBlackArea& area : areas) {
         if (!limits.IsSmall(area))
             continue;
-        distribute(area.Rect, 0, grid.Columns(), &CTextureGrid::MapIndex);
-        if (grid.Shift().has_value())
-            distribute(area.Rect, grid.FirstGridCellCount(), grid.ShiftedColumns(), &CTextureGrid::ShiftedMapIndex);
+        distribute(area.Rect, 0, grid.Columns(), [this](int coordinate) { return grid.MapIndex(coordinate); });
+        if (grid.Shift().has_value()) {
+            distribute(area.Rect, grid.FirstGridCellCount(), grid.ShiftedColumns(),
+                [this](int coordinate) { return grid.ShiftedMapIndex(coordinate); });
+        }
     }
 }
 
-void CSmallConnectedBlackAreasDistributor::distribute(
-    const CSRect& area, int firstCell, int columns, int (CTextureGrid::*mapIndex)(int) const)
+template<class MapIndex>
+void CSmallConnectedBlackAreasDistributor::distribute(const CSRect& area, int firstCell, int columns, MapIndex mapIndex)
 {
-    const int left = std::max(0, (grid.*mapIndex)(area.Left));
-    const int right = (grid.*mapIndex)(area.Right - 1);
-    const int top = std::max(0, (grid.*mapIndex)(area.Top));
-    const int bottom = (grid.*mapIndex)(area.Bottom - 1);
+    const int left = std::max(0, mapIndex(area.Left));
+    const int right = mapIndex(area.Right - 1);
+    const int top = std::max(0, mapIndex(area.Top));
+    const int bottom = mapIndex(area.Bottom - 1);
     for (int row = top; row <= bottom; ++row) {
         for (int column = left; column <= right; ++column) {
             CTextureCell& cell = *cells[firstCell + row * columns + column];

@@ -54,7 +54,10 @@ private:
     bool isAggressiveMode;
     std::span<const std::unique_ptr<CTextureCell>> cells;
 
-    void distribute(const CSRect& area, int firstCell, int columns, int (CTextureGrid::*mapIndex)(int) const);
+    // `mapIndex(int)` gives the row or column of a coordinate in one of the grids; a call that the compiler can see
+    // through, as it runs for every small area of the page.
+    template<class MapIndex>
+    void distribute(const CSRect& area, int firstCell, int columns, MapIndex mapIndex);
     void finishBand(int bandBottom, int firstCell, int columns, int rowCount);
     bool isCellNotFull(const CTextureCell& cell) const;
     void analyseCell(CTextureCell& cell) const;

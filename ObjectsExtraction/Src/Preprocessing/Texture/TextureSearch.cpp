@@ -106,10 +106,13 @@ void fillShortRunRowProfile(const Image::IImage& image, const CSRect& rect, std:
     const Image::CRleImageReader reader(image);
     const int size = std::ssize(profile);
     const auto add = [&](int index, int value) { profile[std::clamp(index, 0, size - 1)] += value; };
+    // In locals, which the stores into the profile cannot change.
+    const int left = rect.Left;
+    const int right = rect.Right;
     for (int y = rect.Top; y < rect.Bottom; ++y) {
         int count = 0;
         for (const CRleStroke stroke : reader.Line(y)) {
-            if (stroke.Start >= rect.Left && stroke.End <= rect.Right && stroke.Length() <= MaxProfileRunLength)
+            if (stroke.Start >= left && stroke.End <= right && stroke.Length() <= MaxProfileRunLength)
                 ++count;
         }
         const int k = y - rect.Top;
