@@ -2,13 +2,17 @@
 
 #include "Platform/Objects/WordFragment.h"
 
+#include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace Pagora::Measures {
 
 int Median(std::vector<CSample> samples)
 {
-    std::stable_sort(samples.begin(), samples.end(), [](CSample a, CSample b) { return a.Value < b.Value; });
+    // The value found is the same in whatever order samples of equal value come, and samples alike in weight as well
+    // cannot be told apart: a sort by both is as determined as a stable one, without the buffer that one takes.
+    std::ranges::sort(samples, {}, [](CSample sample) { return std::pair(sample.Value, sample.Weight); });
     int64_t total = 0;
     for (const CSample sample : samples)
         total += sample.Weight;

@@ -5,6 +5,7 @@
 #include "Platform/Korv/Rational.h"
 
 #include <algorithm>
+#include <limits>
 #include <span>
 
 namespace Pagora {
@@ -91,6 +92,38 @@ using TCommon = std::conditional_t<(std::integral<Numbers> && ...), std::type_id
     std::conditional_t<(std::same_as<Numbers, CQuality> || ...), std::common_type<int64_t, Numbers...>,
         std::common_type<Numbers...>>>::type;
 
+// The share (above - below) / (to - from) of rationals, with below < above and from < to, in the quality that the
+// reduced fraction gives. A double divides the unreduced terms to the same quotient as the reduced ones while both are
+// exact in it, so the common case costs a few products and no reduction; terms that a double would not hold exactly
+// take the way of the reduced arithmetic, and its errors.
+constexpr CQuality ShareOfDifferences(
+    Korv::rational above, Korv::rational below, Korv::rational from, Korv::rational to)
+{
+    __extension__ using TWide = __int128;
+    // Below these, the products fit 128 bits, and the quotient's terms are exact in a double.
+    constexpr int64_t MaxTerm = INT32_MAX;
+    constexpr int64_t MaxExact = int64_t{1} << std::numeric_limits<double>::digits;
+    const auto isSmall = [](Korv::rational value) {
+        return -MaxTerm <= value.Numerator() && value.Numerator() <= MaxTerm && value.Denominator() <= MaxTerm;
+    };
+    if (isSmall(above) && isSmall(below) && isSmall(from) && isSmall(to)) {
+        const TWide part =
+            (TWide{above.Numerator()} * below.Denominator() - TWide{below.Numerator()} * above.Denominator())
+            * from.Denominator() * to.Denominator();
+        const TWide whole = (TWide{to.Numerator()} * from.Denominator() - TWide{from.Numerator()} * to.Denominator())
+            * above.Denominator() * below.Denominator();
+        if (part <= MaxExact && whole <= MaxExact)
+            return CQuality::FromRatio(static_cast<int64_t>(part), static_cast<int64_t>(whole));
+    }
+    return MakeQualityFromRational(above - below, to - from);
+}
+
+template<class Number>
+constexpr CQuality ShareOfDifferences(Number above, Number below, Number from, Number to)
+{
+    return ShareOf(above - below, to - from);
+}
+
 } // namespace QualityPrivate
 
 // Worst up to `low`, best from `high` on, linear between. Takes integers, rationals or floating-point numbers;
@@ -101,7 +134,7 @@ constexpr CQuality RisingRamp(Value value, Low low, High high)
     const QualityPrivate::TCommon<Value, Low, High> x = value, from = low, to = high;
     if (x <= from)
         return WorstQuality;
-    return x >= to ? BestQuality : QualityPrivate::ShareOf(x - from, to - from);
+    return x >= to ? BestQuality : QualityPrivate::ShareOfDifferences(x, from, from, to);
 }
 
 // Best up to `low`, worst from `high` on.
@@ -111,7 +144,7 @@ constexpr CQuality FallingRamp(Value value, Low low, High high)
     const QualityPrivate::TCommon<Value, Low, High> x = value, from = low, to = high;
     if (x <= from)
         return BestQuality;
-    return x >= to ? WorstQuality : QualityPrivate::ShareOf(to - x, to - from);
+    return x >= to ? WorstQuality : QualityPrivate::ShareOfDifferences(to, x, from, to);
 }
 
 // Unbounded unless stated.

@@ -27,14 +27,17 @@ CQuality rateLoops(const CDotShape& dot)
     return FallingRamp(dot.Loops, 1, 5);
 }
 
+// The bounds of the ramps are constants, so that no call reduces them anew.
 CQuality rateProportion(const CDotShape& dot)
 {
-    return RisingRamp(rational(dot.Length, dot.Thickness), rational(1, 9), rational(2, 3));
+    constexpr rational TooThin(1, 9), ThickEnough(2, 3);
+    return RisingRamp(rational(dot.Length, dot.Thickness), TooThin, ThickEnough);
 }
 
 CQuality rateStrokesAcross(const CDotShape& dot)
 {
-    return FallingRamp(rational(dot.StrokesAcross, dot.Length), 1, rational(5, 2));
+    constexpr rational TooManyPerPixel(5, 2);
+    return FallingRamp(rational(dot.StrokesAcross, dot.Length), 1, TooManyPerPixel);
 }
 
 CQuality rateStrokesAlong(const CDotShape& dot)
@@ -46,7 +49,8 @@ CQuality rateStrokesAlong(const CDotShape& dot)
 CQuality rateDensity(const CDotShape& dot)
 {
     const rational density(dot.Pixels, dot.Thickness * std::min(dot.Length, dot.Thickness));
-    return RisingRamp(density, rational(-1, 2), rational(3, 4));
+    constexpr rational TooSparse(-1, 2), DenseEnough(3, 4);
+    return RisingRamp(density, TooSparse, DenseEnough);
 }
 
 // The longer a dash, the more ragged it may be.

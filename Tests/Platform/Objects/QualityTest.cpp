@@ -27,6 +27,32 @@ TEST(Quality, RampsTruncateAlikeForEveryKindOfNumber)
     EXPECT_EQ(FallingRamp(5, 5, 5), BestQuality);
 }
 
+// Ramps of rationals divide unreduced terms where they can; they must grade every value as reduced arithmetic does,
+// also where the terms are too large for that.
+TEST(Quality, RampsOfRationalsGradeAsReducedArithmetic)
+{
+    const auto reducedRising = [](rational x, rational from, rational to) {
+        return x <= from ? WorstQuality : x >= to ? BestQuality : MakeQualityFromRational(x - from, to - from);
+    };
+    const auto reducedFalling = [](rational x, rational from, rational to) {
+        return x <= from ? BestQuality : x >= to ? WorstQuality : MakeQualityFromRational(to - x, to - from);
+    };
+    const rational bounds[][2] = {{{1, 9}, {2, 3}}, {1, {5, 2}}, {{-1, 2}, {3, 4}}, {{4, 3}, {7, 2}},
+        {{1, 3}, {1024, 3}}, {{INT32_MAX - 1, INT32_MAX}, 1}, {{1, int64_t{1} << 40}, {3, int64_t{1} << 41}}};
+    for (const auto& [from, to] : bounds) {
+        for (int64_t numerator = -40; numerator <= 1200; numerator += 7) {
+            for (const int64_t denominator : {int64_t{1}, int64_t{3}, int64_t{7}, int64_t{96}, int64_t{1023},
+                     int64_t{INT32_MAX}, int64_t{1} << 40}) {
+                const rational x(numerator, denominator);
+                SCOPED_TRACE(testing::Message()
+                    << numerator << '/' << denominator << " in " << from.ToDouble() << ".." << to.ToDouble());
+                EXPECT_EQ(RisingRamp(x, from, to), reducedRising(x, from, to));
+                EXPECT_EQ(FallingRamp(x, from, to), reducedFalling(x, from, to));
+            }
+        }
+    }
+}
+
 TEST(Quality, RefusesWhatIsNoShare)
 {
     EXPECT_THROW(MakeQualityFromRatio(4, 3), Korv::CInternalError);

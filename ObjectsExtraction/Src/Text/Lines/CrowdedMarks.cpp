@@ -1,6 +1,7 @@
 #include "ObjectsExtraction/Src/Text/Lines/CrowdedMarks.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace Pagora {
 
@@ -50,7 +51,8 @@ private:
 
     // A mark in one of the cells that its window covers. The entries are numbered as they are made, mark by mark.
     struct CEntry {
-        int64_t Cell;
+        // 16-bit coordinates make fewer than 2^31 cells, even of one pixel.
+        int Cell;
         int Mark;
         int Number;
     };
@@ -95,7 +97,7 @@ private:
         const Korv::CRect window = (records[mark].Window & area).ToRect().Shifted(-area.Left, -area.Top);
         if (window.IsEmpty())
             return;
-        const int64_t columnCount = area.Width() / cellSide + 1;
+        const int columnCount = area.Width() / cellSide + 1;
         for (int row = window.Top / cellSide; row <= (window.Bottom - 1) / cellSide; ++row) {
             for (int column = window.Left / cellSide; column <= (window.Right - 1) / cellSide; ++column)
                 visit(row * columnCount + column);
@@ -110,18 +112,22 @@ private:
 
     void FillMarksGrid()
     {
-        // Most marks lie in one cell.
-        grid.reserve(marks.size());
+        int entryCount = 0;
         for (int mark = 0; mark < std::ssize(marks); ++mark) {
             CMarkRecord& record = records[mark];
-            record.FirstEntry = static_cast<int>(grid.size());
-            forEachCellOf(mark, [&](int64_t cell) { grid.push_back({cell, mark, static_cast<int>(grid.size())}); });
-            record.EntryCount = static_cast<int>(grid.size()) - record.FirstEntry;
+            record.FirstEntry = entryCount;
+            forEachCellOf(mark, [&](int /*cell*/) { ++entryCount; });
+            record.EntryCount = entryCount - record.FirstEntry;
             if (record.EntryCount > 1)
                 multiCellMarks.push_back(mark);
         }
-        // The entry numbers keep the order of the marks within a cell.
-        std::ranges::sort(grid, {}, [](const CEntry& entry) { return std::pair(entry.Cell, entry.Number); });
+        // The entries go by cell, and within a cell in the order in which they are made, which is that of the marks.
+        grid.resize(entryCount);
+        const int64_t cellCount = int64_t{area.Height() / cellSide + 1} * (area.Width() / cellSide + 1);
+        if (cellCount <= entryCount)
+            placeByCounting(static_cast<int>(cellCount));
+        else
+            placeBySorting();
         cellsByEntry.resize(grid.size());
         for (auto begin = grid.begin(); begin != grid.end();) {
             const auto end = std::ranges::find_if(
@@ -130,6 +136,31 @@ private:
                 cellsByEntry[entry->Number] = CCellMarks(begin, end);
             begin = end;
         }
+    }
+
+    // Where the cells are no more than the entries, as on any page of text, the marks are counted by cell and then
+    // placed at once, which is quicker than sorting and needs no more room than the entries.
+    void placeByCounting(int cellCount)
+    {
+        std::vector<int> cellStarts(cellCount + 1);
+        for (int mark = 0; mark < std::ssize(marks); ++mark)
+            forEachCellOf(mark, [&](int cell) { ++cellStarts[cell + 1]; });
+        std::partial_sum(cellStarts.begin(), cellStarts.end(), cellStarts.begin());
+        int number = 0;
+        for (int mark = 0; mark < std::ssize(marks); ++mark)
+            forEachCellOf(mark, [&](int cell) { grid[cellStarts[cell]++] = {cell, mark, number++}; });
+    }
+
+    // A grid of tiny cells, whose counts would outweigh the entries, is sorted instead.
+    void placeBySorting()
+    {
+        int number = 0;
+        for (int mark = 0; mark < std::ssize(marks); ++mark)
+            forEachCellOf(mark, [&](int cell) {
+                grid[number] = {cell, mark, number};
+                ++number;
+            });
+        std::ranges::sort(grid, {}, [](const CEntry& entry) { return std::pair(entry.Cell, entry.Number); });
     }
 
     void FindCrowdedMarksInCells()
