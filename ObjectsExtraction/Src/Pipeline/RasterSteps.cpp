@@ -73,9 +73,22 @@ private:
 };
 
 // The components and the run-length image of one image, both on the current memory manager.
-CComponentsWithRasters extractComponentsWithRasters(const Image::IImage& image, bool isInverted)
+CComponentsWithRasters extractComponentsWithRasters(
+    const Image::IImage& image, bool isInverted, TComponentEndOrder endOrder = TComponentEndOrder::Without)
 {
-    return CRasterComponentsExtractor(image, isInverted).ExtractWithRasters();
+    return CRasterComponentsExtractor(image, isInverted).ExtractWithRasters(endOrder);
+}
+
+// Copies of the components at the given places, as the labeller would make them.
+CRasterComponentsList copyComponents(const CRasterComponents& components, std::span<const int> places)
+{
+    CRasterComponentsList copies;
+    for (const int place : places) {
+        const CRasterComponent& component = Korv::NotNull(components.GetAt(place));
+        Korv::Assert(!component.IsInverted());
+        copies.AddLast(CRasterComponentListNode::Create(component.Rect(), component.Properties()));
+    }
+    return copies;
 }
 
 // A white image of the working image's size with data of empty lines, for a page that has no raster.
@@ -133,7 +146,7 @@ void CObjectsExtractor::ExtractRasterObjects()
     // well where it has no zones and no separators to take out: one labelling then serves both.
     std::optional<CComponentsWithRasters> workingImageComponents;
     if (data.InvertedZones == nullptr && searchesInvertedZones()) {
-        workingImageComponents = extractComponentsWithRasters(*data.WorkingImage, false);
+        workingImageComponents = extractComponentsWithRasters(*data.WorkingImage, false, TComponentEndOrder::With);
         extractInvertedZones(&*workingImageComponents);
     }
     ensureInvertedZones();
@@ -144,6 +157,7 @@ void CObjectsExtractor::ExtractRasterObjects()
 
     CComponentsWithRasters page;
     CComponentsWithRasters zones;
+    std::optional<std::vector<int>> pageEndOrder;
     if (data.IsOnlyXInfo()) {
         page = makeXOnlyRleImage(*data.WorkingImage);
         zones = makeXOnlyRleImage(*data.WorkingImage);
@@ -151,10 +165,17 @@ void CObjectsExtractor::ExtractRasterObjects()
         const CRasterSources sources{*data.Params, *data.WorkingImage, *data.InvertedZones,
             *data.FastBlackSeparators.Horizontal, *data.FastBlackSeparators.Vertical};
         const Korv::CPtr<const Image::IImage> pageSource = sources.PageSource();
-        page = workingImageComponents && pageSource.Get() == data.WorkingImage.Get()
-            ? std::move(*workingImageComponents)
-            : extractComponentsWithRasters(*pageSource, false);
+        // Where the page source is the working image, its components are also those of the working-image step.
+        const bool isWorkingImage = pageSource.Get() == data.WorkingImage.Get();
+        if (workingImageComponents && isWorkingImage) {
+            page = std::move(*workingImageComponents);
+        } else {
+            page = extractComponentsWithRasters(
+                *pageSource, false, isWorkingImage ? TComponentEndOrder::With : TComponentEndOrder::Without);
+        }
         workingImageComponents.reset();
+        if (isWorkingImage && data.WorkingImageRasterComponents == nullptr)
+            pageEndOrder = std::move(page.EndOrder);
         zones = extractComponentsWithRasters(*sources.ZonesSource(), true);
     }
 
@@ -168,6 +189,7 @@ void CObjectsExtractor::ExtractRasterObjects()
     data.InvertedZonesRleImage = MoveExtendedRleImage(std::move(zones.RleImage));
     components->AddFromList(page.Components);
     components->AddFromList(zones.Components);
+    data.PageComponentsEndOrder = std::move(pageEndOrder);
 }
 
 void CObjectsExtractor::ExtractRasterComponents()
@@ -177,9 +199,12 @@ void CObjectsExtractor::ExtractRasterComponents()
     CRasterComponentsList black;
     CRasterComponentsList white;
     if (!data.IsOnlyXInfo()) {
-        black = CRasterComponentsExtractor(*data.WorkingImage).Extract();
+        // The page components of the raster step come first in its container.
+        black = data.PageComponentsEndOrder ? copyComponents(*data.RasterComponents, *data.PageComponentsEndOrder)
+                                            : CRasterComponentsExtractor(*data.WorkingImage).Extract();
         white = CRasterComponentsExtractor(*data.WorkingImage, TComponentPixels::White).Extract();
     }
+    data.PageComponentsEndOrder.reset();
 
     const CResultHeapSwitcher resultHeap;
     Korv::Assert(data.WorkingImageRasterComponents == nullptr);

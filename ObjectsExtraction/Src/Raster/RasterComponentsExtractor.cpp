@@ -4,6 +4,7 @@
 #include "ObjectsExtraction/Src/Raster/ExtractionRasterComponent.h"
 #include "ObjectsExtraction/Src/Raster/StrokeImageBuilder.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <deque>
@@ -261,14 +262,30 @@ CRasterComponentsList CRasterComponentsExtractor::Extract() const
     return createComponents(labeller.Found(), isInverted);
 }
 
-CComponentsWithRasters CRasterComponentsExtractor::ExtractWithRasters() const
+CComponentsWithRasters CRasterComponentsExtractor::ExtractWithRasters(TComponentEndOrder endOrder) const
 {
     CRasterComponentsLabeller labeller(*image, pixels, minKeptSize(), TStrokeKeeping::ByArea);
     thinOut(Params, resolution, labeller.Found());
+    std::vector<int> places;
+    if (endOrder == TComponentEndOrder::With) {
+        places.reserve(labeller.Found().size());
+        for (const CFoundArea& area : labeller.Found())
+            places.push_back(area.Start);
+    }
     labeller.SortByStart();
-    CRasterComponentsList components = createComponents(labeller.Found(), isInverted);
-    Korv::CPtr<CExtendedRleImage> rleImage = labeller.BuildExtendedRleImage(labeller.Found(), components);
-    return {std::move(components), std::move(rleImage)};
+    const CFoundAreas& found = labeller.Found();
+    if (!places.empty()) {
+        // No two areas have the same start, so once sorted each is found by halving.
+        std::vector<int> starts;
+        starts.reserve(found.size());
+        for (const CFoundArea& area : found)
+            starts.push_back(area.Start);
+        for (int& place : places)
+            place = static_cast<int>(std::ranges::lower_bound(starts, place) - starts.begin());
+    }
+    CRasterComponentsList components = createComponents(found, isInverted);
+    Korv::CPtr<CExtendedRleImage> rleImage = labeller.BuildExtendedRleImage(found, components);
+    return {std::move(components), std::move(rleImage), std::move(places)};
 }
 
 CRasterComponentsList CRasterComponentsExtractor::ExtractInStartOrder() const

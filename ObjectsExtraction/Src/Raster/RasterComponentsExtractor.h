@@ -4,12 +4,17 @@
 #include "ObjectsExtraction/Src/Model/Lists.h"
 #include "Platform/Objects/ExtendedRleImage.h"
 
+#include <vector>
+
 namespace Pagora {
 
 struct CComponentsWithRasters {
     CRasterComponentsList Components;
     // Shows exactly these components, which must outlive it.
     Korv::CPtr<CExtendedRleImage> RleImage;
+    // Only where asked for: the places in `Components` of the same components in the order in which `Extract` lists
+    // them, so that one labelling of an image can serve both.
+    std::vector<int> EndOrder;
 };
 
 // The pixels of an image that make its components.
@@ -21,6 +26,9 @@ enum class TComponentPixels {
 
 // Whether components come with their run-length image.
 enum class TComponentRaster { Without, With };
+
+// Whether components in the order of their start come with their places in the order of their end.
+enum class TComponentEndOrder { Without, With };
 
 // Turns a black-and-white image into its 8-connected black areas. Specks are dropped, and on a page with too many
 // components, such as a halftone, the smallest go as well.
@@ -54,7 +62,7 @@ public:
     // Components come roughly in the order in which they end, from the top.
     CRasterComponentsList Extract() const;
     // The same components, roughly in the order in which they start.
-    CComponentsWithRasters ExtractWithRasters() const;
+    CComponentsWithRasters ExtractWithRasters(TComponentEndOrder endOrder = TComponentEndOrder::Without) const;
     // Those same components without their run-length image, which costs the memory of every stroke of the page.
     CRasterComponentsList ExtractInStartOrder() const;
     // In the order in which they start, with the run-length image only where it is asked for.

@@ -271,6 +271,17 @@ TEST_F(ExtractedKinds, DoNotDependOnTheOrderInWhichTheyAreAsked)
         EXPECT_EQ(getters[i](*Extract(page)), afterAll[i]) << "getter " << i;
 }
 
+// The same components in the same order, each with its rectangle, statistics and polarity.
+void expectSameComponents(const CRasterComponents& components, const CRasterComponents& expected, const char* what)
+{
+    ASSERT_EQ(components.Size(), expected.Size()) << what;
+    for (int index = 0; index < components.Size(); ++index) {
+        EXPECT_EQ(components.GetAt(index)->Rect(), expected.GetAt(index)->Rect()) << what;
+        EXPECT_EQ(components.GetAt(index)->Properties(), expected.GetAt(index)->Properties()) << what;
+        EXPECT_EQ(components.GetAt(index)->IsInverted(), expected.GetAt(index)->IsInverted()) << what;
+    }
+}
+
 // On a page with nothing to take out, the search for inverted zones and the page's components read one labelling; the
 // page must come out as it does when the zones were sought on their own before.
 TEST_F(ExtractedKinds, ThePageIsLabelledAsWhenTheZonesAreSoughtFirst)
@@ -288,17 +299,33 @@ TEST_F(ExtractedKinds, ThePageIsLabelledAsWhenTheZonesAreSoughtFirst)
         ASSERT_TRUE(apart->GetInvertedZones()->IsEmpty());
         const CRasterComponents& expected = *apart->GetRasterComponents();
 
-        ASSERT_EQ(components.Size(), expected.Size()) << "fast " << isFastMode;
-        for (int index = 0; index < components.Size(); ++index) {
-            EXPECT_EQ(components.GetAt(index)->Rect(), expected.GetAt(index)->Rect());
-            EXPECT_EQ(components.GetAt(index)->Properties(), expected.GetAt(index)->Properties());
-            EXPECT_EQ(components.GetAt(index)->IsInverted(), expected.GetAt(index)->IsInverted());
-        }
+        expectSameComponents(components, expected, isFastMode ? "fast" : "plain");
         const Image::CRleImageReader lines(Korv::NotNull(shared->GetRleImage()->GetImage()));
         const Image::CRleImageReader expectedLines(Korv::NotNull(apart->GetRleImage()->GetImage()));
         ASSERT_EQ(lines.Height(), expectedLines.Height());
         for (int y = 0; y < lines.Height(); ++y)
             ASSERT_EQ(lines.Line(y), expectedLines.Line(y)) << "line " << y;
+    }
+}
+
+// Where the raster step labelled the working image as it is, the working image's components are copied from its
+// labelling; with a rule taken out they are labelled anew. Either way they must be those asked for first, in order.
+TEST_F(ExtractedKinds, TheWorkingImageComponentsAreAsWhenAskedFirst)
+{
+    page.Text({200, 300}, Sentence, {.Points = 10});
+    page.Text({200, 360}, "Sign on the dotted line below", {.Points = 14});
+    page.Fill({300, 600, 520, 820}).Erase({350, 650, 356, 656});
+    for (const bool hasRule : {false, true}) {
+        if (hasRule)
+            page.Fill({200, 1000, 1700, 1004});
+        const auto shared = Extract(page);
+        ASSERT_EQ(shared->GetHorzBlackSeparators()->IsEmpty(), !hasRule);
+        ASSERT_FALSE(shared->GetRasterComponents()->IsEmpty());
+        const CRasterComponents& components = *shared->GetWorkingImageRasterComponents();
+        const auto apart = Extract(page);
+        const CRasterComponents& expected = *apart->GetWorkingImageRasterComponents();
+
+        expectSameComponents(components, expected, hasRule ? "with a rule" : "without a rule");
     }
 }
 

@@ -129,6 +129,28 @@ TEST(RasterComponents, OnePathListsThemAsTheyEndAndTheOtherAsTheyStart)
     EXPECT_THAT(summarize(extractor.ExtractInStartOrder()), ElementsAre(Key(tall), Key(early), Key(late)));
 }
 
+// One labelling serves both orders: the places that come with the start order give the end order, thinned or not.
+TEST(RasterComponents, TheStartOrderComesWithThePlacesOfTheEndOrder)
+{
+    std::vector<CPixelMatrix> pictures{CPixelMatrix(9, 9), CPixelMatrix(9, 40).Inverted()};
+    for (unsigned seed = 0; seed < 6; ++seed)
+        pictures.push_back(CPixelMatrix::Random(60, 80, 20 + 10 * seed, seed));
+    // So many dots that the smallest size class is thinned out.
+    pictures.push_back(CPixelMatrix::Generate(800, 800,
+        [](int x, int y) { return (x >= 780 && y >= 780) || (x % 4 < 2 && y % 4 < 2 && y / 4 * 200 + x / 4 < 5000); }));
+    for (const CPixelMatrix& picture : pictures) {
+        const CRasterComponentsExtractor extractor(*picture.ToImage());
+        EXPECT_TRUE(extractor.ExtractWithRasters().EndOrder.empty());
+        const CComponentsWithRasters found = extractor.ExtractWithRasters(TComponentEndOrder::With);
+        const std::vector<CSummary> byStart = summarize(found.Components);
+        EXPECT_EQ(byStart, summarize(extractor.ExtractInStartOrder()));
+        std::vector<CSummary> byEnd;
+        for (const int place : found.EndOrder)
+            byEnd.push_back(byStart.at(place));
+        EXPECT_EQ(byEnd, summarize(extractor.Extract()));
+    }
+}
+
 // Thinning leaves the survivors in the order in which they start, and the run-length image shows only them.
 TEST(RasterComponents, ThinnedOutComponentsKeepTheStartOrderAndLeaveTheRaster)
 {
@@ -144,7 +166,7 @@ TEST(RasterComponents, ThinnedOutComponentsKeepTheStartOrderAndLeaveTheRaster)
     extractor.Params.ThinOutByFixedLimit = false;
 
     using testing::ElementsAre, testing::Key;
-    const auto [components, image] = extractor.ExtractWithRasters();
+    const auto [components, image, endOrder] = extractor.ExtractWithRasters();
     EXPECT_THAT(summarize(components), ElementsAre(Key(tall), Key(early), Key(late)));
     EXPECT_EQ(summarize(extractor.ExtractInStartOrder()), summarize(components));
     for (const auto& node : components)
@@ -157,7 +179,7 @@ TEST(RasterComponents, TheExtendedImageShowsTheKeptComponentsAndNamesThem)
 {
     const auto picture = CPixelMatrix::Random(40, 50, 35, 4);
     const CRasterComponentsExtractor extractor(*picture.ToImage(), true);
-    const auto [components, image] = extractor.ExtractWithRasters();
+    const auto [components, image, endOrder] = extractor.ExtractWithRasters();
     const auto copy = CopyExtendedRleImage(*image);
     const auto transposed = TransposeExtendedRleImage(*image);
     // The strokes of an image that no one else holds move; those of one that is held are copied, and stay.
@@ -196,7 +218,7 @@ TEST(RasterComponents, OneDotTooManyCostsTheWholeSizeClass)
         }).ToImage();
         const CRasterComponentsExtractor extractor(*image);
         EXPECT_EQ(extractor.Extract().Count(), keptCount);
-        const auto [components, rleImage] = extractor.ExtractWithRasters();
+        const auto [components, rleImage, endOrder] = extractor.ExtractWithRasters();
         EXPECT_EQ(components.Count(), keptCount);
         EXPECT_EQ(CountRleWords(*rleImage->GetImage()), 800 + 20 + 2 * (keptCount - 1));
     }
