@@ -4,13 +4,18 @@
 
 namespace Pagora {
 
+// What is measured of each word of a line, in place for lines of ordinary length, since lines are measured anew each
+// time they grow.
+template<class T>
+using CPerWord = Korv::CSmallVector<T, 16>;
+
 // The mean of a grade of each word, weighted by the word's area.
 template<class Grade>
 static CQuality combineByArea(const CLineFragment::CWords& words, Grade&& gradeOf)
 {
     if (words.empty())
         return WorstQuality;
-    std::vector<CQualityPerPiece> pieces;
+    CPerWord<CQualityPerPiece> pieces;
     pieces.reserve(words.size());
     for (const CWordFragment* word : words)
         pieces.push_back({gradeOf(*word), word->Rect().IsEmpty() ? 0 : word->Rect().Area()});
@@ -78,7 +83,7 @@ CSRect CLineFragment::CalculateRoughKernelRect() const
 {
     if (const CSRect kernel = Measures::BandBetween(*this, BaseLine(), UpperLine()); !kernel.IsEmpty())
         return kernel;
-    std::vector<CSRect> pieces;
+    CPerWord<CSRect> pieces;
     pieces.reserve(words.size());
     for (const CWordFragment* word : words)
         pieces.push_back(word->CalculateRoughKernelRect());
@@ -87,8 +92,10 @@ CSRect CLineFragment::CalculateRoughKernelRect() const
 
 void CLineFragment::setBaseLinesByWordFragments() const
 {
-    std::vector<Measures::CSample> baseLines;
-    std::vector<Measures::CSample> upperLines;
+    CPerWord<Measures::CSample> baseLines;
+    CPerWord<Measures::CSample> upperLines;
+    baseLines.reserve(words.size());
+    upperLines.reserve(words.size());
     for (const CWordFragment* word : words) {
         const int length = word->Rect().Length(Orientation());
         if (word->BaseLine() != NoTextLine)
@@ -96,8 +103,8 @@ void CLineFragment::setBaseLinesByWordFragments() const
         if (word->UpperLine() != NoTextLine)
             upperLines.push_back({word->UpperLine(), length});
     }
-    derived.BaseLine = Measures::Median(std::move(baseLines));
-    derived.UpperLine = Measures::Median(std::move(upperLines));
+    derived.BaseLine = Measures::Median(baseLines);
+    derived.UpperLine = Measures::Median(upperLines);
 }
 
 int CLineFragment::calculateHeightByWordFragments() const
@@ -105,11 +112,11 @@ int CLineFragment::calculateHeightByWordFragments() const
     // The median of one sample is that sample, whatever its weight; lines begin as one word each.
     if (words.size() == 1)
         return std::max(1, words.front()->Rect().Thickness(Orientation()));
-    std::vector<Measures::CSample> thicknesses;
+    CPerWord<Measures::CSample> thicknesses;
     thicknesses.reserve(words.size());
     for (const CWordFragment* word : words)
         thicknesses.push_back({word->Rect().Thickness(Orientation()), word->Rect().Length(Orientation())});
-    return std::max(1, Measures::Median(std::move(thicknesses)));
+    return std::max(1, Measures::Median(thicknesses));
 }
 
 CQuality CLineFragment::calculateTextQuality() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Korv/SmallVector.h"
 #include "Platform/Objects/WordFragment.h"
 
 namespace Pagora {
@@ -8,7 +9,8 @@ namespace Pagora {
 // forgotten when a word is added, so a line is read by one thread at a time.
 class CLineFragment : public COrientedObject, public CWithPolarity {
 public:
-    using CWords = std::vector<Korv::CPtr<const CWordFragment>>;
+    // Lines are first made of one word each, and those need no block of their own.
+    using CWords = Korv::CSmallVector<Korv::CPtr<const CWordFragment>, 1>;
 
     // A scratch field of the lines builder.
     mutable int64_t UserField = 0;

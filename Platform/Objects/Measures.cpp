@@ -8,7 +8,7 @@
 
 namespace Pagora::Measures {
 
-int Median(std::vector<CSample> samples)
+int Median(std::span<CSample> samples)
 {
     // The value found is the same in whatever order samples of equal value come, and samples alike in weight as well
     // cannot be told apart: a sort by both is as determined as a stable one, without the buffer that one takes.

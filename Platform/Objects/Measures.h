@@ -13,8 +13,9 @@ struct CSample {
     int Weight = 1;
 };
 
-// The smallest value at which the running weight reaches half the total; -1 without samples.
-int Median(std::vector<CSample> samples);
+// The smallest value at which the running weight reaches half the total; -1 without samples. Sorts the samples, so
+// that the caller may keep them wherever suits it.
+int Median(std::span<CSample> samples);
 
 // The object's rectangle between two lines across it, given in either order; empty when either is unknown.
 CSRect BandBetween(const COrientedObject& object, int baseLine, int upperLine);

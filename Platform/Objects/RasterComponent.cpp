@@ -20,7 +20,7 @@ void CRasterObjectInfo::Merge(const CRasterObjectInfo& other)
 {
     Korv::Assert(&other != this);
     properties += other.properties;
-    components.insert(components.end(), other.components.begin(), other.components.end());
+    components.append(other.components.begin(), other.components.end());
 }
 
 } // namespace Pagora

@@ -1,6 +1,7 @@
 // Connected black areas, and the part of a page object that lists the ones it is made of.
 #pragma once
 
+#include "Platform/Korv/SmallVector.h"
 #include "Platform/Objects/RectangularObjectsContainer.h"
 
 namespace Pagora {
@@ -80,7 +81,8 @@ using CRasterComponentsMap = CRasterComponents::CMap;
 // The components of a page object, with their statistics summed.
 class CRasterObjectInfo : public Korv::CFastObject {
 public:
-    using CComponents = std::vector<Korv::CPtr<const CRasterComponent>>;
+    // Most objects are a single component, which then needs no block of its own.
+    using CComponents = Korv::CSmallVector<Korv::CPtr<const CRasterComponent>, 1>;
 
     // An object that was not traced as components, such as a rule, has statistics alone.
     explicit CRasterObjectInfo(const CRasterProperties& properties = {}, CComponents components = {}) :

@@ -38,7 +38,7 @@ int CDottedSeparator::CalculateDotLength() const
     std::vector<Measures::CSample> lengths;
     for (const CRasterComponent* dot : *dots)
         lengths.push_back({dot->Rect().Length(Orientation())});
-    return Measures::Median(std::move(lengths));
+    return Measures::Median(lengths);
 }
 
 int CDottedSeparator::CalculateDotPeriod() const
@@ -53,7 +53,7 @@ int CDottedSeparator::CalculateDotPeriod() const
     std::vector<Measures::CSample> steps;
     for (size_t i = 1; i < starts.size(); ++i)
         steps.push_back({starts[i] - starts[i - 1]});
-    return Measures::Median(std::move(steps));
+    return Measures::Median(steps);
 }
 
 void CDottedSeparator::MovePartsToCurrentManager()

@@ -1,6 +1,9 @@
 #include "Platform/Korv/BitSet.h"
 #include "Platform/Korv/List.h"
 #include "Platform/Korv/Map.h"
+#include "Platform/Korv/SmallVector.h"
+
+#include <memory>
 
 #include <gmock/gmock.h>
 
@@ -90,6 +93,53 @@ TEST(BitSet, IteratesUpwardAcrossWords)
     growing.Set(1000);
     growing.Set(63);
     EXPECT_THAT(std::vector(growing.begin(), growing.end()), ElementsAre(63, 1000));
+}
+
+std::vector<int> valuesOf(const CSmallVector<std::shared_ptr<int>, 2>& handles)
+{
+    std::vector<int> values;
+    for (const auto& handle : handles)
+        values.push_back(*handle);
+    return values;
+}
+
+// Handles that count their owners show whether the moves in and out of place leave one owner each.
+TEST(SmallVector, KeepsOrderAndOwnersWhenItOutgrowsItsPlace)
+{
+    const auto one = std::make_shared<int>(1);
+    CSmallVector<std::shared_ptr<int>, 2> handles;
+    handles.push_back(one);
+    handles.push_back(std::make_shared<int>(2));
+    EXPECT_THAT(valuesOf(handles), ElementsAre(1, 2));
+    // The argument is an element that the move to the heap takes away.
+    handles.push_back(handles.front());
+    EXPECT_THAT(valuesOf(handles), ElementsAre(1, 2, 1));
+    EXPECT_EQ(one.use_count(), 3);
+
+    CSmallVector<std::shared_ptr<int>, 2> few;
+    few.push_back(std::make_shared<int>(7));
+    few.append(handles.begin(), handles.begin() + 1);
+    EXPECT_THAT(valuesOf(few), ElementsAre(7, 1));
+    few.append(handles.begin() + 1, handles.end());
+    EXPECT_THAT(valuesOf(few), ElementsAre(7, 1, 2, 1));
+
+    for (const std::size_t start : {1, 3}) {
+        CSmallVector<std::shared_ptr<int>, 2> source;
+        source.append(few.begin(), few.begin() + start);
+        const CSmallVector<std::shared_ptr<int>, 2> copy = source;
+        const CSmallVector<std::shared_ptr<int>, 2> moved = std::move(source);
+        EXPECT_EQ(valuesOf(copy), valuesOf(moved));
+        EXPECT_TRUE(source.empty()); // NOLINT(bugprone-use-after-move): the source is left empty.
+    }
+    few.clear();
+    handles = {};
+    EXPECT_EQ(one.use_count(), 1);
+
+    CSmallVector<std::shared_ptr<int>, 2> reserved;
+    reserved.push_back(one);
+    reserved.reserve(5);
+    reserved.push_back(one);
+    EXPECT_THAT(valuesOf(reserved), ElementsAre(1, 1));
 }
 
 } // namespace

@@ -35,12 +35,12 @@ public:
         FillMarksGrid();
         FindCrowdedMarksInCells();
         FindCrowdedMarksAcrossCells();
-        CCrowdedMarks crowded(marks.size());
+        std::vector<const CLineFragmentListNode*> crowded;
         for (int mark = 0; mark < std::ssize(marks); ++mark) {
             if (records[mark].IsCrowded)
-                crowded.insert(marks[mark]);
+                crowded.push_back(marks[mark]);
         }
-        return crowded;
+        return CCrowdedMarks(std::move(crowded));
     }
 
 private:
@@ -81,6 +81,8 @@ private:
     // By entry number: the marks of the entry's cell.
     std::vector<CCellMarks> cellsByEntry;
     std::vector<int> multiCellMarks;
+    // The marks found near the one being tested across cells; kept from one to the next.
+    std::vector<int> near;
 
     CSRect windowOf(const CLineFragmentListNode& mark) const
     {
@@ -200,7 +202,7 @@ private:
         }
     }
 
-    bool isCrowdedAcrossCells(int mark) const
+    bool isCrowdedAcrossCells(int mark)
     {
         const std::span<const CCellMarks> cells = cellsOf(mark);
         // The mark and all the others of its cells, some of them counted twice, are as many as there can be.
@@ -212,7 +214,7 @@ private:
 
         const CSRect window = records[mark].Window & area;
         // Never longer than the limit, so it is searched directly.
-        std::vector<int> near{mark};
+        near.assign(1, mark);
         for (const CCellMarks members : cells) {
             for (const CEntry& other : members) {
                 if (!window.Intersects(records[other.Mark].Rect) || std::ranges::find(near, other.Mark) != near.end())
