@@ -22,10 +22,14 @@ CBarcodeImages::CBarcodeImages(const IPreprocessingImage& page) : gray(page.GetG
 
 void CBarcodeImages::Prepare(bool isTiled)
 {
-    // A gray copy of a black-and-white page serves only the fitting, and goes before the network runs.
-    const Korv::CPtr<const Image::IImage> source = gray != nullptr ? gray : ConvertImageToGray(*bw);
+    // A black-and-white page is made gray as it is stretched, a line at a time; only a page that needs no stretching is
+    // copied in gray whole, since that copy is then the prepared image.
+    const int limit = isTiled ? TiledSizeLimit : WholeImageSizeLimit;
+    const Korv::CSize size = Image::GetImageSize(*bw);
+    const bool isStretched = CalculateSizeMultipleOf64(size, limit) != size;
+    const Korv::CPtr<const Image::IImage> source = gray != nullptr ? gray : isStretched ? bw : ConvertImageToGray(*bw);
     Korv::CPtr<Image::ICompoundCoordinatesConverter> stretch = CreateCompoundCoordinatesConverter();
-    prepared = StretchImageToMultipleOf64(*source, stretch, isTiled ? TiledSizeLimit : WholeImageSizeLimit);
+    prepared = StretchImageToMultipleOf64(*source, stretch, limit, Image::TStretchMode::AverageToGray);
     Korv::Assert(prepared != nullptr);
     converter = std::move(stretch);
 }

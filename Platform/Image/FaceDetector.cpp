@@ -31,15 +31,17 @@ int searchedLength(int length, int resolution)
 }
 
 // The image in gray at the search resolution. It is made gray first, so that black and white is averaged into shades
-// rather than picked, and colour is averaged over one channel rather than three.
+// rather than picked, and colour is averaged over one channel rather than three; line by line, so that the page is
+// never held in gray at full size.
 Korv::CPtr<const IImage> reduceForSearch(const IImage& image)
 {
     const CImageInfo& info = image.GetInfo();
-    const Korv::CPtr<const IImage> gray = ToGray(image);
     const CImageInfo reduced{searchedLength(info.Width, info.HorizontalResolution),
         searchedLength(info.Height, info.VerticalResolution), std::min(info.HorizontalResolution, FaceSearchResolution),
         std::min(info.VerticalResolution, FaceSearchResolution)};
-    return reduced == info ? gray : StretchByAveraging(*gray, reduced);
+    if (reduced != info)
+        return StretchToGrayByAveraging(image, reduced);
+    return image.GetColorType() == TColorType::Gray ? Korv::CPtr<const IImage>(&image) : ToGray(image);
 }
 
 // The detector learnt from photographs, which keep brightness where the image keeps ink.

@@ -73,8 +73,18 @@ Korv::CPtr<IImage> Halve(const IImage& image);
 Korv::CPtr<IImage> StretchByAveraging(
     const IImage& image, const CImageInfo& target, const CRowBandsRunner& rowBands = {});
 Korv::CPtr<IImage> StretchToNearest(const IImage& image, const CImageInfo& target);
+// `StretchByAveraging(*ToGray(image), target)`, made without the gray image at full size: each line is made gray as it
+// is summed.
+Korv::CPtr<IImage> StretchToGrayByAveraging(
+    const IImage& image, const CImageInfo& target, const CRowBandsRunner& rowBands = {});
 
 // Tones.
+// The gray of a colour pixel: its ink by the luma weights of ITU-R BT.601, in 15-bit fixed point.
+constexpr uint8_t GrayOfColor(int blue, int green, int red)
+{
+    return BlackColor.Gray - ((9798 * red + 19235 * green + 3735 * blue + 16384) >> 15);
+}
+
 Korv::CPtr<IImage> ToGray(const IImage& image, const CRowBandsRunner& rowBands = {});
 Korv::CPtr<IImage> ToColor(const IImage& image, const CRowBandsRunner& rowBands = {});
 Korv::CPtr<IImage> ToBlackWhite(const IImage& image, int level);

@@ -141,26 +141,24 @@ void averageRuns(const CRlePixels& source, CRlePixels& target)
     }
 }
 
-template<int PixelSize>
-void averageBytes(const IImage& source, IImage& target, const CRowBandsRunner& rowBands)
+// Averages lines of `PixelSize` values a pixel, which `addLine(sourceY, weight, sums)` adds to `sums` times their
+// weight, so that a source that is not bytes is read a line at a time.
+template<int PixelSize, class TAddLine>
+void averageLines(Korv::CSize source, TAddLine addLine, IImage& target, const CRowBandsRunner& rowBands)
 {
     // Takes an exact half upward in spite of the rounded reciprocal, and is too small to move any other mean.
     constexpr double Half = 0.5 + 1e-11;
-    const CAxisCoverage rows(source.GetHeight(), target.GetHeight());
-    const CAxisCoverage columns(source.GetWidth(), target.GetWidth());
-    const double toMean = 1.0 / static_cast<double>(GetImageSize(source).Area());
+    const CAxisCoverage rows(source.Height, target.GetHeight());
+    const CAxisCoverage columns(source.Width, target.GetWidth());
+    const double toMean = 1.0 / static_cast<double>(source.Area());
     const int width = target.GetWidth();
     CBytePixels& pixels = target.GetBytePixels();
     ForEachRowBand(rowBands, target.GetHeight(), [&](int first, int end) {
         std::vector<uint32_t> columnSums;
         for (int y = first; y < end; ++y) {
-            columnSums.assign(source.GetWidth() * PixelSize, 0);
-            for (const auto [sourceY, weight] : rows.Taps(y)) {
-                const std::span<const uint8_t> from = source.GetBytePixels().Line(sourceY);
-                std::transform(from.begin(), from.end(), columnSums.begin(), columnSums.begin(),
-                    [weight = static_cast<uint16_t>(weight)](
-                        uint8_t value, uint32_t sum) { return sum + weight * value; });
-            }
+            columnSums.assign(source.Width * PixelSize, 0);
+            for (const auto [sourceY, weight] : rows.Taps(y))
+                addLine(sourceY, static_cast<uint16_t>(weight), std::span<uint32_t>(columnSums));
             uint8_t* to = pixels.WritableLine(y).data();
             for (int x = 0; x < width; ++x) {
                 std::array<int64_t, PixelSize> sums{};
@@ -173,6 +171,45 @@ void averageBytes(const IImage& source, IImage& target, const CRowBandsRunner& r
             }
         }
     });
+}
+
+template<int PixelSize>
+void averageBytes(const IImage& source, IImage& target, const CRowBandsRunner& rowBands)
+{
+    const CBytePixels& from = source.GetBytePixels();
+    const auto addLine = [&](int y, uint16_t weight, std::span<uint32_t> sums) {
+        const std::span<const uint8_t> line = from.Line(y);
+        std::transform(line.begin(), line.end(), sums.begin(), sums.begin(),
+            [weight](uint8_t value, uint32_t sum) { return sum + weight * value; });
+    };
+    averageLines<PixelSize>(GetImageSize(source), addLine, target, rowBands);
+}
+
+// The lines as `ToGray` makes them: black runs of black and white, on white that adds nothing; the ink of colour.
+void averageToGray(const IImage& source, IImage& target, const CRowBandsRunner& rowBands)
+{
+    static_assert(WhiteColor.Gray == 0);
+    if (IsBWImage(source)) {
+        const CRlePixels& from = source.GetRlePixels();
+        const auto addLine = [&](int y, uint16_t weight, std::span<uint32_t> sums) {
+            const uint32_t black = uint32_t{weight} * BlackColor.Gray;
+            for (const CRleStroke stroke : from.Line(y)) {
+                for (int x = stroke.Start; x < stroke.End; ++x)
+                    sums[x] += black;
+            }
+        };
+        averageLines<1>(GetImageSize(source), addLine, target, rowBands);
+    } else {
+        const CBytePixels& from = source.GetBytePixels();
+        const auto addLine = [&](int y, uint16_t weight, std::span<uint32_t> sums) {
+            const uint8_t* pixel = from.Line(y).data();
+            for (uint32_t& sum : sums) {
+                sum += weight * GrayOfColor(pixel[0], pixel[1], pixel[2]);
+                pixel += 3;
+            }
+        };
+        averageLines<1>(GetImageSize(source), addLine, target, rowBands);
+    }
 }
 
 // For each target pixel along an axis, the source pixel under its centre.
@@ -237,6 +274,16 @@ Korv::CPtr<IImage> StretchByAveraging(const IImage& image, const CImageInfo& tar
         averageRuns(image.GetRlePixels(), result->GetRlePixels());
     else
         WithPixelSize(image, [&](auto pixelSize) { averageBytes<pixelSize>(image, *result, rowBands); });
+    return result;
+}
+
+Korv::CPtr<IImage> StretchToGrayByAveraging(
+    const IImage& image, const CImageInfo& target, const CRowBandsRunner& rowBands)
+{
+    if (image.GetColorType() == TColorType::Gray)
+        return StretchByAveraging(image, target, rowBands);
+    const auto result = CreateUnfilledImage(TColorType::Gray, target);
+    averageToGray(image, *result, rowBands);
     return result;
 }
 

@@ -10,12 +10,6 @@ namespace {
 
 constexpr uint8_t BlackGray = BlackColor.Gray;
 
-// The luma weights of ITU-R BT.601 in 15-bit fixed point.
-constexpr uint8_t inkOf(int blue, int green, int red)
-{
-    return BlackGray - ((9798 * red + 19235 * green + 3735 * blue + 16384) >> 15);
-}
-
 // The level that splits the values into the two classes that lie furthest apart; the middle gray when none does.
 int findOtsuLevel(const CBytePixels& gray)
 {
@@ -59,7 +53,7 @@ Korv::CPtr<IImage> ToGray(const IImage& image, const CRowBandsRunner& rowBands)
             } else {
                 const uint8_t* from = image.GetBytePixels().Line(y).data();
                 for (size_t x = 0; x < to.size(); ++x)
-                    to[x] = inkOf(from[3 * x], from[3 * x + 1], from[3 * x + 2]);
+                    to[x] = GrayOfColor(from[3 * x], from[3 * x + 1], from[3 * x + 2]);
             }
         }
     });

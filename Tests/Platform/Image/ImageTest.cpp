@@ -2,6 +2,7 @@
 #include "Platform/Image/ImageLines.h"
 #include "Platform/Image/ImagePreprocessor.h"
 #include "Platform/Image/ImageServices.h"
+#include "Platform/Image/Internal/Operations.h"
 #include "Platform/Image/Metadata.h"
 #include "Platform/Image/PdfReader.h"
 #include "Platform/Image/Region.h"
@@ -346,6 +347,39 @@ TEST(ImagePreprocessor, LongPageOfLowResolutionIsEnlargedAsFarAsAnImageCanBe)
                                 ->Preprocess(*page, *chain);
         EXPECT_EQ(lowRes->GetInfo(), (CImageInfo{long_.Expected.Width, long_.Expected.Height, 50, 50}));
         EXPECT_EQ(chain->ToSource(GetImageRect(*lowRes)), GetImageRect(*page));
+    }
+}
+
+TEST(ImageServices, StretchesToGrayLineByLineAsFromTheWholeGrayImage)
+{
+    // Random colour, its gray, and that split at the middle gray: short runs, lone pixels and edges everywhere.
+    std::mt19937 random(7);
+    const Korv::CPtr<IImage> colour = CreateImage(TColorType::Color, {331, 257, 300, 257});
+    for (int y = 0; y < colour->GetHeight(); ++y)
+        std::ranges::generate(colour->GetBytePixels().WritableLine(y), [&] { return static_cast<uint8_t>(random()); });
+    const Korv::CPtr<const IImage> gray = ToGray(*colour);
+    const Korv::CPtr<const IImage> blackWhite = ToBlackWhite(*gray, 127);
+    // Reductions by whole and by fractional factors, one that keeps an axis, and an enlargement.
+    const std::vector<CImageInfo> targets{{110, 257, 100, 257}, {110, 100, 100, 100}, {47, 13, 43, 13}, {1, 1, 1, 1},
+        {331, 61, 300, 61}, {400, 300, 362, 300}};
+    const CRowBandsRunner inBands = [](int bandCount, const std::function<void(int)>& work) {
+        for (int band = bandCount; band-- > 0;)
+            work(band);
+    };
+    for (const Korv::CPtr<const IImage>& image : {Korv::CPtr<const IImage>(colour), gray, blackWhite}) {
+        for (const CImageInfo& target : targets) {
+            SCOPED_TRACE(testing::Message()
+                << static_cast<int>(image->GetColorType()) << ": " << target.Width << "x" << target.Height);
+            const Korv::CPtr<const IImage> expected = StretchByAveraging(*ToGray(*image), target);
+            for (const CRowBandsRunner& rowBands : {CRowBandsRunner{}, inBands}) {
+                const Korv::CPtr<const IImage> reduced = StretchToGrayByAveraging(*image, target, rowBands);
+                ASSERT_EQ(reduced->GetColorType(), TColorType::Gray);
+                ASSERT_EQ(reduced->GetInfo(), target);
+                for (int y = 0; y < target.Height; ++y)
+                    ASSERT_TRUE(std::ranges::equal(reduced->GetBytePixels().Line(y), expected->GetBytePixels().Line(y)))
+                        << "line " << y;
+            }
+        }
     }
 }
 
