@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@ public:
     using const_iterator = const T*;
 
     CSmallVector() = default;
+    CSmallVector(std::initializer_list<T> values) { append(values.begin(), values.end()); }
     CSmallVector(const CSmallVector&) = default;
     CSmallVector& operator=(const CSmallVector&) = default;
     // The source is left empty.

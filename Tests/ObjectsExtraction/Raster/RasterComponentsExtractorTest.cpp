@@ -263,7 +263,8 @@ TEST(RasterComponents, ConvertedInfoFollowsTheAxesAndTheConvertedComponents)
     EXPECT_EQ(CreateRasterInfoForObject(TOrientationConversion::Rotate180, info, map)->Properties(), info.Properties());
     const auto turned = CreateRasterInfoForObject(TOrientationConversion::RotateClockwise, info, map);
     EXPECT_EQ(turned->Properties(), (CRasterProperties{8, 0, 4, 2, 1, 4}));
-    EXPECT_EQ(turned->Components().at(0).Get(), target.Get());
+    ASSERT_EQ(turned->Components().size(), 1u);
+    EXPECT_EQ(turned->Components()[0].Get(), target.Get());
 }
 
 } // namespace
