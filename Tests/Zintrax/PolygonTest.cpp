@@ -114,7 +114,10 @@ TEST_F(CRandomPolygons, MinkowskiResultsAreHullsOfAllCombinations)
     ForPairs([](const CSPolygon& first, CSPolygon second) {
         if (first.Size() < 2 || second.Size() < 2)
             return;
-        EXPECT_EQ(CalculateMinkowskiDifference(first, second), wrapCombinations(first, second, -1));
+        const CSPolygon difference = wrapCombinations(first, second, -1);
+        EXPECT_EQ(CalculateMinkowskiDifference(first, second), difference);
+        // A search around the border starts from the edge that closes it.
+        EXPECT_EQ(CMinkowskiDifferenceWalk(first, second).Last(), difference.GetVertices().back());
         // The sum fits in 16 bits now, though its edges may not.
         second.Offset(-INT16_MAX, -INT16_MAX);
         EXPECT_EQ(CMinkowskiCalculator::CalculateSum(first, second), wrapCombinations(first, second, 1));

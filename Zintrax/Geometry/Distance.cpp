@@ -47,6 +47,46 @@ bool isOnOneSide(const CShortSegment& segment, const CShortSegment& divider)
     return line.GetSide(segment.First) * line.GetSide(segment.Second) > 0;
 }
 
+// The perpendiculars at the ends of the edges cut the outside into one region for each vertex and each edge, and
+// the border is searched for the point's region from its first vertex on. `vertices` hands them out in order, as
+// `CMinkowskiDifferenceWalk` does, and knows the last one from the start.
+template<class Vertices>
+CSquaredDistance calculatePointToBorderDistance(CSPoint point, Vertices& vertices)
+{
+    const CSPoint firstVertex = vertices.Next();
+    CShortSegment previous{vertices.Last(), firstVertex};
+    for (CSPoint from = firstVertex;;) {
+        const bool isClosing = vertices.IsAtEnd();
+        const CShortSegment edge{from, isClosing ? firstVertex : vertices.Next()};
+        if (isBeforeStart(point, edge)) {
+            if (isPastEnd(point, previous))
+                return calculatePointsDistance(point, edge.First);
+        } else if (!isPastEnd(point, edge)) {
+            const CShortLine line(edge);
+            if (line.GetSide(point) <= 0)
+                return line.GetSquaredDistance(point);
+        }
+        if (isClosing)
+            return {};
+        previous = edge;
+        from = edge.Second;
+    }
+}
+
+// The vertices of a polygon that is at hand, in the manner of the walk.
+class CPolygonVertices {
+public:
+    explicit CPolygonVertices(const CSPolygon& polygon) : polygon(polygon) {}
+
+    bool IsAtEnd() const { return next == polygon.Size(); }
+    CSPoint Last() const { return polygon[polygon.Size() - 1]; }
+    CSPoint Next() { return polygon[next++]; }
+
+private:
+    const CSPolygon& polygon;
+    int next = 0;
+};
+
 } // namespace
 
 bool DoSegmentsMeet(const CShortSegment& first, const CShortSegment& second)
@@ -87,21 +127,8 @@ CSquaredDistance CalculateSegmentsDistance(const CShortSegment& first, const CSh
 CSquaredDistance CalculatePointToPolygonDistance(CSPoint point, const CSPolygon& polygon)
 {
     Korv::Assert(!polygon.IsEmpty());
-    // The perpendiculars at the ends of the edges cut the outside into one region for each vertex and each edge.
-    CShortSegment previous = polygon.GetEdge(polygon.Size() - 1);
-    for (int index = 0; index < polygon.Size(); ++index) {
-        const CShortSegment edge = polygon.GetEdge(index);
-        if (isBeforeStart(point, edge)) {
-            if (isPastEnd(point, previous))
-                return calculatePointsDistance(point, edge.First);
-        } else if (!isPastEnd(point, edge)) {
-            const CShortLine line(edge);
-            if (line.GetSide(point) <= 0)
-                return line.GetSquaredDistance(point);
-        }
-        previous = edge;
-    }
-    return {};
+    CPolygonVertices vertices(polygon);
+    return calculatePointToBorderDistance(point, vertices);
 }
 
 CSquaredDistance CalculateSegmentToPolygonDistance(const CShortSegment& segment, const CSPolygon& polygon)
@@ -125,7 +152,8 @@ CSquaredDistance CalculatePolygonsDistance(const CSPolygon& first, const CSPolyg
         return CalculatePointToPolygonDistance(simpler[0], other);
     if (simpler.Size() == 2)
         return CalculateSegmentToPolygonDistance(simpler.GetEdge(0), other);
-    return CalculatePointToPolygonDistance(CSPoint{}, CalculateMinkowskiDifference(first, second));
+    CMinkowskiDifferenceWalk difference(first, second);
+    return calculatePointToBorderDistance(CSPoint{}, difference);
 }
 
 } // namespace Zintrax::Geometry

@@ -147,13 +147,25 @@ void CMergeableWordFragment::traceInk(const CRasterComponent& component, const C
             addLevel(y + 1, left, right);
         }
     }
-    // The hull takes only its strict corners from what it is given, so leaving out points that cannot be such
-    // corners gives the very same polygon, in less time on long components.
+    if (levels.empty())
+        return;
+    // Each side's outer ends make a convex chain down the page, and the top and bottom levels join the two chains
+    // with level edges, which no chain edge continues, since no two levels share a row. So the chains, put in
+    // normal form, are the hull itself: from the top left end along the top level, down the right side, along the
+    // bottom level and up the left side.
     std::vector<Korv::CPoint> corners;
     corners.reserve(2 * levels.size());
     addOuterEnds<1>(levels, &CLevelEnds::Left, corners);
+    const size_t leftCount = corners.size();
     addOuterEnds<-1>(levels, &CLevelEnds::Right, corners);
-    hull = Zintrax::Geometry::CSPolygon::CreateFromPolygon(Zintrax::Geometry::BuildConvexHull(corners));
+    std::vector<CSPoint> vertices;
+    vertices.reserve(corners.size());
+    vertices.emplace_back(corners.front());
+    for (size_t right = leftCount; right < corners.size(); ++right)
+        vertices.emplace_back(corners[right]);
+    for (size_t left = leftCount - 1; left > 0; --left)
+        vertices.emplace_back(corners[left]);
+    hull = Zintrax::Geometry::CSPolygon(std::move(vertices));
 }
 
 void CMergeableWordFragment::fitLine()
