@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -28,7 +30,13 @@ public:
     CSmallVector() = default;
     CSmallVector(std::initializer_list<T> values) { append(values.begin(), values.end()); }
     CSmallVector(const CSmallVector&) = default;
-    CSmallVector& operator=(const CSmallVector&) = default;
+    // Through a copy, since a target that has spilled keeps its heap block, which would hide elements copied in place.
+    CSmallVector& operator=(const CSmallVector& other)
+    {
+        if (this != &other)
+            *this = CSmallVector(other);
+        return *this;
+    }
     // The source is left empty.
     CSmallVector(CSmallVector&& other) noexcept :
         inPlace(std::move(other.inPlace)), onHeap(std::move(other.onHeap)), inPlaceCount(other.inPlaceCount)
@@ -81,6 +89,18 @@ public:
     template<std::input_iterator Iterator>
     void append(Iterator first, Iterator last)
     {
+        if constexpr (std::is_pointer_v<Iterator> && std::is_same_v<std::remove_cvref_t<decltype(*first)>, T>) {
+            // A range of this vector's own elements is read by position, after all the room is made, since making
+            // room moves them.
+            if (first != last && isElement(first)) {
+                const auto from = static_cast<size_type>(first - data());
+                const auto count = static_cast<size_type>(last - first);
+                reserve(size() + count);
+                for (size_type index = from; index < from + count; ++index)
+                    emplace_back(data()[index]);
+                return;
+            }
+        }
         if constexpr (std::forward_iterator<Iterator>) {
             const auto total = size() + static_cast<size_type>(std::distance(first, last));
             if (total > InPlace) {
@@ -125,6 +145,10 @@ private:
     size_type inPlaceCount = 0;
 
     bool isOnHeap() const { return onHeap.capacity() != 0; }
+    bool isElement(const T* element) const
+    {
+        return !std::less<const T*>()(element, begin()) && std::less<const T*>()(element, end());
+    }
 
     void moveToHeap(size_type capacity)
     {

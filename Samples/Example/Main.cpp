@@ -14,9 +14,10 @@ int main(int argc, char** argv)
     try {
         module.emplace(Pagora::ModuleName);
         // Reading files is the host's business: here Leptonica reads the page, whose black pixels become runs.
-        PIX* pix = pixRead(argc == 2 ? argv[1] : "");
+        const char* path = argc == 2 ? argv[1] : "";
+        PIX* pix = pixRead(path);
         if (pix == nullptr || pixGetDepth(pix) != 1)
-            Korv::GenerateCheck(Korv::ERR_CANNOT_OPEN_FILE, argc == 2 ? argv[1] : "", "it is no one-bit image");
+            Korv::GenerateCheck(Korv::ERR_CANNOT_OPEN_FILE, path, "it is no one-bit image");
         const int dpi = pixGetXRes(pix) > 0 ? pixGetXRes(pix) : 300;
         const auto image =
             Image::CreateImage(Image::TColorType::BlackWhite, {pixGetWidth(pix), pixGetHeight(pix), dpi, dpi});

@@ -72,8 +72,8 @@ struct CExtractionData {
 
     Korv::CPtr<const CRasterComponents> RasterComponents;
     // Set by the raster step when its page components are the black ones of the working image, as where the page has
-    // no zones and no separators: their places in the order in which the working-image step lists them, so that this
-    // step copies them rather than labelling the page again. That step empties it.
+    // no zones and no separators: their places in the order in which the working-image step lists them, so that the
+    // working-image step copies them without labelling the page again. The working-image step empties it.
     std::optional<std::vector<int>> PageComponentsEndOrder;
     Korv::CPtr<const CRasterComponents> WorkingImageRasterComponents;
     Korv::CPtr<const CRasterComponents> ComponentsRasterComponents;

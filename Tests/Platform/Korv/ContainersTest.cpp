@@ -142,5 +142,35 @@ TEST(SmallVector, KeepsOrderAndOwnersWhenItOutgrowsItsPlace)
     EXPECT_THAT(valuesOf(reserved), ElementsAre(1, 1));
 }
 
+// A vector that has spilled keeps its heap block when it is cleared or assigned, and its own elements move when it
+// makes room: each must still show the elements it was given.
+TEST(SmallVector, HoldsWhatItIsGivenInEachState)
+{
+    const auto one = std::make_shared<int>(1);
+    const auto two = std::make_shared<int>(2);
+    const CSmallVector<std::shared_ptr<int>, 2> inPlace{one};
+    CSmallVector<std::shared_ptr<int>, 2> spilled{one, two, one};
+    spilled = inPlace;
+    EXPECT_THAT(valuesOf(spilled), ElementsAre(1));
+    spilled.clear();
+    spilled = CSmallVector<std::shared_ptr<int>, 2>(inPlace);
+    EXPECT_THAT(valuesOf(spilled), ElementsAre(1));
+
+    CSmallVector<std::shared_ptr<int>, 2> growing{one, two};
+    growing.append(growing.begin(), growing.end());
+    EXPECT_THAT(valuesOf(growing), ElementsAre(1, 2, 1, 2));
+    growing.append(growing.begin() + 1, growing.end());
+    EXPECT_THAT(valuesOf(growing), ElementsAre(1, 2, 1, 2, 2, 1, 2));
+    CSmallVector<std::shared_ptr<int>, 2> staying{two};
+    staying.append(staying.begin(), staying.end());
+    EXPECT_THAT(valuesOf(staying), ElementsAre(2, 2));
+
+    growing = {};
+    spilled = {};
+    staying.clear();
+    EXPECT_EQ(one.use_count(), 2);
+    EXPECT_EQ(two.use_count(), 1);
+}
+
 } // namespace
 } // namespace Korv
