@@ -175,11 +175,11 @@ void CObjectsExtractor::ExtractRasterObjects()
             workingImageComponents->MakeRleImage();
             page = std::move(workingImageComponents->Found());
         } else {
+            // The working image's labelling serves no more, and goes before the page source is labelled.
             workingImageComponents.reset();
             page = extractComponentsWithRasters(
                 *pageSource, false, isWorkingImage ? TComponentEndOrder::With : TComponentEndOrder::Without);
         }
-        workingImageComponents.reset();
         if (isWorkingImage && data.WorkingImageRasterComponents == nullptr)
             pageEndOrder = std::move(page.EndOrder);
         zones = extractComponentsWithRasters(*sources.ZonesSource(), true);

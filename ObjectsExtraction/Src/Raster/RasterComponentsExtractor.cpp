@@ -150,7 +150,8 @@ private:
     };
     using CScan = CConnectedAreasExtractor<CLabel>;
 
-    const Image::IImage& image;
+    // Held, so that the strokes can be read again for the run-length image after the caller has let the image go.
+    Korv::CPtr<const Image::IImage> image;
     TComponentPixels pixels;
     CFoundAreas found;
     int startedCount = 0;
@@ -165,7 +166,7 @@ private:
 
 CRasterComponentsLabeller::CRasterComponentsLabeller(
     const Image::IImage& image, TComponentPixels pixels, int minSize, TStrokeKeeping keeping) :
-    image(image),
+    image(&image),
     pixels(pixels)
 {
     CComponentLines lines(image, pixels);
@@ -225,8 +226,8 @@ Korv::CPtr<CExtendedRleImage> CRasterComponentsLabeller::BuildExtendedRleImage(
     for (const CFoundArea& area : areas)
         componentOf[area.Start] = &(component++)->Object();
 
-    CExtendedRleImageBuilder builder(image.GetInfo());
-    CComponentLines lines(image, pixels);
+    CExtendedRleImageBuilder builder(image->GetInfo());
+    CComponentLines lines(*image, pixels);
     auto strokeArea = strokeAreas.cbegin();
     for (int y = 0; y < lines.Height(); ++y) {
         for (const CRleStroke stroke : lines(y)) {

@@ -32,7 +32,7 @@ public:
 
     // Without the run-length image until `MakeRleImage`.
     CComponentsWithRasters& Found() { return found; }
-    // The first call makes the image, on the current memory manager; the labelled image must still be alive.
+    // The first call makes the image, on the current memory manager, and lets the labelling go.
     void MakeRleImage();
 
 private:
@@ -86,7 +86,7 @@ public:
     CRasterComponentsList Extract() const;
     // The same components, roughly in the order in which they start.
     CComponentsWithRasters ExtractWithRasters(TComponentEndOrder endOrder = TComponentEndOrder::Without) const;
-    // The same, with the run-length image left to be made. The image must outlive the result.
+    // The same, with the run-length image left to be made; the result holds the image until then.
     CLabelledComponents ExtractLabelled(TComponentEndOrder endOrder = TComponentEndOrder::Without) const;
     // Those same components without their run-length image, which costs the memory of every stroke of the page.
     CRasterComponentsList ExtractInStartOrder() const;

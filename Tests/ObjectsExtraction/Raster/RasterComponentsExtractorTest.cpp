@@ -211,18 +211,21 @@ TEST(RasterComponents, TheExtendedImageShowsTheKeptComponentsAndNamesThem)
     }
 }
 
-// The image made after the labelled components have moved names them where they are now, as the image made at once
-// names its own, with the thinned-out areas left out of both.
+// The image made after the labelled components have moved, and after the caller has let the labelled image go, names
+// them where they are now, as the image made at once names its own, with the thinned-out areas left out of both.
 TEST(RasterComponents, ARunLengthImageMadeLaterShowsTheComponentsAsTheyAreNow)
 {
     const auto picture = CPixelMatrix::Random(60, 80, 30, 7);
-    CRasterComponentsExtractor extractor(*picture.ToImage());
-    extractor.Params.CountLimit = 3;
-    extractor.Params.AreaRatio = Korv::rational(1, 1'000'000);
-    const CComponentsWithRasters now = extractor.ExtractWithRasters(TComponentEndOrder::With);
+    const auto thinningExtractor = [&picture] {
+        CRasterComponentsExtractor extractor(*picture.ToImage());
+        extractor.Params.CountLimit = 3;
+        extractor.Params.AreaRatio = Korv::rational(1, 1'000'000);
+        return extractor;
+    };
+    const CComponentsWithRasters now = thinningExtractor().ExtractWithRasters(TComponentEndOrder::With);
 
     std::optional<CLabelledComponents> later;
-    later = extractor.ExtractLabelled(TComponentEndOrder::With);
+    later = thinningExtractor().ExtractLabelled(TComponentEndOrder::With);
     ASSERT_EQ(later->Found().RleImage, nullptr);
     later->MakeRleImage();
     const Korv::CPtr<CExtendedRleImage> image = later->Found().RleImage;
@@ -247,6 +250,7 @@ TEST(RasterComponents, ARunLengthImageMadeLaterShowsTheComponentsAsTheyAreNow)
         }
     }
 }
+
 TEST(RasterComponents, OneDotTooManyCostsTheWholeSizeClass)
 {
     for (const auto& [dotCount, keptCount] : {std::pair(4999, 5000), std::pair(5000, 1)}) {
