@@ -143,11 +143,15 @@ void CObjectsExtractor::ExtractRasterObjects()
     const CStepFlag flag(*this, TExtractionStep::RasterObjects);
     ensureWorkingImage();
     // The search for inverted zones starts from the components of the working image, which are those of the page as
-    // well where it has no zones and no separators to take out: one labelling then serves both.
-    std::optional<CComponentsWithRasters> workingImageComponents;
+    // well where it has no zones and no separators to take out: one labelling then serves both. In fast mode the search
+    // reads the components alone, and their run-length image waits until the page turns out to need it.
+    std::optional<CLabelledComponents> workingImageComponents;
     if (data.InvertedZones == nullptr && searchesInvertedZones()) {
-        workingImageComponents = extractComponentsWithRasters(*data.WorkingImage, false, TComponentEndOrder::With);
-        extractInvertedZones(&*workingImageComponents);
+        workingImageComponents =
+            CRasterComponentsExtractor(*data.WorkingImage).ExtractLabelled(TComponentEndOrder::With);
+        if (!data.Params->GetFastMode())
+            workingImageComponents->MakeRleImage();
+        extractInvertedZones(&workingImageComponents->Found());
     }
     ensureInvertedZones();
     ensureFastBlackSeparators();
@@ -168,12 +172,14 @@ void CObjectsExtractor::ExtractRasterObjects()
         // Where the page source is the working image, its components are also those of the working-image step.
         const bool isWorkingImage = pageSource.Get() == data.WorkingImage.Get();
         if (workingImageComponents && isWorkingImage) {
-            page = std::move(*workingImageComponents);
+            workingImageComponents->MakeRleImage();
+            page = std::move(workingImageComponents->Found());
         } else {
+            // The working image's labelling serves no more, and goes before the page source is labelled.
+            workingImageComponents.reset();
             page = extractComponentsWithRasters(
                 *pageSource, false, isWorkingImage ? TComponentEndOrder::With : TComponentEndOrder::Without);
         }
-        workingImageComponents.reset();
         if (isWorkingImage && data.WorkingImageRasterComponents == nullptr)
             pageEndOrder = std::move(page.EndOrder);
         zones = extractComponentsWithRasters(*sources.ZonesSource(), true);

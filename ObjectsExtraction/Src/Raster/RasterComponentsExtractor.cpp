@@ -118,6 +118,8 @@ enum class TStrokeKeeping {
     ByArea
 };
 
+} // namespace
+
 // Scans the whole image once and keeps only the areas large enough for a component. Those smaller go as soon as they
 // can no longer grow, which on a noisy page is nearly all of them, so that few areas are alive at a time.
 class CRasterComponentsLabeller {
@@ -148,7 +150,8 @@ private:
     };
     using CScan = CConnectedAreasExtractor<CLabel>;
 
-    const Image::IImage& image;
+    // Held, so that the strokes can be read again for the run-length image after the caller has let the image go.
+    Korv::CPtr<const Image::IImage> image;
     TComponentPixels pixels;
     CFoundAreas found;
     int startedCount = 0;
@@ -163,7 +166,7 @@ private:
 
 CRasterComponentsLabeller::CRasterComponentsLabeller(
     const Image::IImage& image, TComponentPixels pixels, int minSize, TStrokeKeeping keeping) :
-    image(image),
+    image(&image),
     pixels(pixels)
 {
     CComponentLines lines(image, pixels);
@@ -223,8 +226,8 @@ Korv::CPtr<CExtendedRleImage> CRasterComponentsLabeller::BuildExtendedRleImage(
     for (const CFoundArea& area : areas)
         componentOf[area.Start] = &(component++)->Object();
 
-    CExtendedRleImageBuilder builder(image.GetInfo());
-    CComponentLines lines(image, pixels);
+    CExtendedRleImageBuilder builder(image->GetInfo());
+    CComponentLines lines(*image, pixels);
     auto strokeArea = strokeAreas.cbegin();
     for (int y = 0; y < lines.Height(); ++y) {
         for (const CRleStroke stroke : lines(y)) {
@@ -236,8 +239,6 @@ Korv::CPtr<CExtendedRleImage> CRasterComponentsLabeller::BuildExtendedRleImage(
     strokeAreas = {};
     return builder.Finish();
 }
-
-} // namespace
 
 CRasterComponentsExtractor::CRasterComponentsExtractor(const Image::IImage& image, bool isInverted) :
     CRasterComponentsExtractor(image, isInverted, TComponentPixels::Black)
@@ -264,16 +265,23 @@ CRasterComponentsList CRasterComponentsExtractor::Extract() const
 
 CComponentsWithRasters CRasterComponentsExtractor::ExtractWithRasters(TComponentEndOrder endOrder) const
 {
-    CRasterComponentsLabeller labeller(*image, pixels, minKeptSize(), TStrokeKeeping::ByArea);
-    thinOut(Params, resolution, labeller.Found());
+    CLabelledComponents labelled = ExtractLabelled(endOrder);
+    labelled.MakeRleImage();
+    return std::move(labelled.Found());
+}
+
+CLabelledComponents CRasterComponentsExtractor::ExtractLabelled(TComponentEndOrder endOrder) const
+{
+    auto labeller = std::make_unique<CRasterComponentsLabeller>(*image, pixels, minKeptSize(), TStrokeKeeping::ByArea);
+    thinOut(Params, resolution, labeller->Found());
     std::vector<int> places;
     if (endOrder == TComponentEndOrder::With) {
-        places.reserve(labeller.Found().size());
-        for (const CFoundArea& area : labeller.Found())
+        places.reserve(labeller->Found().size());
+        for (const CFoundArea& area : labeller->Found())
             places.push_back(area.Start);
     }
-    labeller.SortByStart();
-    const CFoundAreas& found = labeller.Found();
+    labeller->SortByStart();
+    const CFoundAreas& found = labeller->Found();
     if (!places.empty()) {
         // No two areas have the same start, so once sorted each is found by halving.
         std::vector<int> starts;
@@ -283,9 +291,8 @@ CComponentsWithRasters CRasterComponentsExtractor::ExtractWithRasters(TComponent
         for (int& place : places)
             place = static_cast<int>(std::ranges::lower_bound(starts, place) - starts.begin());
     }
-    CRasterComponentsList components = createComponents(found, isInverted);
-    Korv::CPtr<CExtendedRleImage> rleImage = labeller.BuildExtendedRleImage(found, components);
-    return {std::move(components), std::move(rleImage), std::move(places)};
+    CComponentsWithRasters labelled{.Components = createComponents(found, isInverted), .EndOrder = std::move(places)};
+    return {std::move(labelled), std::move(labeller)};
 }
 
 CRasterComponentsList CRasterComponentsExtractor::ExtractInStartOrder() const
@@ -301,6 +308,24 @@ CComponentsWithRasters CRasterComponentsExtractor::ExtractInStartOrder(TComponen
     if (raster == TComponentRaster::With)
         return ExtractWithRasters();
     return {.Components = ExtractInStartOrder(), .RleImage = nullptr};
+}
+
+CLabelledComponents::CLabelledComponents(
+    CComponentsWithRasters found, std::unique_ptr<CRasterComponentsLabeller> labeller) :
+    found(std::move(found)),
+    labeller(std::move(labeller))
+{}
+
+CLabelledComponents::CLabelledComponents(CLabelledComponents&& other) noexcept = default;
+CLabelledComponents& CLabelledComponents::operator=(CLabelledComponents&& other) noexcept = default;
+CLabelledComponents::~CLabelledComponents() = default;
+
+void CLabelledComponents::MakeRleImage()
+{
+    if (labeller == nullptr)
+        return;
+    found.RleImage = labeller->BuildExtendedRleImage(labeller->Found(), found.Components);
+    labeller.reset();
 }
 
 int CRasterComponentsExtractor::minKeptSize() const

@@ -4,6 +4,7 @@
 #include "ObjectsExtraction/Src/Model/Lists.h"
 #include "Platform/Objects/ExtendedRleImage.h"
 
+#include <memory>
 #include <vector>
 
 namespace Pagora {
@@ -15,6 +16,28 @@ struct CComponentsWithRasters {
     // Only where asked for: the places in `Components` of the same components in the order in which `Extract` lists
     // them, so that one labelling of an image can serve both.
     std::vector<int> EndOrder;
+};
+
+class CRasterComponentsLabeller;
+
+// Components in the order in which they start, whose run-length image is only made once a caller asks for it. Until
+// then the labelling keeps the area of every stroke, in a third of the room that the image takes, so that a caller that
+// turns out to need the components alone never makes the image.
+class CLabelledComponents {
+public:
+    CLabelledComponents(CComponentsWithRasters found, std::unique_ptr<CRasterComponentsLabeller> labeller);
+    CLabelledComponents(CLabelledComponents&& other) noexcept;
+    CLabelledComponents& operator=(CLabelledComponents&& other) noexcept;
+    ~CLabelledComponents();
+
+    // Without the run-length image until `MakeRleImage`.
+    CComponentsWithRasters& Found() { return found; }
+    // The first call makes the image, on the current memory manager, and lets the labelling go.
+    void MakeRleImage();
+
+private:
+    CComponentsWithRasters found;
+    std::unique_ptr<CRasterComponentsLabeller> labeller;
 };
 
 // The pixels of an image that make its components.
@@ -63,6 +86,8 @@ public:
     CRasterComponentsList Extract() const;
     // The same components, roughly in the order in which they start.
     CComponentsWithRasters ExtractWithRasters(TComponentEndOrder endOrder = TComponentEndOrder::Without) const;
+    // The same, with the run-length image left to be made; the result holds the image until then.
+    CLabelledComponents ExtractLabelled(TComponentEndOrder endOrder = TComponentEndOrder::Without) const;
     // Those same components without their run-length image, which costs the memory of every stroke of the page.
     CRasterComponentsList ExtractInStartOrder() const;
     // In the order in which they start, with the run-length image only where it is asked for.

@@ -28,7 +28,8 @@ public:
     // the calls of Extract.
     CShapeResultsCache* ShapeResults = nullptr;
     // Saves labelling the page where the caller has its components already, in the order in which they start and with
-    // their run-length image. They must outlive the extraction, and stay as they are but for their scratch fields.
+    // their run-length image, which fast mode does without. They must outlive the extraction, and stay as they are but
+    // for their scratch fields.
     const CComponentsWithRasters* PageComponents = nullptr;
 
     // Takes a black-and-white page. An unknown script, or a page with two resolutions, is an internal error.

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <optional>
 
 namespace Pagora {
 namespace {
@@ -206,6 +207,46 @@ TEST(RasterComponents, TheExtendedImageShowsTheKeptComponentsAndNamesThem)
             EXPECT_EQ(componentAt(*moved, x, y), componentAt(*image, x, y));
             EXPECT_EQ(componentAt(*movedWhileHeld, x, y), componentAt(*image, x, y));
             EXPECT_EQ(componentAt(*transposed, y, x), componentAt(*image, x, y));
+        }
+    }
+}
+
+// The image made after the labelled components have moved, and after the caller has let the labelled image go, names
+// them where they are now, as the image made at once names its own, with the thinned-out areas left out of both.
+TEST(RasterComponents, ARunLengthImageMadeLaterShowsTheComponentsAsTheyAreNow)
+{
+    const auto picture = CPixelMatrix::Random(60, 80, 30, 7);
+    const auto thinningExtractor = [&picture] {
+        CRasterComponentsExtractor extractor(*picture.ToImage());
+        extractor.Params.CountLimit = 3;
+        extractor.Params.AreaRatio = Korv::rational(1, 1'000'000);
+        return extractor;
+    };
+    const CComponentsWithRasters now = thinningExtractor().ExtractWithRasters(TComponentEndOrder::With);
+
+    std::optional<CLabelledComponents> later;
+    later = thinningExtractor().ExtractLabelled(TComponentEndOrder::With);
+    ASSERT_EQ(later->Found().RleImage, nullptr);
+    later->MakeRleImage();
+    const Korv::CPtr<CExtendedRleImage> image = later->Found().RleImage;
+    later->MakeRleImage();
+    EXPECT_EQ(later->Found().RleImage, image);
+
+    const CComponentsWithRasters& found = later->Found();
+    EXPECT_EQ(summarize(found.Components), summarize(now.Components));
+    EXPECT_EQ(found.EndOrder, now.EndOrder);
+    std::vector<const CRasterComponent*> nowComponents, foundComponents;
+    for (const auto& node : now.Components)
+        nowComponents.push_back(&node.Object());
+    for (const auto& node : found.Components)
+        foundComponents.push_back(&node.Object());
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const auto place = [](const std::vector<const CRasterComponent*>& components, const CRasterComponent* c) {
+                return c == nullptr ? -1 : std::ranges::find(components, c) - components.begin();
+            };
+            EXPECT_EQ(place(foundComponents, componentAt(*image, x, y)),
+                place(nowComponents, componentAt(*now.RleImage, x, y)));
         }
     }
 }
