@@ -232,6 +232,7 @@ CDelaunayTriangulation::CLocation CDelaunayTriangulation::LocatePoint(CSPoint po
 std::vector<CVertex*> CDelaunayTriangulation::GetVertices() const
 {
     std::vector<CVertex*> finite;
+    finite.reserve(vertices.Count());
     for (CVertex* vertex = vertices.First(); vertex != nullptr; vertex = vertex->Next()) {
         if (vertex->Point.IsFinite())
             finite.push_back(vertex);

@@ -28,6 +28,9 @@ struct CDelaunayTriangulationVertex : Korv::CListNode<CDelaunayTriangulationVert
     int UserCount = 1;
     // One of the faces that have this vertex as a corner.
     CDelaunayTriangulationFace* IncidentFace = nullptr;
+    // Whatever the user of the triangulation keeps at the vertex, so that it needs no table of its own from points to
+    // what stands there. The triangulation never reads it.
+    void* Tag = nullptr;
 
     explicit CDelaunayTriangulationVertex(CDelaunayTriangulationPoint point) : Point(point) {}
 };
