@@ -47,35 +47,43 @@ private:
 };
 
 // The nodes that stand at each vertex, in the order in which they came. Every neighbour query looks up the nodes of
-// a vertex and of all that it is joined to. In the usual case one node stands at a vertex, and the vertex itself holds
-// it: a page of noise has a hundred thousand vertices, which a table from points to nodes would double in size.
+// a vertex and of all that it is joined to. In the usual case one node stands at a vertex, and a slot by the vertex's
+// number holds it: a page of noise has a hundred thousand vertices, which a table from points to nodes would double in
+// size.
 template<class Node>
 class CNodesByVertex {
 public:
-    void Add(CDelaunayTriangulationVertex& vertex, Node* node)
+    // Makes room for the vertices that live now, so that adding them needs no growing step by step.
+    void Reserve(size_t vertexNumberCount) { firsts.resize(std::max(firsts.size(), vertexNumberCount)); }
+
+    void Add(const CDelaunayTriangulationVertex& vertex, Node* node)
     {
-        if (vertex.Tag == nullptr)
-            vertex.Tag = node;
+        if (vertex.Number >= firsts.size())
+            firsts.resize(vertex.Number + size_t{1});
+        Node*& first = firsts[vertex.Number];
+        if (first == nullptr)
+            first = node;
         else
             others[vertex.Point.GetPosition()].push_back(node);
     }
 
     // Removes the first entry of the node at the vertex, which must be there.
-    void Remove(CDelaunayTriangulationVertex& vertex, const Node* node)
+    void Remove(const CDelaunayTriangulationVertex& vertex, const Node* node)
     {
-        Korv::Assert(vertex.Tag != nullptr);
+        Node*& first = firstAt(vertex);
+        Korv::Assert(first != nullptr);
         const CSPoint point = vertex.Point.GetPosition();
         std::vector<Node*>* const rest = findOthers(point);
-        if (vertex.Tag != node) {
+        if (first != node) {
             Korv::Assert(rest != nullptr);
             const auto found = std::find(rest->begin(), rest->end(), node);
             Korv::Assert(found != rest->end());
             rest->erase(found);
         } else if (rest == nullptr) {
-            vertex.Tag = nullptr;
+            first = nullptr;
             return;
         } else {
-            vertex.Tag = rest->front();
+            first = rest->front();
             rest->erase(rest->begin());
         }
         if (rest->empty())
@@ -86,8 +94,9 @@ public:
     template<class Visitor>
     void ForEachAt(const CDelaunayTriangulationVertex& vertex, Visitor&& visit) const
     {
-        Korv::Assert(vertex.Tag != nullptr);
-        visit(static_cast<Node*>(vertex.Tag));
+        Node* const first = firstAt(vertex);
+        Korv::Assert(first != nullptr);
+        visit(first);
         if (const std::vector<Node*>* rest = findOthers(vertex.Point.GetPosition())) {
             for (Node* other : *rest)
                 visit(other);
@@ -102,8 +111,21 @@ private:
         }
     };
 
+    // The first node at each vertex by its number; null where none stands, and at the vertices at infinity.
+    std::vector<Node*> firsts;
     // The nodes after the first, at the few vertices that several share.
     CFlatHashMap<CSPoint, std::vector<Node*>, CPointHash> others;
+
+    Node*& firstAt(const CDelaunayTriangulationVertex& vertex)
+    {
+        Korv::Assert(vertex.Number < firsts.size());
+        return firsts[vertex.Number];
+    }
+    Node* firstAt(const CDelaunayTriangulationVertex& vertex) const
+    {
+        Korv::Assert(vertex.Number < firsts.size());
+        return firsts[vertex.Number];
+    }
 
     std::vector<Node*>* findOthers(CSPoint point) { return others.Count() > 0 ? others.Find(point) : nullptr; }
     const std::vector<Node*>* findOthers(CSPoint point) const
@@ -151,6 +173,7 @@ public:
             for (size_t index = 0; index < vertices.size(); ++index)
                 byPosition.push_back(std::uint64_t{positionKey(vertices[index]->Point.GetPosition())} << 32 | index);
             std::sort(byPosition.begin(), byPosition.end());
+            nodesByVertex.Reserve(triangulation.VertexNumberCount());
             CNode* node = this->Nodes().First();
             for (size_t index = 0; index < points.size(); ++index) {
                 const std::uint64_t key = positionKey(points[index]);

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <set>
 
@@ -151,6 +152,8 @@ TEST(DelaunayMergeableObjectsContainer, KeepsTheNodesOfAVertexInTheirOrder)
     std::array<CVertex, 4> points{CVertex(CDelaunayTriangulationPoint(CSPoint(0, 0))),
         CVertex(CDelaunayTriangulationPoint(CSPoint(1, 0))), CVertex(CDelaunayTriangulationPoint(CSPoint(0, 1))),
         CVertex(CDelaunayTriangulationPoint(CSPoint(300, 200)))};
+    for (std::uint32_t number = 0; number < points.size(); ++number)
+        points[number].Number = number;
     DelaunayContainerPrivate::CNodesByVertex<int> table;
     std::map<int, std::vector<int*>> expected;
     for (int step = 0; step < 2'000 && !HasFailure(); ++step) {
