@@ -194,6 +194,7 @@ void CDelaunayTriangulation::DeletePoint(CVertex& vertex)
     getFacesAround(vertex, facesToDelete);
     for (CFace* face : facesToDelete)
         delete face;
+    freeVertexNumbers.push_back(vertex.Number);
     delete &vertex;
     fillHole();
 }
@@ -232,6 +233,7 @@ CDelaunayTriangulation::CLocation CDelaunayTriangulation::LocatePoint(CSPoint po
 std::vector<CVertex*> CDelaunayTriangulation::GetVertices() const
 {
     std::vector<CVertex*> finite;
+    finite.reserve(vertices.Count());
     for (CVertex* vertex = vertices.First(); vertex != nullptr; vertex = vertex->Next()) {
         if (vertex->Point.IsFinite())
             finite.push_back(vertex);
@@ -241,7 +243,14 @@ std::vector<CVertex*> CDelaunayTriangulation::GetVertices() const
 
 CVertex& CDelaunayTriangulation::createVertex(CDelaunayTriangulationPoint point)
 {
-    return *vertices.AddLast(new (vertexBlocks) CVertex(point));
+    CVertex& vertex = *vertices.AddLast(new (vertexBlocks) CVertex(point));
+    if (freeVertexNumbers.empty()) {
+        vertex.Number = vertexNumberCount++;
+    } else {
+        vertex.Number = freeVertexNumbers.back();
+        freeVertexNumbers.pop_back();
+    }
+    return vertex;
 }
 
 CFace& CDelaunayTriangulation::createFace(CVertex& a, CVertex& b, CVertex& c)

@@ -13,6 +13,7 @@
 #include "Toolset/Structures/ContainerIterator.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <utility>
@@ -26,6 +27,9 @@ struct CDelaunayTriangulationVertex : Korv::CListNode<CDelaunayTriangulationVert
     const CDelaunayTriangulationPoint Point;
     // How many insertions of this point have not been deleted.
     int UserCount = 1;
+    // No two living vertices share a number, a deleted vertex's number goes to the next one made, and every number is
+    // below CDelaunayTriangulation::VertexNumberCount(): users keep what stands at a vertex in an array by number.
+    std::uint32_t Number = 0;
     // One of the faces that have this vertex as a corner.
     CDelaunayTriangulationFace* IncidentFace = nullptr;
 
@@ -110,6 +114,8 @@ public:
 
     // The finite vertices, in the order in which they were made.
     std::vector<CVertex*> GetVertices() const;
+    // The most vertices, the four at infinity among them, that have lived at once: every vertex number is below it.
+    size_t VertexNumberCount() const { return vertexNumberCount; }
 
     // Walks the finite vertices in the order in which they were made; the points at infinity are skipped.
     class CVerticesConstIterator final : public IIteratorBase<const CVertex> {
@@ -161,6 +167,9 @@ private:
     Korv::CBlockManager faceBlocks{Korv::CManaged::HeaderSize + sizeof(CFace)};
     Korv::CList<CVertex> vertices;
     Korv::CList<CFace> faces;
+    std::uint32_t vertexNumberCount = 0;
+    // The numbers of deleted vertices, for the next vertices made.
+    std::vector<std::uint32_t> freeVertexNumbers;
     // Kept between insertions and deletions, so that each of them needs no memory of its own.
     std::vector<CFace*> facesToCheck;
     std::vector<CFace*> facesToDelete;

@@ -46,25 +46,33 @@ private:
     size_t vertexCount = 0;
 };
 
-// The nodes that stand at each point, in the order in which they came. Every neighbour query looks up the points of
-// a vertex and of all that it is joined to. In the usual case one node stands at a point, and the entry of the point
-// is that node alone: a page of noise has a hundred thousand points, and the table twice as many slots.
+// The nodes that stand at each vertex, in the order in which they came. Every neighbour query looks up the nodes of
+// a vertex and of all that it is joined to. In the usual case one node stands at a vertex, and a slot by the vertex's
+// number holds it: a page of noise has a hundred thousand vertices, which a table from points to nodes would double in
+// size.
 template<class Node>
-class CNodesByPoint {
+class CNodesByVertex {
 public:
-    void Add(CSPoint point, Node* node)
+    // Makes room for the vertices that live now, so that adding them needs no growing step by step.
+    void Reserve(size_t vertexNumberCount) { firsts.resize(std::max(firsts.size(), vertexNumberCount)); }
+
+    void Add(const CDelaunayTriangulationVertex& vertex, Node* node)
     {
-        Node*& first = firsts[point];
+        if (vertex.Number >= firsts.size())
+            firsts.resize(vertex.Number + size_t{1});
+        Node*& first = firsts[vertex.Number];
         if (first == nullptr)
             first = node;
         else
-            others[point].push_back(node);
+            others[vertex.Point.GetPosition()].push_back(node);
     }
 
-    // Removes the first entry of the node under the point, which must be there.
-    void Remove(CSPoint point, const Node* node)
+    // Removes the first entry of the node at the vertex, which must be there.
+    void Remove(const CDelaunayTriangulationVertex& vertex, const Node* node)
     {
-        Node*& first = Korv::NotNull(firsts.Find(point));
+        Node*& first = firstAt(vertex);
+        Korv::Assert(first != nullptr);
+        const CSPoint point = vertex.Point.GetPosition();
         std::vector<Node*>* const rest = findOthers(point);
         if (first != node) {
             Korv::Assert(rest != nullptr);
@@ -72,7 +80,7 @@ public:
             Korv::Assert(found != rest->end());
             rest->erase(found);
         } else if (rest == nullptr) {
-            firsts.Erase(point);
+            first = nullptr;
             return;
         } else {
             first = rest->front();
@@ -82,12 +90,14 @@ public:
             others.Erase(point);
     }
 
-    // Calls `visit(node)` for each node at the point, which must have one.
+    // Calls `visit(node)` for each node at the vertex, which must have one.
     template<class Visitor>
-    void ForEachAt(CSPoint point, Visitor&& visit) const
+    void ForEachAt(const CDelaunayTriangulationVertex& vertex, Visitor&& visit) const
     {
-        visit(Korv::NotNull(firsts.Find(point)));
-        if (const std::vector<Node*>* rest = findOthers(point)) {
+        Node* const first = firstAt(vertex);
+        Korv::Assert(first != nullptr);
+        visit(first);
+        if (const std::vector<Node*>* rest = findOthers(vertex.Point.GetPosition())) {
             for (Node* other : *rest)
                 visit(other);
         }
@@ -101,9 +111,21 @@ private:
         }
     };
 
-    CFlatHashMap<CSPoint, Node*, CPointHash> firsts;
-    // The nodes after the first, at the few points that several share.
+    // The first node at each vertex by its number; null where none stands, and at the vertices at infinity.
+    std::vector<Node*> firsts;
+    // The nodes after the first, at the few vertices that several share.
     CFlatHashMap<CSPoint, std::vector<Node*>, CPointHash> others;
+
+    Node*& firstAt(const CDelaunayTriangulationVertex& vertex)
+    {
+        Korv::Assert(vertex.Number < firsts.size());
+        return firsts[vertex.Number];
+    }
+    Node* firstAt(const CDelaunayTriangulationVertex& vertex) const
+    {
+        Korv::Assert(vertex.Number < firsts.size());
+        return firsts[vertex.Number];
+    }
 
     std::vector<Node*>* findOthers(CSPoint point) { return others.Count() > 0 ? others.Find(point) : nullptr; }
     const std::vector<Node*>* findOthers(CSPoint point) const
@@ -133,17 +155,37 @@ public:
         std::span<const Korv::CPtr<T>> objects, IMergedObjectCreator<T>& creator) :
         CMergeableObjectsList<T, CNode>(creator)
     {
+        // The points of each object in turn, in the order of the nodes.
         std::vector<CSPoint> points;
+        points.reserve(PointCount * objects.size());
         for (const Korv::CPtr<T>& object : objects) {
-            CNode& node = this->AddNode(object);
-            for (const CSPoint point : Approximator::GetApproximationPoints(*object)) {
-                nodesByPoint.Add(point, &node);
+            this->AddNode(object);
+            for (const CSPoint point : Approximator::GetApproximationPoints(*object))
                 points.push_back(point);
-            }
         }
         triangulation.AddPoints(points);
-        for (CVertex* vertex : triangulation.GetVertices())
-            nodesByPoint.ForEachAt(vertex->Point.GetPosition(), [&](CNode* node) { node->AddVertex(*vertex); });
+        const std::vector<CVertex*> vertices = triangulation.GetVertices();
+        {
+            // Equal points share a vertex, so each point finds its own among the vertices ordered by position: a
+            // position in the high half of a number, the index of its vertex in the low half.
+            std::vector<std::uint64_t> byPosition;
+            byPosition.reserve(vertices.size());
+            for (size_t index = 0; index < vertices.size(); ++index)
+                byPosition.push_back(std::uint64_t{positionKey(vertices[index]->Point.GetPosition())} << 32 | index);
+            std::sort(byPosition.begin(), byPosition.end());
+            nodesByVertex.Reserve(triangulation.VertexNumberCount());
+            CNode* node = this->Nodes().First();
+            for (size_t index = 0; index < points.size(); ++index) {
+                const std::uint64_t key = positionKey(points[index]);
+                const auto found = std::lower_bound(byPosition.begin(), byPosition.end(), key << 32);
+                Korv::Assert(found != byPosition.end() && *found >> 32 == key);
+                nodesByVertex.Add(*vertices[*found & UINT32_MAX], node);
+                if ((index + 1) % PointCount == 0)
+                    node = node->Next();
+            }
+        }
+        for (CVertex* vertex : vertices)
+            nodesByVertex.ForEachAt(*vertex, [&](CNode* node) { node->AddVertex(*vertex); });
     }
 
     std::vector<Korv::CPtr<T>> GetNeighbours(const T& object) const override
@@ -154,7 +196,7 @@ public:
         const CNode& own = this->FindNode(object);
         own.ListedBy = query;
         const auto addObjectsAt = [&](const CVertex& vertex) {
-            nodesByPoint.ForEachAt(vertex.Point.GetPosition(), [&](const CNode* node) {
+            nodesByVertex.ForEachAt(vertex, [&](const CNode* node) {
                 if (node->ListedBy != query) {
                     node->ListedBy = query;
                     neighbours.emplace_back(node->Object);
@@ -181,7 +223,7 @@ public:
         for (const CSPoint point : Approximator::GetApproximationPoints(*merged.Object)) {
             nearby = &triangulation.AddPoint(point, nearby->IncidentFace);
             merged.AddVertex(*nearby);
-            nodesByPoint.Add(point, &merged);
+            nodesByVertex.Add(*nearby, &merged);
         }
         removeNode(larger);
         removeNode(smaller);
@@ -199,12 +241,18 @@ private:
     // How many neighbour queries have been answered, which marks the nodes of the present answer.
     mutable std::uint64_t neighbourQueries = 0;
     // A node stands here once for each of its approximation points.
-    DelaunayContainerPrivate::CNodesByPoint<CNode> nodesByPoint;
+    DelaunayContainerPrivate::CNodesByVertex<CNode> nodesByVertex;
+
+    // One number for each position of the triangulation's valid area.
+    static std::uint32_t positionKey(CSPoint point)
+    {
+        return std::uint32_t{static_cast<std::uint16_t>(point.X)} << 16 | static_cast<std::uint16_t>(point.Y);
+    }
 
     void removeNode(CNode& node)
     {
         for (CVertex* vertex : node.Vertices()) {
-            nodesByPoint.Remove(vertex->Point.GetPosition(), &node);
+            nodesByVertex.Remove(*vertex, &node);
             triangulation.DeletePoint(*vertex);
         }
         this->DeleteNode(node);

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <set>
 
@@ -141,14 +142,19 @@ TEST(DelaunayMergeableObjectsContainer, FollowsThePointsOfTheSurvivingObjects)
     }
 }
 
-// The nodes of a point come back in the order in which they came, whether one, two or many stand there, one node may
-// stand twice, and a point may empty and fill again: the neighbour queries list them in this order.
-TEST(DelaunayMergeableObjectsContainer, KeepsTheNodesOfAPointInTheirOrder)
+// The nodes of a vertex come back in the order in which they came, whether one, two or many stand there, one node may
+// stand twice, and a vertex may empty and fill again: the neighbour queries list them in this order.
+TEST(DelaunayMergeableObjectsContainer, KeepsTheNodesOfAVertexInTheirOrder)
 {
+    using CVertex = CDelaunayTriangulationVertex;
     std::mt19937 random(3);
     std::array<int, 12> nodes{};
-    const std::array<CSPoint, 4> points{CSPoint(0, 0), CSPoint(1, 0), CSPoint(0, 1), CSPoint(300, 200)};
-    DelaunayContainerPrivate::CNodesByPoint<int> table;
+    std::array<CVertex, 4> points{CVertex(CDelaunayTriangulationPoint(CSPoint(0, 0))),
+        CVertex(CDelaunayTriangulationPoint(CSPoint(1, 0))), CVertex(CDelaunayTriangulationPoint(CSPoint(0, 1))),
+        CVertex(CDelaunayTriangulationPoint(CSPoint(300, 200)))};
+    for (std::uint32_t number = 0; number < points.size(); ++number)
+        points[number].Number = number;
+    DelaunayContainerPrivate::CNodesByVertex<int> table;
     std::map<int, std::vector<int*>> expected;
     for (int step = 0; step < 2'000 && !HasFailure(); ++step) {
         const int point = std::uniform_int_distribution(0, 3)(random);
