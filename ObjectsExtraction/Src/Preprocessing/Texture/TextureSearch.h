@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Image/ConnectedBlackAreas.h"
+#include "ObjectsExtraction/Src/Preprocessing/Texture/SmallBlackAreas.h"
 #include "ObjectsExtraction/Src/Preprocessing/Texture/TextureCell.h"
 #include "ObjectsExtraction/Src/Preprocessing/Texture/TextureExtractor.h"
 
@@ -35,7 +36,18 @@ enum class TShortRunPass {
 // The measures of the cells, each pass over one image.
 void CountShortRuns(
     const CTextureSearchContext& context, const Image::IImage& image, TShortRunPass pass, const CTextureCells& cells);
-void DistributeSmallAreas(const CTextureSearchContext& context, const Image::IImage& image, const CTextureCells& cells);
+// The statistics of the small areas of the whole image under each connectivity, with the number of all its areas. A
+// cell that grows to cover the whole image, as on noise, takes them from here rather than scanning the page again.
+struct CWholeImageAreas {
+    CSmallConnectedBlackAreasPropertiesCalculator With8Connectivity;
+    CSmallConnectedBlackAreasPropertiesCalculator With4Connectivity;
+    int Count8 = 0;
+    int Count4 = 0;
+};
+
+CSmallConnectedBlackAreasPropertiesCalculator CreateSmallAreasCalculator(const CTextureSearchContext& context);
+CWholeImageAreas DistributeSmallAreas(
+    const CTextureSearchContext& context, const Image::IImage& image, const CTextureCells& cells);
 void MeasureCellBlackPixels(
     const Image::IImage& image, const Image::IImage& dilatedBy2, const Image::IImage& dilatedBy4, CTextureCell& cell);
 
