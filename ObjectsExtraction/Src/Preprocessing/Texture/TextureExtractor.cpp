@@ -105,14 +105,16 @@ CWholeImageAreas DistributeSmallAreas(
     using enum CSmallConnectedBlackAreasDistributor::TMode;
     const CSmallConnectedBlackAreaDeterminant limits = smallAreaLimits(context);
     const CSRect rect = context.Grid.ImageRect();
-    CWholeImageAreas wholeImage{CreateSmallAreasCalculator(context), CreateSmallAreasCalculator(context)};
+    CWholeImageAreas wholeImage{{CreateSmallAreasCalculator(context)}, {CreateSmallAreasCalculator(context)}};
     CSmallConnectedBlackAreasDistributor collector(
         limits, context.Grid, Collect, context.Options.IsAggressiveMode, cells);
-    CBothProcessors collectAndMeasure(collector, wholeImage.With8Connectivity);
-    wholeImage.Count8 = ProcessBlackAreasWith8Connectivity(context.AreasGrid(), image, rect, collectAndMeasure);
+    CBothProcessors collectAndMeasure(collector, wholeImage.With8Connectivity.Statistics);
+    wholeImage.With8Connectivity.Count =
+        ProcessBlackAreasWith8Connectivity(context.AreasGrid(), image, rect, collectAndMeasure);
     CSmallConnectedBlackAreasDistributor counter(limits, context.Grid, Count, context.Options.IsAggressiveMode, cells);
-    CBothProcessors countAndMeasure(counter, wholeImage.With4Connectivity);
-    wholeImage.Count4 = ProcessBlackAreasWith4Connectivity(context.AreasGrid(), image, rect, countAndMeasure);
+    CBothProcessors countAndMeasure(counter, wholeImage.With4Connectivity.Statistics);
+    wholeImage.With4Connectivity.Count =
+        ProcessBlackAreasWith4Connectivity(context.AreasGrid(), image, rect, countAndMeasure);
     return wholeImage;
 }
 

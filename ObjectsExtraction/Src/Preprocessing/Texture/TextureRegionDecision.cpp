@@ -77,9 +77,10 @@ private:
     const CWholeImageAreas& wholeImage;
     std::vector<CDeferredCell> deferred;
 
-    // The statistics of the small areas in the rectangle under a connectivity, and the number of all its areas.
+    // The areas of the rectangle under a connectivity, taken from the small-area passes when it is the whole image:
+    // those passes scanned that very rectangle on the same grid.
     template<int Connectivity>
-    std::pair<CSmallConnectedBlackAreasPropertiesCalculator, int> measureAreas(const CSRect& rect) const;
+    CMeasuredAreas measureAreas(const CSRect& rect) const;
 
     Korv::CPtr<ITextureRegion> decideCellRegion(CTextureCell& cell);
     void decideDeferredGroups(ITextureRegions& regions) const;
@@ -99,16 +100,11 @@ void CTextureRegionDecider::Run(const CTextureCells& cells, ITextureRegions& reg
 }
 
 template<int Connectivity>
-std::pair<CSmallConnectedBlackAreasPropertiesCalculator, int> CTextureRegionDecider::measureAreas(
-    const CSRect& rect) const
+CMeasuredAreas CTextureRegionDecider::measureAreas(const CSRect& rect) const
 {
     static_assert(Connectivity == 4 || Connectivity == 8);
-    if (rect == context.Grid.ImageRect()) {
-        if constexpr (Connectivity == 4)
-            return {wholeImage.With4Connectivity, wholeImage.Count4};
-        else
-            return {wholeImage.With8Connectivity, wholeImage.Count8};
-    }
+    if (rect == context.Grid.ImageRect())
+        return Connectivity == 4 ? wholeImage.With4Connectivity : wholeImage.With8Connectivity;
     CSmallConnectedBlackAreasPropertiesCalculator calculator = CreateSmallAreasCalculator(context);
     const int count = Connectivity == 4
         ? ProcessBlackAreasWith4Connectivity(context.AreasGrid(), images.Searched, rect, calculator)
@@ -123,7 +119,7 @@ Korv::CPtr<ITextureRegion> CTextureRegionDecider::decideCellRegion(CTextureCell&
     const int64_t growth4 = cell.Growth4();
     const CSRect& rect = cell.Rect;
     if (4 * growth4 < 5 * growth2) {
-        const CElementLimits limits = elementLimitsOf(measureAreas<4>(rect).first);
+        const CElementLimits limits = elementLimitsOf(measureAreas<4>(rect).Statistics);
         const int kind = IsCleanDotCell(context.Options.IsAggressiveMode, cell) ? 3 : 2;
         return CreateTextureRegion(context, rect, kind, limits.Mass, limits.Size);
     }
