@@ -158,6 +158,35 @@ TEST(TextureExtractorTest, TextOverAScreenStaysAndTheScreenAroundItGoes)
     EXPECT_EQ(strays, 0);
 }
 
+// A cell that covers the whole page takes the statistics that the small-area passes gathered over it, so they must be
+// those of a scan of the page of its own, under each connectivity and with either grid.
+TEST(TextureExtractorTest, TheSmallAreaPassesMeasureThePageAsAScanOfItsOwn)
+{
+    // Speckle, where corners join what sides do not, over a page that ends inside a cell; with a screen and a bar.
+    CTestPage page(1000, 700);
+    page.Noise(page.Rect(), 0.2).Screen({100, 100, 400, 400}, 3, 8).Fill({500, 500, 900, 540});
+    const auto image = page.BWImage();
+    for (const bool isAggressiveMode : {false, true}) {
+        SCOPED_TRACE(isAggressiveMode ? "aggressive" : "normal");
+        const CTextureSearchContext context(*image, nullptr, {.IsAggressiveMode = isAggressiveMode});
+        const CTextureCells cells = context.Grid.BuildCells();
+        const CWholeImageAreas wholeImage = DistributeSmallAreas(context, *image, cells);
+
+        const auto expectSame = [&](const CMeasuredAreas& measured, auto scan) {
+            CSmallConnectedBlackAreasPropertiesCalculator own = CreateSmallAreasCalculator(context);
+            EXPECT_EQ(measured.Count, scan(context.AreasGrid(), *image, context.Grid.ImageRect(), own));
+            EXPECT_EQ(measured.Statistics.SmallPixelSum(), own.SmallPixelSum());
+            EXPECT_THAT(
+                measured.Statistics.PixelCountHistogram(), testing::ElementsAreArray(own.PixelCountHistogram()));
+            EXPECT_THAT(measured.Statistics.ExtentHistogram(), testing::ElementsAreArray(own.ExtentHistogram()));
+        };
+        expectSame(wholeImage.With8Connectivity, ProcessBlackAreasWith8Connectivity);
+        expectSame(wholeImage.With4Connectivity, ProcessBlackAreasWith4Connectivity);
+        EXPECT_LT(wholeImage.With8Connectivity.Count, wholeImage.With4Connectivity.Count)
+            << "the page tells the connectivities apart";
+    }
+}
+
 struct CNestedCase {
     const char* Name;
     std::vector<std::pair<CSRect, int>> Regions;

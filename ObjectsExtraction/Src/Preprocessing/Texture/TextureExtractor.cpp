@@ -16,6 +16,37 @@ namespace {
 // How much larger than a small area an element of each kind may be: coarse patterns have the smaller elements.
 constexpr std::array<int, ITextureRegion::KindCount> ElementLimitFactors{3, 4, 5, 5};
 
+CSmallConnectedBlackAreaDeterminant smallAreaLimits(const CTextureSearchContext& context)
+{
+    return {.MaxPixelCount = context.Sizes.SmallAreaPixels,
+        .MaxExtent = context.Sizes.SmallAreaExtent,
+        .SinglePixelsCount = !context.Options.IsAggressiveMode};
+}
+
+// Hands one scan's areas to two processors, in turn, so that both see the very calls that a scan of its own would make.
+class CBothProcessors final : public CConnectedBlackAreasProcessor {
+public:
+    CBothProcessors(CConnectedBlackAreasProcessor& first, CConnectedBlackAreasProcessor& second) :
+        first(first), second(second)
+    {}
+
+    void ProcessFinishedAreas(const CBlackAreasList& areas) override
+    {
+        first.ProcessFinishedAreas(areas);
+        second.ProcessFinishedAreas(areas);
+    }
+
+    void OnRowFinished(int bandBottom, int chunkEnd, int rectBottom) override
+    {
+        first.OnRowFinished(bandBottom, chunkEnd, rectBottom);
+        second.OnRowFinished(bandBottom, chunkEnd, rectBottom);
+    }
+
+private:
+    CConnectedBlackAreasProcessor& first;
+    CConnectedBlackAreasProcessor& second;
+};
+
 } // namespace
 
 CTextureSearchContext::CTextureSearchContext(
@@ -63,18 +94,28 @@ void CountShortRuns(
     }
 }
 
-void DistributeSmallAreas(const CTextureSearchContext& context, const Image::IImage& image, const CTextureCells& cells)
+CSmallConnectedBlackAreasPropertiesCalculator CreateSmallAreasCalculator(const CTextureSearchContext& context)
+{
+    return {smallAreaLimits(context), context.Options.IsAggressiveMode};
+}
+
+CWholeImageAreas DistributeSmallAreas(
+    const CTextureSearchContext& context, const Image::IImage& image, const CTextureCells& cells)
 {
     using enum CSmallConnectedBlackAreasDistributor::TMode;
-    const CSmallConnectedBlackAreaDeterminant limits{.MaxPixelCount = context.Sizes.SmallAreaPixels,
-        .MaxExtent = context.Sizes.SmallAreaExtent,
-        .SinglePixelsCount = !context.Options.IsAggressiveMode};
+    const CSmallConnectedBlackAreaDeterminant limits = smallAreaLimits(context);
     const CSRect rect = context.Grid.ImageRect();
+    CWholeImageAreas wholeImage{{CreateSmallAreasCalculator(context)}, {CreateSmallAreasCalculator(context)}};
     CSmallConnectedBlackAreasDistributor collector(
         limits, context.Grid, Collect, context.Options.IsAggressiveMode, cells);
-    ProcessBlackAreasWith8Connectivity(context.AreasGrid(), image, rect, collector);
+    CBothProcessors collectAndMeasure(collector, wholeImage.With8Connectivity.Statistics);
+    wholeImage.With8Connectivity.Count =
+        ProcessBlackAreasWith8Connectivity(context.AreasGrid(), image, rect, collectAndMeasure);
     CSmallConnectedBlackAreasDistributor counter(limits, context.Grid, Count, context.Options.IsAggressiveMode, cells);
-    ProcessBlackAreasWith4Connectivity(context.AreasGrid(), image, rect, counter);
+    CBothProcessors countAndMeasure(counter, wholeImage.With4Connectivity.Statistics);
+    wholeImage.With4Connectivity.Count =
+        ProcessBlackAreasWith4Connectivity(context.AreasGrid(), image, rect, countAndMeasure);
+    return wholeImage;
 }
 
 void MeasureCellBlackPixels(

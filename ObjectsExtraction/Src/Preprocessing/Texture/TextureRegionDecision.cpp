@@ -63,8 +63,10 @@ CElementLimits elementLimitsOf(const CSmallConnectedBlackAreasPropertiesCalculat
 
 class CTextureRegionDecider {
 public:
-    CTextureRegionDecider(const CTextureSearchContext& context, const CTextureSearchImages& images) :
-        context(context), images(images)
+    CTextureRegionDecider(
+        const CTextureSearchContext& context, const CTextureSearchImages& images, const CWholeImageAreas& wholeImage) :
+        context(context),
+        images(images), wholeImage(wholeImage)
     {}
 
     void Run(const CTextureCells& cells, ITextureRegions& regions);
@@ -72,15 +74,13 @@ public:
 private:
     const CTextureSearchContext& context;
     const CTextureSearchImages& images;
+    const CWholeImageAreas& wholeImage;
     std::vector<CDeferredCell> deferred;
 
-    CSmallConnectedBlackAreasPropertiesCalculator createCalculator() const
-    {
-        return {{.MaxPixelCount = context.Sizes.SmallAreaPixels,
-                    .MaxExtent = context.Sizes.SmallAreaExtent,
-                    .SinglePixelsCount = !context.Options.IsAggressiveMode},
-            context.Options.IsAggressiveMode};
-    }
+    // The areas of the rectangle under a connectivity, taken from the small-area passes when it is the whole image:
+    // those passes scanned that very rectangle on the same grid.
+    template<int Connectivity>
+    CMeasuredAreas measureAreas(const CSRect& rect) const;
 
     Korv::CPtr<ITextureRegion> decideCellRegion(CTextureCell& cell);
     void decideDeferredGroups(ITextureRegions& regions) const;
@@ -99,6 +99,19 @@ void CTextureRegionDecider::Run(const CTextureCells& cells, ITextureRegions& reg
         decideDeferredGroups(regions);
 }
 
+template<int Connectivity>
+CMeasuredAreas CTextureRegionDecider::measureAreas(const CSRect& rect) const
+{
+    static_assert(Connectivity == 4 || Connectivity == 8);
+    if (rect == context.Grid.ImageRect())
+        return Connectivity == 4 ? wholeImage.With4Connectivity : wholeImage.With8Connectivity;
+    CSmallConnectedBlackAreasPropertiesCalculator calculator = CreateSmallAreasCalculator(context);
+    const int count = Connectivity == 4
+        ? ProcessBlackAreasWith4Connectivity(context.AreasGrid(), images.Searched, rect, calculator)
+        : ProcessBlackAreasWith8Connectivity(context.AreasGrid(), images.Searched, rect, calculator);
+    return {std::move(calculator), count};
+}
+
 Korv::CPtr<ITextureRegion> CTextureRegionDecider::decideCellRegion(CTextureCell& cell)
 {
     MeasureCellBlackPixels(images.Searched, images.DilatedBy2, images.DilatedBy4, cell);
@@ -106,15 +119,12 @@ Korv::CPtr<ITextureRegion> CTextureRegionDecider::decideCellRegion(CTextureCell&
     const int64_t growth4 = cell.Growth4();
     const CSRect& rect = cell.Rect;
     if (4 * growth4 < 5 * growth2) {
-        auto calculator = createCalculator();
-        ProcessBlackAreasWith4Connectivity(context.AreasGrid(), images.Searched, rect, calculator);
-        const CElementLimits limits = elementLimitsOf(calculator);
+        const CElementLimits limits = elementLimitsOf(measureAreas<4>(rect).Statistics);
         const int kind = IsCleanDotCell(context.Options.IsAggressiveMode, cell) ? 3 : 2;
         return CreateTextureRegion(context, rect, kind, limits.Mass, limits.Size);
     }
 
-    auto calculator8 = createCalculator();
-    const int count8 = ProcessBlackAreasWith8Connectivity(context.AreasGrid(), images.Searched, rect, calculator8);
+    const auto [calculator8, count8] = measureAreas<8>(rect);
     const CElementLimits limits8 = elementLimitsOf(calculator8);
     const CLineStatistics searched = countRunsAndPixels(images.Searched, rect);
     const CLineStatistics dilated = countRunsAndPixels(images.Dilated, rect);
@@ -130,8 +140,7 @@ Korv::CPtr<ITextureRegion> CTextureRegionDecider::decideCellRegion(CTextureCell&
     if (2 * growth4 < 3 * growth2)
         return CreateTextureRegion(context, rect, 0, limits8.Mass, limits8.Size);
 
-    auto calculator4 = createCalculator();
-    const int count4 = ProcessBlackAreasWith4Connectivity(context.AreasGrid(), images.Searched, rect, calculator4);
+    const auto [calculator4, count4] = measureAreas<4>(rect);
     if (10 * int64_t{count8} < 9 * int64_t{count4}) {
         const CElementLimits limits4 = elementLimitsOf(calculator4);
         return CreateTextureRegion(context, rect, 1, limits4.Mass, limits4.Size);
@@ -272,9 +281,9 @@ bool IsCleanDotCell(bool isAggressiveMode, const CTextureCell& cell)
 }
 
 void DecideTextureRegions(const CTextureSearchContext& context, const CTextureSearchImages& images,
-    const CTextureCells& cells, ITextureRegions& regions)
+    const CWholeImageAreas& wholeImage, const CTextureCells& cells, ITextureRegions& regions)
 {
-    CTextureRegionDecider(context, images).Run(cells, regions);
+    CTextureRegionDecider(context, images, wholeImage).Run(cells, regions);
 }
 
 } // namespace Pagora

@@ -15,7 +15,7 @@ struct CTextureSearchImages {
 };
 
 void DecideTextureRegions(const CTextureSearchContext& context, const CTextureSearchImages& images,
-    const CTextureCells& cells, ITextureRegions& regions);
+    const CWholeImageAreas& wholeImage, const CTextureCells& cells, ITextureRegions& regions);
 
 // The longer side up to which a component of the dilated image is a dot, left out when a group's words are built.
 int GetSmallComponentLimit(int resolution);

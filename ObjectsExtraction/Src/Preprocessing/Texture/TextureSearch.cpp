@@ -352,7 +352,7 @@ void FindTextureAreas(const CTextureSearchContext& context, const Image::IImage&
 {
     const CTextureCellOptions options = context.CellOptions();
     CTextureCells cells = context.Grid.BuildCells();
-    DistributeSmallAreas(context, searched, cells);
+    const CWholeImageAreas wholeImage = DistributeSmallAreas(context, searched, cells);
     CountShortRuns(context, searched, TShortRunPass::Plain, cells);
     // Most pages have no candidate at all, and need nothing of the rest.
     if (std::ranges::none_of(
@@ -377,7 +377,7 @@ void FindTextureAreas(const CTextureSearchContext& context, const Image::IImage&
         MeasureCellBlackPixels(searched, *dilatedBy2, *dilatedBy4, *cell);
     GroupAndMergeCells(options, cells);
     growAndRefineCells(context, cells);
-    DecideTextureRegions(context, {searched, *dilated, *dilatedBy2, *dilatedBy4}, cells, regions);
+    DecideTextureRegions(context, {searched, *dilated, *dilatedBy2, *dilatedBy4}, wholeImage, cells, regions);
     RemoveNestedTextureRegions(regions);
     refineTextureRegions(context, searched, regions);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Image/ConnectedBlackAreas.h"
+#include "ObjectsExtraction/Src/Preprocessing/Texture/SmallBlackAreas.h"
 #include "ObjectsExtraction/Src/Preprocessing/Texture/TextureCell.h"
 #include "ObjectsExtraction/Src/Preprocessing/Texture/TextureExtractor.h"
 
@@ -32,10 +33,28 @@ enum class TShortRunPass {
     Dilated
 };
 
+// The statistics of the small areas that one scan of a rectangle finds, and the number of all its areas: what the
+// decision of a cell needs under each connectivity.
+struct CMeasuredAreas {
+    CSmallConnectedBlackAreasPropertiesCalculator Statistics;
+    int Count = 0;
+};
+
+// Both as the small-area passes find them over the whole image. A cell that grows to cover the whole image, as on
+// noise, takes them from here rather than scanning the page twice more.
+struct CWholeImageAreas {
+    CMeasuredAreas With8Connectivity;
+    CMeasuredAreas With4Connectivity;
+};
+
+// A calculator of the statistics that the decision of a cell uses, with the small-area limits of the search.
+CSmallConnectedBlackAreasPropertiesCalculator CreateSmallAreasCalculator(const CTextureSearchContext& context);
+
 // The measures of the cells, each pass over one image.
 void CountShortRuns(
     const CTextureSearchContext& context, const Image::IImage& image, TShortRunPass pass, const CTextureCells& cells);
-void DistributeSmallAreas(const CTextureSearchContext& context, const Image::IImage& image, const CTextureCells& cells);
+CWholeImageAreas DistributeSmallAreas(
+    const CTextureSearchContext& context, const Image::IImage& image, const CTextureCells& cells);
 void MeasureCellBlackPixels(
     const Image::IImage& image, const Image::IImage& dilatedBy2, const Image::IImage& dilatedBy4, CTextureCell& cell);
 
