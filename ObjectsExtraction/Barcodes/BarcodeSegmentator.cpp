@@ -11,6 +11,8 @@
 #include "Toolset/Statistics/NumericalTools.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace Pagora {
 
@@ -42,17 +44,6 @@ void copyValues(std::span<const float> source, std::span<float> target)
 {
     Korv::Assert(source.size() == target.size());
     std::ranges::copy(source, target.begin());
-}
-
-// One blob of one channel for each channel of the image blob.
-std::vector<Morlen::CDnnBlobPtr> splitChannels(const Morlen::CDnnBlob& blob, int first, int end)
-{
-    std::vector<Morlen::CDnnBlobPtr> parts;
-    for (int channel = first; channel < end; ++channel) {
-        parts.push_back(Morlen::CDnnBlob::CreateBlob(
-            blob.GetMathEngine(), Morlen::CBlobDesc::Image(blob.GetHeight(), blob.GetWidth(), 1)));
-    }
-    return parts;
 }
 
 } // namespace
@@ -151,7 +142,10 @@ void FillBarcodeInputBlob(const Image::IImage& image, Morlen::CDnnBlob& blob)
     Korv::Assert(blob.GetWidth() >= gray->GetWidth());
     Korv::Assert(blob.GetHeight() >= gray->GetHeight());
 
-    std::vector<float> values(blob.GetObjectSize(), 0.F);
+    // Written in place: the blob is as large as the network's input, and a second copy of it would only raise the peak.
+    const std::span<float> values = blob.GetBuffer();
+    Korv::Assert(std::ssize(values) == blob.GetObjectSize());
+    std::ranges::fill(values, 0.F);
     const Image::CGrayImageReader reader(*gray);
     for (int y = 0; y < reader.Height(); ++y) {
         const std::span<const uint8_t> line = reader.Line(y);
@@ -159,8 +153,6 @@ void FillBarcodeInputBlob(const Image::IImage& image, Morlen::CDnnBlob& blob)
         for (int x = 0; x < reader.Width(); ++x)
             row[x] = (static_cast<float>(255 - line[x]) - InputCentre) * InputScale;
     }
-    Korv::Assert(std::ssize(values) == blob.GetObjectSize());
-    blob.GetMathEngine().DataExchangeRaw(blob.GetBuffer().data(), values.data(), values.size() * sizeof(float));
 }
 
 std::unique_ptr<CBarcodeSegmentation> DecodeSegmentationBlob(Morlen::CDnnBlob& blob)
@@ -174,24 +166,26 @@ std::unique_ptr<CBarcodeSegmentation> DecodeSegmentationBlob(Morlen::CDnnBlob& b
     const int64_t pixelCount = int64_t{width} * height;
     auto segmentation = std::make_unique<CBarcodeSegmentation>(Korv::CSize{width, height}, channelCount - 1);
 
-    const std::vector<Morlen::CDnnBlobPtr> channels = splitChannels(blob, 0, channelCount);
-    Morlen::CDnnBlob::SplitByChannels(blob, channels);
+    // The blob keeps the channels of a pixel together. The mask is gathered into its plane and activated there, and the
+    // classes of each pixel are made probabilities in a row of their own, so that the blob is never copied whole.
+    const std::span<const float> values = std::as_const(blob).GetBuffer();
+    Korv::Assert(std::ssize(values) == pixelCount * channelCount);
     const Morlen::IMathEngine& engine = blob.GetMathEngine();
-    const std::span<float> mask = channels[0]->GetBuffer();
-    Korv::Assert(std::ssize(mask) == pixelCount);
+    const std::span<float> mask = segmentation->MaskPlane();
+    for (int64_t pixel = 0; pixel < pixelCount; ++pixel)
+        mask[pixel] = values[pixel * channelCount];
     engine.VectorSigmoid(mask, mask);
-    copyValues(mask, segmentation->MaskPlane());
 
-    if (channelCount > 1) {
-        const std::span<const Morlen::CDnnBlobPtr> classChannels = std::span(channels).subspan(1);
-        const Morlen::CDnnBlobPtr classes = Morlen::CDnnBlob::CreateBlob(
-            blob.GetMathEngine(), Morlen::CBlobDesc::Image(height, width, channelCount - 1));
-        Morlen::CDnnBlob::MergeByChannels(classChannels, *classes);
-        const std::span<float> values = classes->GetBuffer();
-        engine.MatrixSoftmaxByRows(values, static_cast<int>(pixelCount), channelCount - 1, values);
-        Morlen::CDnnBlob::SplitByChannels(*classes, classChannels);
-        for (int plane = 0; plane < channelCount - 1; ++plane)
-            copyValues(classChannels[plane]->GetBuffer(), segmentation->GetClassPlane(plane));
+    const int classCount = channelCount - 1;
+    if (classCount > 0) {
+        std::vector<float> classes(classCount);
+        for (int64_t pixel = 0; pixel < pixelCount; ++pixel) {
+            const std::span<const float> pixelClasses = values.subspan(pixel * channelCount + 1, classCount);
+            std::ranges::copy(pixelClasses, classes.begin());
+            engine.MatrixSoftmaxByRows(classes, 1, classCount, classes);
+            for (int plane = 0; plane < classCount; ++plane)
+                segmentation->GetClassPlane(plane)[pixel] = classes[plane];
+        }
     }
     return segmentation;
 }
