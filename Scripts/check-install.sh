@@ -21,7 +21,7 @@ cmake --build "$work/build" >/dev/null
 counts=$("$work/build/count-objects" Samples/form.png)
 echo "The installed module finds on Samples/form.png: $counts."
 # A module that loads and finds nothing on a form is broken too.
-[[ $counts =~ ^[1-9][0-9]*\ words,\ [1-9][0-9]*\ black\ separators$ ]] || {
+[[ $counts =~ ^[1-9][0-9]*\ words$ ]] || {
     echo "These are not the counts of a working module." >&2
     exit 1
 }

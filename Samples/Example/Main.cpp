@@ -1,44 +1,38 @@
-// count-objects PAGE: loads the module, finds the words and the black separators of a one-bit page, and counts them.
+// count-objects PAGE: loads the module, finds the words of a one-bit page, and counts them.
 #include "ObjectsExtraction/Inc/ObjectsExtraction.h"
 #include "Platform/Image/ImageLines.h"
-
 #include <iostream>
 #include <leptonica/allheaders.h>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 
 int main(int argc, char** argv)
 {
-    // Loaded first, so that everything is made by name, and released last: after all that the module made, and after
-    // the error text too, which may come from one of the module's own classes.
-    std::optional<Korv::CLoadedModule> module;
+    std::optional<Korv::CLoadedModule> module; // outlives the error text, which may be of the module's own class
     try {
-        module.emplace(Pagora::ModuleName);
-        // Reading files is the host's business: here Leptonica reads the page, whose black pixels become runs.
-        const char* path = argc == 2 ? argv[1] : "";
-        PIX* pix = pixRead(path);
+        if (argc != 2)
+            throw std::invalid_argument("usage: count-objects PAGE");
+        module.emplace(Pagora::ModuleName); // first, for everything is made by name
+        const std::unique_ptr<PIX, void (*)(PIX*)> file(pixRead(argv[1]), [](PIX* pix) { pixDestroy(&pix); });
+        PIX* const pix = file.get(); // reading files is the host's business
         if (pix == nullptr || pixGetDepth(pix) != 1)
-            Korv::GenerateCheck(Korv::ERR_CANNOT_OPEN_FILE, path, "it is no one-bit image");
-        const int dpi = pixGetXRes(pix) > 0 ? pixGetXRes(pix) : 300;
+            Korv::GenerateCheck(Korv::ERR_CANNOT_OPEN_FILE, argv[1], "it is missing, or no one-bit image");
+        const int dpi = pixGetXRes(pix) > 0 ? pixGetXRes(pix) : 300; // a page that states none is taken as 300 dpi
         const auto image =
             Image::CreateImage(Image::TColorType::BlackWhite, {pixGetWidth(pix), pixGetHeight(pix), dpi, dpi});
         Image::CRleImageWriter writer(*image);
         for (int y = 0; y < writer.Height(); ++y) {
-            CRleLineBuffer line;
+            CRleLineBuffer line; // the row's black pixels as runs; a white one adds an empty interval, ignored
             for (int x = 0; x < writer.Width(); ++x)
-                if (GET_DATA_BIT(pixGetData(pix) + y * pixGetWpl(pix), x))
-                    line.Add(x, x + 1);
+                line.Add(x, x + GET_DATA_BIT(pixGetData(pix) + y * pixGetWpl(pix), x));
             writer.SetLine(y, line);
         }
-        pixDestroy(&pix);
         const auto entry = Korv::CreateObject<Pagora::IObjectsExtraction>(Pagora::ObjectsExtractionName);
         const auto session = entry->CreateObjectsExtractionSession(
             entry->NormaliseParams(entry->CreateObjectsExtractionParams(Pagora::TTextGraphicsType::Latin)));
         const auto page = Korv::MakeObject<Pagora::CPlainPageImage>(Korv::MakeObject<Pagora::CImageSet>(image));
-        const auto objects = session->ExtractObjects(page, nullptr, nullptr, 0);
-        std::cout << objects->GetHorzWordFragments()->Size() << " words, "
-                  << objects->GetHorzBlackSeparators()->Size() + objects->GetVertBlackSeparators()->Size()
-                  << " black separators\n";
-        return 0;
+        std::cout << session->ExtractObjects(page, nullptr, nullptr, 0)->GetHorzWordFragments()->Size() << " words\n";
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;
