@@ -18,7 +18,8 @@ CSRect CWordFragment::CalculateRoughKernelRect() const
 {
     if (const CSRect kernel = GetKernelRect(); !kernel.IsEmpty())
         return kernel;
-    std::vector<CSRect> pieces;
+    // A word seldom has more letters than this.
+    Korv::CSmallVector<CSRect, 16> pieces;
     pieces.reserve(Components().size());
     for (const CRasterComponent* component : Components())
         pieces.push_back(component->Rect());

@@ -1,6 +1,7 @@
 #include "ObjectsExtraction/Src/Text/LineFeatures.h"
 
 #include "Platform/Classification/Classifier.h"
+#include "Platform/Korv/SmallVector.h"
 #include "Toolset/Statistics/OrderStatistics.h"
 
 #include <numeric>
@@ -16,8 +17,11 @@ constexpr double Unmeasured = -1;
 
 enum class TTextLine { Base, Upper };
 
+// The words of most lines fit in place; each line is measured so four times.
+using CDifferences = Korv::CSmallVector<int, 32>;
+
 // How far each word's base or upper line is from the line's. A line that has none is measured by the edges instead.
-std::vector<int> differencesOf(const CLineFragment& line, TTextLine which)
+CDifferences differencesOf(const CLineFragment& line, TTextLine which)
 {
     const auto textLineOf = [=](const auto& object) {
         return which == TTextLine::Base ? object.BaseLine() : object.UpperLine();
@@ -26,7 +30,8 @@ std::vector<int> differencesOf(const CLineFragment& line, TTextLine which)
         const CInterval across = rect.Across(line.Orientation());
         return which == TTextLine::Base ? across.End : across.Begin;
     };
-    std::vector<int> differences;
+    CDifferences differences;
+    differences.reserve(line.Words().size());
     for (const CWordFragment* word : line.Words()) {
         if (textLineOf(line) == NoTextLine)
             differences.push_back(std::abs(edgeOf(line.Rect()) - edgeOf(word->Rect())));
@@ -39,14 +44,14 @@ std::vector<int> differencesOf(const CLineFragment& line, TTextLine which)
 template<TTextLine Which>
 double maxDifference(const CSource& source)
 {
-    const std::vector<int> differences = differencesOf(source.Line(), Which);
-    return differences.empty() ? Unmeasured : std::ranges::max(differences);
+    const CDifferences differences = differencesOf(source.Line(), Which);
+    return differences.empty() ? Unmeasured : *std::max_element(differences.begin(), differences.end());
 }
 
 template<TTextLine Which>
 double medianDifference(const CSource& source)
 {
-    std::vector<int> differences = differencesOf(source.Line(), Which);
+    CDifferences differences = differencesOf(source.Line(), Which);
     return differences.empty() ? Unmeasured : GetMedian(differences);
 }
 
@@ -73,7 +78,7 @@ double relativeSumSpacesWidth(const CSource& source)
 {
     constexpr CQuality MinTextQuality{205};
     const CLineFragment& line = source.Line();
-    std::vector<int> textThicknesses;
+    Korv::CSmallVector<int, 32> textThicknesses;
     for (const CWordFragment* word : line.Words()) {
         if (word->TextQuality() >= MinTextQuality)
             textThicknesses.push_back(word->Rect().Thickness(line.Orientation()));
