@@ -1,5 +1,6 @@
 #include "Platform/Objects/WordFragment.h"
 
+#include "Platform/Korv/SmallVector.h"
 #include "Platform/Objects/Measures.h"
 
 namespace Pagora {
@@ -18,7 +19,7 @@ CSRect CWordFragment::CalculateRoughKernelRect() const
 {
     if (const CSRect kernel = GetKernelRect(); !kernel.IsEmpty())
         return kernel;
-    // A word seldom has more letters than this.
+    // A word seldom has more components than this.
     Korv::CSmallVector<CSRect, 16> pieces;
     pieces.reserve(Components().size());
     for (const CRasterComponent* component : Components())
