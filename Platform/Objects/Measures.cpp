@@ -3,6 +3,7 @@
 #include "Platform/Objects/WordFragment.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <utility>
 
@@ -41,14 +42,22 @@ CSRect DensestBand(const COrientedObject& object, std::span<const CSRect> pieces
     const CInterval across = object.Across();
     const auto indexOf = [&](int position) { return std::clamp(position, across.Begin, across.End) - across.Begin; };
 
-    std::vector<int64_t> cover(across.Length() + 1);
+    // The bands of words and lines are seldom higher than this, and are measured thousands of times a page.
+    constexpr size_t InPlace = 256;
+    std::array<int64_t, InPlace> inPlace;
+    std::vector<int64_t> onHeap;
+    const size_t size = static_cast<size_t>(across.Length()) + 1;
+    if (size > InPlace)
+        onHeap.resize(size);
+    const std::span<int64_t> ends = size <= InPlace ? std::span(inPlace).first(size) : std::span(onHeap);
+    std::ranges::fill(ends, 0);
     for (const CSRect& piece : pieces) {
         if (piece.IsEmpty())
             continue;
-        cover[indexOf(piece.Across(orientation).Begin)] += piece.Length(orientation);
-        cover[indexOf(piece.Across(orientation).End)] -= piece.Length(orientation);
+        ends[indexOf(piece.Across(orientation).Begin)] += piece.Length(orientation);
+        ends[indexOf(piece.Across(orientation).End)] -= piece.Length(orientation);
     }
-    cover.pop_back();
+    const std::span<int64_t> cover = ends.first(size - 1);
     std::partial_sum(cover.begin(), cover.end(), cover.begin());
 
     const int64_t greatest = *std::max_element(cover.begin(), cover.end());

@@ -1,5 +1,6 @@
 #include "Platform/Objects/WordFragment.h"
 
+#include "Platform/Korv/SmallVector.h"
 #include "Platform/Objects/Measures.h"
 
 namespace Pagora {
@@ -18,7 +19,8 @@ CSRect CWordFragment::CalculateRoughKernelRect() const
 {
     if (const CSRect kernel = GetKernelRect(); !kernel.IsEmpty())
         return kernel;
-    std::vector<CSRect> pieces;
+    // A word seldom has more components than this.
+    Korv::CSmallVector<CSRect, 16> pieces;
     pieces.reserve(Components().size());
     for (const CRasterComponent* component : Components())
         pieces.push_back(component->Rect());

@@ -1,6 +1,7 @@
 #include "ObjectsExtraction/Src/Text/LineFeatures.h"
 
 #include "Platform/Classification/Classifier.h"
+#include "Platform/Korv/SmallVector.h"
 #include "Toolset/Statistics/OrderStatistics.h"
 
 #include <numeric>
@@ -14,58 +15,29 @@ using CSource = CLineFeaturesCalculator;
 // The value of a feature for which the line has nothing to measure.
 constexpr double Unmeasured = -1;
 
-enum class TTextLine { Base, Upper };
-
-// How far each word's base or upper line is from the line's. A line that has none is measured by the edges instead.
-std::vector<int> differencesOf(const CLineFragment& line, TTextLine which)
-{
-    const auto textLineOf = [=](const auto& object) {
-        return which == TTextLine::Base ? object.BaseLine() : object.UpperLine();
-    };
-    const auto edgeOf = [&](const CSRect& rect) {
-        const CInterval across = rect.Across(line.Orientation());
-        return which == TTextLine::Base ? across.End : across.Begin;
-    };
-    std::vector<int> differences;
-    for (const CWordFragment* word : line.Words()) {
-        if (textLineOf(line) == NoTextLine)
-            differences.push_back(std::abs(edgeOf(line.Rect()) - edgeOf(word->Rect())));
-        else if (textLineOf(*word) != NoTextLine)
-            differences.push_back(std::abs(textLineOf(line) - textLineOf(*word)));
-    }
-    return differences;
-}
+using TTextLine = CSource::TTextLine;
 
 template<TTextLine Which>
 double maxDifference(const CSource& source)
 {
-    const std::vector<int> differences = differencesOf(source.Line(), Which);
+    const std::span<const int> differences = source.TextLineDifferences(Which);
     return differences.empty() ? Unmeasured : std::ranges::max(differences);
 }
 
 template<TTextLine Which>
 double medianDifference(const CSource& source)
 {
-    std::vector<int> differences = differencesOf(source.Line(), Which);
+    const std::span<int> differences = source.TextLineDifferences(Which);
     return differences.empty() ? Unmeasured : GetMedian(differences);
 }
 
-struct COverlaps {
-    int64_t Max = 0;
-    int64_t Total = 0;
-};
+using COverlaps = CSource::COverlaps;
 
 template<int64_t COverlaps::*Which>
 double overlapShare(const CSource& source)
 {
     const CSRect& rect = source.Line().Rect();
-    COverlaps overlaps;
-    for (const CLineFragment* other : source.Candidates().GetNearbyRectObjects(rect)) {
-        const int64_t area = other != &source.Line() ? (rect & other->Rect()).Area() : 0;
-        overlaps.Max = std::max(overlaps.Max, area);
-        overlaps.Total += area;
-    }
-    return static_cast<double>(overlaps.*Which) / static_cast<double>(std::max<int64_t>(1, rect.Area()));
+    return static_cast<double>(source.Overlaps().*Which) / static_cast<double>(std::max<int64_t>(1, rect.Area()));
 }
 
 // The share of the line's length that holds next to nothing.
@@ -73,7 +45,7 @@ double relativeSumSpacesWidth(const CSource& source)
 {
     constexpr CQuality MinTextQuality{205};
     const CLineFragment& line = source.Line();
-    std::vector<int> textThicknesses;
+    Korv::CSmallVector<int, 32> textThicknesses;
     for (const CWordFragment* word : line.Words()) {
         if (word->TextQuality() >= MinTextQuality)
             textThicknesses.push_back(word->Rect().Thickness(line.Orientation()));
@@ -174,6 +146,43 @@ bool isWrittenInOwnDirection(const CWordFragment& word)
 }
 
 } // namespace
+
+// A line that has no such line of its own is measured by the edges instead.
+std::span<int> CLineFeaturesCalculator::TextLineDifferences(TTextLine which) const
+{
+    std::optional<CDifferences>& differences = which == TTextLine::Base ? baseDifferences : upperDifferences;
+    if (differences)
+        return *differences;
+    const auto textLineOf = [=](const auto& object) {
+        return which == TTextLine::Base ? object.BaseLine() : object.UpperLine();
+    };
+    const auto edgeOf = [&](const CSRect& rect) {
+        const CInterval across = rect.Across(line.Orientation());
+        return which == TTextLine::Base ? across.End : across.Begin;
+    };
+    differences.emplace().reserve(line.Words().size());
+    for (const CWordFragment* word : line.Words()) {
+        if (textLineOf(line) == NoTextLine)
+            differences->push_back(std::abs(edgeOf(line.Rect()) - edgeOf(word->Rect())));
+        else if (textLineOf(*word) != NoTextLine)
+            differences->push_back(std::abs(textLineOf(line) - textLineOf(*word)));
+    }
+    return *differences;
+}
+
+const CLineFeaturesCalculator::COverlaps& CLineFeaturesCalculator::Overlaps() const
+{
+    if (!overlaps) {
+        const CSRect& rect = line.Rect();
+        overlaps.emplace();
+        for (const CLineFragment* other : candidates.GetNearbyRectObjects(rect)) {
+            const int64_t area = other != &line ? (rect & other->Rect()).Area() : 0;
+            overlaps->Max = std::max(overlaps->Max, area);
+            overlaps->Total += area;
+        }
+    }
+    return *overlaps;
+}
 
 CObjectFeatures CLineFeaturesCalculator::FillFeaturesValues(const CFeaturesSet& set) const
 {

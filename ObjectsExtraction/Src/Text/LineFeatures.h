@@ -7,7 +7,10 @@
 #pragma once
 
 #include "ObjectsExtraction/Src/Model/Lists.h"
+#include "Platform/Korv/SmallVector.h"
 
+#include <optional>
+#include <span>
 #include <string_view>
 
 namespace Pagora {
@@ -35,6 +38,17 @@ public:
     const CLinesMap& Candidates() const { return candidates; }
     const CLineFragment& Line() const { return line; }
 
+    // What two features each read is measured once, when first read.
+    enum class TTextLine { Base, Upper };
+    // How far each word's base or upper line is from the line's, in no particular order: a median sorts them.
+    std::span<int> TextLineDifferences(TTextLine which) const;
+    struct COverlaps {
+        int64_t Max = 0;
+        int64_t Total = 0;
+    };
+    // The areas that the line has in common with the other candidates.
+    const COverlaps& Overlaps() const;
+
     // A feature of another group is an internal error.
     CObjectFeatures FillFeaturesValues(const CFeaturesSet& set) const;
 
@@ -42,8 +56,14 @@ public:
     static CLineQualities CalculateLineQualities(CLineModelChoice choice, const CLineFragmentsList& lines);
 
 private:
+    // The words of most lines fit in place.
+    using CDifferences = Korv::CSmallVector<int, 32>;
+
     const CLinesMap& candidates;
     const CLineFragment& line;
+    mutable std::optional<CDifferences> baseDifferences;
+    mutable std::optional<CDifferences> upperDifferences;
+    mutable std::optional<COverlaps> overlaps;
 };
 
 // Whether some word of the line is born-digital text that was written in the word's own direction.

@@ -46,6 +46,14 @@ TEST_P(PageObjects, RoughKernelLeavesOutAscendersAndDescenders)
     EXPECT_EQ(
         word({{0, 0, 10, 30}, {12, 0, 22, 30}, {24, 10, 34, 30}})->CalculateRoughKernelRect(), turned({0, 0, 34, 30}));
 
+    // Bands too high to be measured in place: the densest one still ends where the ink does.
+    for (const int height : {255, 256, 257, 600}) {
+        EXPECT_EQ(
+            word({{0, 0, 10, height}, {12, 5, 22, height - 1}, {24, 5, 34, height - 1}})->CalculateRoughKernelRect(),
+            turned({0, 5, 34, height - 1}))
+            << height;
+    }
+
     EXPECT_EQ(typedWord({0, 0, 50, 40}, 30, 8)->CalculateRoughKernelRect(), turned({0, 8, 50, 30}));
     EXPECT_EQ(typedWord({0, 0, 50, 40}, 30, 30)->CalculateRoughKernelRect(), turned({0, 0, 50, 40}));
     EXPECT_EQ(typedWord({0, 0, 50, 40}, NoTextLine, 30)->CalculateRoughKernelRect(), turned({0, 0, 50, 40}));
