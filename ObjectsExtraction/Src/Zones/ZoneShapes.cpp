@@ -112,9 +112,14 @@ CZoneShapesBuilder::CLineRegions CZoneShapesBuilder::buildLineRegions(const CLin
             bars.push_back(CSRect::FromRanges(way, area.Bounds.Along(way), area.Object.Across(way)));
     }
 
-    const CLineRegions regions{CreateRegionFromShortRects(objects), CreateRegionFromShortRects(bars)};
-    regions.Inner->Grow(1, 1);
-    regions.Inner->Intersect(Image::GetImageRect(search.Page));
+    // The lines grown by a pixel and kept on the page. A union grown is the union of its rectangles grown, and growing
+    // each rectangle spares growing the many bands of the union.
+    const CSRect pageRect(Image::GetImageRect(search.Page));
+    std::vector<CSRect> inner;
+    inner.reserve(objects.size());
+    for (const CSRect& object : objects)
+        inner.push_back(object.Inflated(1, 1) & pageRect);
+    const CLineRegions regions{CreateRegionFromShortRects(inner), CreateRegionFromShortRects(bars)};
     // Shrinking parts the black areas that barely touch.
     regions.Cross->Grow(-search.OnePoint(), -search.OnePoint());
     regions.Cross->Unite(*regions.Inner);
