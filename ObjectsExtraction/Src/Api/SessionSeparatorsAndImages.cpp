@@ -59,15 +59,15 @@ Korv::CPtr<CWhiteSeparators> DoExtractWhiteSeparators(const CApiCall& call, CBor
 Korv::CPtr<CWhiteSeparators> CObjectsExtractionSession::ExtractWhiteSeparators(CBorrowed<CWordFragment> words,
     CBorrowed<CRectangularObject> obstacles, int resolution, const IWhiteSeparatorsExtractionParams* params)
 {
-    return DoExtractWhiteSeparators(
-        CCall("ExtractWhiteSeparators"), words, obstacles, resolution, *sessionParams, params);
+    const CCall call("ExtractWhiteSeparators");
+    return DoExtractWhiteSeparators(call, words, obstacles, resolution, *sessionParams, params);
 }
 
 Korv::CPtr<CWhiteSeparators> CObjectsExtractionSession::ExtractWhiteSeparators(CBorrowed<CLineFragment> lines,
     CBorrowed<CRectangularObject> obstacles, int resolution, const IWhiteSeparatorsExtractionParams* params)
 {
-    return DoExtractWhiteSeparators(
-        CCall("ExtractWhiteSeparators"), lines, obstacles, resolution, *sessionParams, params);
+    const CCall call("ExtractWhiteSeparators");
+    return DoExtractWhiteSeparators(call, lines, obstacles, resolution, *sessionParams, params);
 }
 
 Korv::CPtr<Image::IImage> CObjectsExtractionSession::RemoveBlackSeparators(const Image::IImage* image)
