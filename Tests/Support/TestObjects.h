@@ -21,6 +21,26 @@ Korv::CPtr<CLineFragment> MakeLine(
 Korv::CPtr<CBlackSeparator> MakeBlackSeparator(const CSRect& rect);
 Korv::CPtr<Image::IRegion> MakeRegion(const std::vector<CSRect>& rects);
 
+// A page region of one rectangle, of black print unless inverted, with the properties of its kind left unset.
+template<class Kind>
+Korv::CPtr<Kind> MakePageRegion(const CSRect& rect, int inverted = 0)
+{
+    Korv::CPtr<Kind> region = CreatePageRegion<Kind>();
+    region->SetRect(rect);
+    region->SetInverted(inverted);
+    return region;
+}
+
+// A collection of the regions, in their order.
+template<class Kind>
+Korv::CPtr<IPageRegions<Kind>> PageRegionsOf(std::initializer_list<Korv::CPtr<Kind>> regions)
+{
+    Korv::CPtr<IPageRegions<Kind>> collection = CreatePageRegions<Kind>();
+    for (const Korv::CPtr<Kind>& region : regions)
+        AppendRegion(*collection, region.Get());
+    return collection;
+}
+
 // A page region of the given shape with every property of its kind set to a value other than the default, so that
 // storing and loading it show each of them.
 template<class Kind>

@@ -20,12 +20,16 @@ namespace Pagora {
 
 namespace {
 
-// The text of each orientation is searched as if the other were not there.
+// The text of each orientation is searched as if the other were not there. Words and lines are checked alike, as the
+// call's first parameter.
 template<class Fragment>
-Korv::CPtr<CWhiteSeparators> DoExtractWhiteSeparators(CBorrowed<Fragment> fragments,
+Korv::CPtr<CWhiteSeparators> DoExtractWhiteSeparators(const CApiCall& call, CBorrowed<Fragment> fragments,
     CBorrowed<CRectangularObject> obstacles, int resolution, const IObjectsExtractionParams& sessionParams,
-    const IWhiteSeparatorsExtractionParams& params)
+    const IWhiteSeparatorsExtractionParams* params)
 {
+    call.Require(!fragments.empty(), 0);
+    call.Require(resolution >= 1, 2);
+    call.Require(params != nullptr, 3);
     CByOrientation<std::vector<const Fragment*>> text;
     for (const Fragment* fragment : fragments)
         text[Korv::NotNull(fragment).Orientation()].push_back(fragment);
@@ -37,7 +41,7 @@ Korv::CPtr<CWhiteSeparators> DoExtractWhiteSeparators(CBorrowed<Fragment> fragme
         .Script = sessionParams.GetTextGraphicsType(),
         .IsAggressiveMode = sessionParams.GetAggressiveTextExtraction(),
         .IsOnlyXInfo = sessionParams.GetInfoProcessingMode() == TInfoProcessingMode::OnlyXInfo});
-    extractor.SetParams(params);
+    extractor.SetParams(*params);
     CWhiteSeparatorsList found;
     for (const TOrientation orientation : {TOrientation::Vertical, TOrientation::Horizontal}) {
         if constexpr (std::same_as<Fragment, CWordFragment>)
@@ -56,20 +60,14 @@ Korv::CPtr<CWhiteSeparators> CObjectsExtractionSession::ExtractWhiteSeparators(C
     CBorrowed<CRectangularObject> obstacles, int resolution, const IWhiteSeparatorsExtractionParams* params)
 {
     const CCall call("ExtractWhiteSeparators");
-    call.Require(!words.empty(), 0);
-    call.Require(resolution >= 1, 2);
-    call.Require(params != nullptr, 3);
-    return DoExtractWhiteSeparators(words, obstacles, resolution, *sessionParams, *params);
+    return DoExtractWhiteSeparators(call, words, obstacles, resolution, *sessionParams, params);
 }
 
 Korv::CPtr<CWhiteSeparators> CObjectsExtractionSession::ExtractWhiteSeparators(CBorrowed<CLineFragment> lines,
     CBorrowed<CRectangularObject> obstacles, int resolution, const IWhiteSeparatorsExtractionParams* params)
 {
     const CCall call("ExtractWhiteSeparators");
-    call.Require(!lines.empty(), 0);
-    call.Require(resolution >= 1, 2);
-    call.Require(params != nullptr, 3);
-    return DoExtractWhiteSeparators(lines, obstacles, resolution, *sessionParams, *params);
+    return DoExtractWhiteSeparators(call, lines, obstacles, resolution, *sessionParams, params);
 }
 
 Korv::CPtr<Image::IImage> CObjectsExtractionSession::RemoveBlackSeparators(const Image::IImage* image)

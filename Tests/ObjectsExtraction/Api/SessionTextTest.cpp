@@ -1,6 +1,7 @@
 #include "ObjectsExtraction/Inc/PlainPageImage.h"
 #include "Tests/Support/ModuleTest.h"
 #include "Tests/Support/ScriptedClassifiers.h"
+#include "Tests/Support/TestObjects.h"
 #include "Tests/Support/TestPage.h"
 
 namespace Pagora::Testing {
@@ -9,15 +10,6 @@ namespace {
 using enum TOrientation;
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
-
-template<class Objects>
-std::vector<CSRect> rectsOf(const Objects& objects)
-{
-    std::vector<CSRect> rects;
-    for (const auto& object : objects)
-        rects.push_back(object->Rect());
-    return rects;
-}
 
 class SessionText : public CModuleTest {
 protected:
@@ -59,7 +51,7 @@ TEST_F(SessionText, MakesOneWordOfAllTheInkInAnImageOrARegion)
     const auto left = Image::CreateRegionObject({0, 0, 100, 100});
     const auto blank = Image::CreateRegionObject({30, 0, 60, 100});
     const Image::IRegion* const regions[] = {nullptr, blank, left};
-    EXPECT_THAT(rectsOf(*session->CreateWordFragments(page.BWImage(), regions, Horizontal, false)),
+    EXPECT_THAT(RectsOf(*session->CreateWordFragments(page.BWImage(), regions, Horizontal, false)),
         ElementsAre(CSRect(10, 10, 160, 90), CSRect(10, 10, 20, 30)));
 
     const auto word = session->CreateWordFragment(page.Invert(page.Rect()).BWImage(), Vertical, true);
@@ -73,12 +65,12 @@ TEST_F(SessionText, BuildsWordsWithinEachRectangle)
     page.Dots({10, 10, 30, 40}, Horizontal, 24, 3).Dots({102, 10, 122, 40}, Horizontal, 24, 3);
     const Korv::CRect whole[] = {{0, 0, 300, 100}};
     const auto words = session->CreateWordFragmentsInRects(page.BWImage(), whole, Horizontal, false);
-    EXPECT_THAT(rectsOf(*words), ElementsAre(CSRect(10, 10, 78, 40), CSRect(102, 10, 170, 40)));
+    EXPECT_THAT(RectsOf(*words), ElementsAre(CSRect(10, 10, 78, 40), CSRect(102, 10, 170, 40)));
     EXPECT_EQ(words->GetAt(0)->Properties().BlackPixelCount, 1800);
     EXPECT_FALSE(words->GetAt(0)->TextQuality().IsDefined());
 
     const Korv::CRect parts[] = {{0, 0, 32, 100}, {32, 0, 110, 100}};
-    EXPECT_THAT(rectsOf(*session->CreateWordFragmentsInRects(page.BWImage(), parts, Horizontal, false)),
+    EXPECT_THAT(RectsOf(*session->CreateWordFragmentsInRects(page.BWImage(), parts, Horizontal, false)),
         ElementsAre(CSRect(10, 10, 30, 40), CSRect(34, 10, 78, 40)));
 }
 
@@ -121,7 +113,7 @@ TEST_F(SessionText, SixPrintedRowsGiveSixLinesAndTheirSizes)
     const auto words = wordsOf(*sixRows().BWImage());
     const auto building = extraction->CreateLineFragmentsBuilderingParams(TTextGraphicsType::Latin);
     const auto lines = session->BuildOneDirectionLineFragments(words->GetObjects(), {}, 300, building);
-    ASSERT_EQ(lines->Size(), 6) << ::testing::PrintToString(rectsOf(*lines));
+    ASSERT_EQ(lines->Size(), 6) << ::testing::PrintToString(RectsOf(*lines));
 
     const int height = session->EstimateLineHeight(lines->GetObjects(), false, 300);
     EXPECT_NEAR(height, 39, 2);
@@ -149,14 +141,14 @@ TEST_F(SessionText, LinesOfAPageAreBuiltAndFilteredWithItsImages)
     const auto built = session->BuildLineFragments(words->GetObjects(), {}, extracted, building, nullptr);
     const auto filtered = session->BuildLineFragments(words->GetObjects(), {}, extracted, building, filtering);
     std::vector<CSRect> rows =
-        rectsOf(*session->BuildOneDirectionLineFragments(words->GetObjects(), {}, 300, building));
+        RectsOf(*session->BuildOneDirectionLineFragments(words->GetObjects(), {}, 300, building));
     ASSERT_EQ(rows.size(), 7);
     rows.erase(rows.begin());
     EXPECT_EQ(built->Size(), 7);
-    EXPECT_EQ(rectsOf(*filtered), rows);
+    EXPECT_EQ(RectsOf(*filtered), rows);
 
     const auto refiltered = session->FilterLineFragments(built, extracted, filtering);
-    EXPECT_EQ(rectsOf(*refiltered), rows);
+    EXPECT_EQ(RectsOf(*refiltered), rows);
     EXPECT_EQ(built->Size(), 7);
 }
 
@@ -168,13 +160,13 @@ TEST_F(SessionText, BuildsHieroglyphsFromComponentsAndFromAWord)
         page.Frame({left, 10, left + 20, 54}, 3);
     const auto characters = UnorderedElementsAre(CSRect(10, 10, 53, 54), CSRect(80, 10, 123, 54));
     EXPECT_THAT(
-        rectsOf(*session->BuildHieroglyphs(session->ExtractRasterComponents(page.BWImage(), false), 300)), characters);
+        RectsOf(*session->BuildHieroglyphs(session->ExtractRasterComponents(page.BWImage(), false), 300)), characters);
 
     std::vector<Korv::CPtr<const CWordFragment>> letters;
     session->BuildCjkLetters(session->CreateWordFragment(page.BWImage(), Horizontal, false), nullptr, 300, letters);
     const CWordFragment bornDigital({0, 0, 90, 40});
     session->BuildCjkLetters(&bornDigital, nullptr, 300, letters);
-    ASSERT_THAT(rectsOf(letters), characters);
+    ASSERT_THAT(RectsOf(letters), characters);
     EXPECT_TRUE(letters[0]->IsVertical() && letters[0]->TextQuality().IsDefined());
 }
 

@@ -4,6 +4,7 @@
 #include "ObjectsExtraction/Src/Model/Params/ObjectsExtractionParams.h"
 #include "ObjectsExtraction/Src/Model/Params/SeparatorsParams.h"
 #include "ObjectsExtraction/Src/Model/Params/SkewedWordsBuilderingParams.h"
+#include "Tests/Support/TestObjects.h"
 
 #include <gmock/gmock.h>
 
@@ -11,6 +12,8 @@
 
 namespace Pagora {
 namespace {
+
+using Testing::MakePageRegion;
 
 using enum TTextGraphicsType;
 using CBytes = std::vector<uint8_t>;
@@ -57,14 +60,6 @@ void expectValueBehaviour(std::initializer_list<std::function<void(Params&)>> ch
     }
 }
 
-Korv::CPtr<IPorousTextRegion> porousRegion(const CSRect& rect)
-{
-    const auto region = CreatePageRegion<IPorousTextRegion>();
-    region->SetRect(rect);
-    region->SetInverted(0);
-    return region;
-}
-
 TEST(Params, CopyCompareAndStoreAllTheirValues)
 {
     expectValueBehaviour<CObjectsExtractionParams>(
@@ -78,7 +73,7 @@ TEST(Params, CopyCompareAndStoreAllTheirValues)
                 p.SetReservedRatio({-1, 3});
             },
             [](auto& p) {
-                AppendRegion(*p.GetKnownPorousTextRegions(), porousRegion({1, 2, 30, 40}));
+                AppendRegion(*p.GetKnownPorousTextRegions(), MakePageRegion<IPorousTextRegion>({1, 2, 30, 40}));
             },
             [](auto& p) { p.GetKnownPorousTextRegions()->GetAt(0)->SetInverted(1); }});
     expectValueBehaviour<CLineFragmentsBuilderingParams>(
@@ -158,7 +153,7 @@ TEST(Params, NullKnownRegionIsCopiedAndEqualsOnlyNull)
     CImagePreprocessingObjectsExtractionParams withNull;
     AppendRegion(*withNull.GetKnownPorousTextRegions(), nullptr);
     CImagePreprocessingObjectsExtractionParams withRegion;
-    AppendRegion(*withRegion.GetKnownPorousTextRegions(), porousRegion({0, 0, 5, 5}));
+    AppendRegion(*withRegion.GetKnownPorousTextRegions(), MakePageRegion<IPorousTextRegion>({0, 0, 5, 5}));
 
     EXPECT_TRUE(withNull.Clone()->IsEqual(withNull));
     EXPECT_FALSE(withNull.IsEqual(withRegion));

@@ -10,6 +10,7 @@
 #include "Platform/Korv/Archive.h"
 #include "Tests/Support/PixelMatrix.h"
 #include "Tests/Support/ScriptedClassifiers.h"
+#include "Tests/Support/TestObjects.h"
 #include "Tests/Support/TestPage.h"
 
 #include <gmock/gmock.h>
@@ -39,9 +40,7 @@ std::vector<CSRect> rectsOf(const IPageRegions<Kind>* regions)
 
 Korv::CPtr<IGarbageRegion> garbageRegion(const CSRect& rect)
 {
-    const auto region = CreatePageRegion<IGarbageRegion>();
-    region->SetRect(rect);
-    region->SetInverted(0);
+    const auto region = MakePageRegion<IGarbageRegion>(rect);
     region->SetGarbageSize(4);
     region->SetAuxiliaryValue(1);
     return region;
@@ -49,20 +48,10 @@ Korv::CPtr<IGarbageRegion> garbageRegion(const CSRect& rect)
 
 Korv::CPtr<ITextureRegion> textureRegion(const CSRect& rect, int kind)
 {
-    const auto region = CreatePageRegion<ITextureRegion>();
-    region->SetRect(rect);
-    region->SetInverted(0);
+    const auto region = MakePageRegion<ITextureRegion>(rect);
     region->SetKind(kind);
     region->SetElementMass(10);
     region->SetElementSize(4);
-    return region;
-}
-
-Korv::CPtr<IPorousTextRegion> porousTextRegion(const CSRect& rect)
-{
-    const auto region = CreatePageRegion<IPorousTextRegion>();
-    region->SetRect(rect);
-    region->SetInverted(0);
     return region;
 }
 
@@ -188,7 +177,8 @@ TEST_F(ImagePreprocessing, TheBornDigitalOnlyModeHasABlankPageAndOnlyTheKnownReg
     page.Screen(Patch, 3, 8);
     AppendRegion(*preprocessingParams->GetKnownTextureRegions(), textureRegion({100, 100, 400, 400}, 1));
     AppendRegion(*preprocessingParams->GetKnownTextureRegions(), textureRegion({50, 800, 300, 900}, 2));
-    AppendRegion(*preprocessingParams->GetKnownPorousTextRegions(), porousTextRegion({10, 10, 90, 40}));
+    AppendRegion(
+        *preprocessingParams->GetKnownPorousTextRegions(), MakePageRegion<IPorousTextRegion>({10, 10, 90, 40}));
     const auto result = Make();
 
     EXPECT_THAT(
@@ -304,10 +294,8 @@ TEST_F(ImagePreprocessing, KnownRegionsBeyondThePageDoNoHarm)
     texture->SetElementSize(1'000'000);
     AppendRegion(*preprocessingParams->GetKnownTextureRegions(), texture);
     AppendRegion(*preprocessingParams->GetKnownGarbageRegions(), garbageRegion(Overhanging));
-    AppendRegion(*preprocessingParams->GetKnownPorousTextRegions(), porousTextRegion(Overhanging));
-    const auto matrix = CreatePageRegion<IMatrixPrinterRegion>();
-    matrix->SetRect(Overhanging);
-    matrix->SetInverted(0);
+    AppendRegion(*preprocessingParams->GetKnownPorousTextRegions(), MakePageRegion<IPorousTextRegion>(Overhanging));
+    const auto matrix = MakePageRegion<IMatrixPrinterRegion>(Overhanging);
     matrix->SetPixelsPerPoint(4);
     AppendRegion(*preprocessingParams->GetKnownMatrixPrinterRegions(), matrix);
     const auto result = Make();

@@ -37,13 +37,9 @@ protected:
 
     static Korv::CPtr<IMatrixPrinterRegions> regionsOf(const CSRect& rect, int inverted, int pixelsPerPoint)
     {
-        const auto regions = CreatePageRegions<IMatrixPrinterRegion>();
-        const auto region = CreatePageRegion<IMatrixPrinterRegion>();
-        region->SetRect(rect);
-        region->SetInverted(inverted);
+        const auto region = MakePageRegion<IMatrixPrinterRegion>(rect, inverted);
         region->SetPixelsPerPoint(pixelsPerPoint);
-        AppendRegion(*regions, region);
-        return regions;
+        return PageRegionsOf({region});
     }
 };
 
@@ -206,9 +202,7 @@ TEST_F(MatrixPrinterTest, TheLongerClosingGoesFirstWhereRegionsOverlap)
     const auto image = page.BWImage();
     const auto regions = CreatePageRegions<IMatrixPrinterRegion>();
     for (const auto& [rect, pixelsPerPoint] : {std::pair{CSRect(0, 0, 100, 100), 2}, {CSRect(0, 0, 50, 100), 5}}) {
-        const auto region = CreatePageRegion<IMatrixPrinterRegion>();
-        region->SetRect(rect);
-        region->SetInverted(0);
+        const auto region = MakePageRegion<IMatrixPrinterRegion>(rect);
         region->SetPixelsPerPoint(pixelsPerPoint);
         AppendRegion(*regions, region);
     }

@@ -4,6 +4,7 @@
 #include "Tests/Support/CallFrameTest.h"
 #include "Tests/Support/PixelMatrix.h"
 #include "Tests/Support/ScriptedClassifiers.h"
+#include "Tests/Support/TestObjects.h"
 #include "Tests/Support/TestPage.h"
 #include "Toolset/Images/Regions.h"
 
@@ -102,11 +103,7 @@ TEST_F(PorousTextReworkTest, ReworksOnlyInsideTheRegions)
     drawPorousBlock(Letter);
     drawPorousBlock({200, 100, 260, 160});
     image = page.BWImage();
-    const auto regions = CreatePageRegions<IPorousTextRegion>();
-    const auto region = CreatePageRegion<IPorousTextRegion>();
-    region->SetRect({90, 90, 170, 170});
-    region->SetInverted(0);
-    AppendRegion(*regions, region);
+    const auto regions = PageRegionsOf({MakePageRegion<IPorousTextRegion>({90, 90, 170, 170})});
     const auto repaired = expert().ProcessImage(*regions);
 
     EXPECT_EQ(CountBlackPixels(*repaired, Letter), 60 * 60);
@@ -122,10 +119,7 @@ TEST_F(PorousTextReworkTest, ReworksOnlyInsideTheRegions)
     }
 
     // A light region stops every rework.
-    const auto light = CreatePageRegion<IPorousTextRegion>();
-    light->SetRect({0, 0, 10, 10});
-    light->SetInverted(1);
-    AppendRegion(*regions, light);
+    AppendRegion(*regions, MakePageRegion<IPorousTextRegion>({0, 0, 10, 10}, 1));
     EXPECT_EQ(expert().ProcessImage(*regions), image);
     EXPECT_EQ(expert().ProcessImage(*CreatePageRegions<IPorousTextRegion>()), image);
 }
@@ -135,12 +129,7 @@ TEST_F(PorousTextReworkTest, RegionsBeyondThePageDoNoHarm)
     drawPorousBlock(Letter);
     image = page.BWImage();
     for (const CSRect& rect : {CSRect(-50, -50, 5000, 5000), CSRect(1000, 1000, 1100, 1100)}) {
-        const auto regions = CreatePageRegions<IPorousTextRegion>();
-        const auto region = CreatePageRegion<IPorousTextRegion>();
-        region->SetRect(rect);
-        region->SetInverted(0);
-        AppendRegion(*regions, region);
-        const auto repaired = expert().ProcessImage(*regions);
+        const auto repaired = expert().ProcessImage(*PageRegionsOf({MakePageRegion<IPorousTextRegion>(rect)}));
         EXPECT_EQ(repaired->GetWidth(), image->GetWidth());
         EXPECT_GE(CountBlackPixels(*repaired), CountBlackPixels(*image));
     }
@@ -149,11 +138,7 @@ TEST_F(PorousTextReworkTest, RegionsBeyondThePageDoNoHarm)
 TEST_F(PorousTextReworkTest, RegionKindOutOfRangeIsAnInternalError)
 {
     image = page.BWImage();
-    const auto regions = CreatePageRegions<IPorousTextRegion>();
-    const auto region = CreatePageRegion<IPorousTextRegion>();
-    region->SetRect({0, 0, 10, 10});
-    region->SetInverted(2);
-    AppendRegion(*regions, region);
+    const auto regions = PageRegionsOf({MakePageRegion<IPorousTextRegion>({0, 0, 10, 10}, 2)});
     EXPECT_THROW(expert().ProcessImage(*regions), std::exception);
 }
 

@@ -5,6 +5,7 @@
 #include "ObjectsExtraction/Src/Preprocessing/GarbageExpert.h"
 #include "ObjectsExtraction/Src/Preprocessing/Texture/TextureAreaRemoval.h"
 #include "Tests/Support/PixelMatrix.h"
+#include "Tests/Support/TestObjects.h"
 #include "Tests/Support/TestPage.h"
 #include "Toolset/Images/ImageTransforms.h"
 #include "Toolset/Images/Regions.h"
@@ -16,28 +17,17 @@ namespace {
 
 Korv::CPtr<ITextureRegion> makeTexture(const CSRect& rect, int kind, int mass, int size, int inverted = 0)
 {
-    auto region = CreatePageRegion<ITextureRegion>();
-    region->SetRect(rect);
+    auto region = MakePageRegion<ITextureRegion>(rect, inverted);
     region->SetKind(kind);
     region->SetElementMass(mass);
     region->SetElementSize(size);
-    region->SetInverted(inverted);
     return region;
-}
-
-template<class Kind>
-Korv::CPtr<IPageRegions<Kind>> collectionOf(std::initializer_list<Korv::CPtr<Kind>> regions)
-{
-    auto collection = CreatePageRegions<Kind>();
-    for (const auto& region : regions)
-        AppendRegion(*collection, region.Get());
-    return collection;
 }
 
 CPixelMatrix erase(const Image::IImage& image, std::initializer_list<Korv::CPtr<ITextureRegion>> regions)
 {
     const auto params = Korv::MakeObject<CObjectsExtractionParams>(TTextGraphicsType::Latin);
-    return CPixelMatrix(*EraseTextureRegions(*params, image, *collectionOf<ITextureRegion>(regions)));
+    return CPixelMatrix(*EraseTextureRegions(*params, image, *PageRegionsOf<ITextureRegion>(regions)));
 }
 
 // Dots of 3 pixels at a pitch of 8, with a bar across them and one dot outside.
@@ -148,9 +138,7 @@ TEST(TextureAreaRemovalTest, AnElementSizeBeyondThePageNeedsNoLargerWindow)
 TEST(GarbageExpertTest, SpecksGoOnlyInsideTheRegionsOfTheirPolarity)
 {
     const auto garbage = [](const CSRect& rect, int inverted) {
-        auto region = CreatePageRegion<IGarbageRegion>();
-        region->SetRect(rect);
-        region->SetInverted(inverted);
+        auto region = MakePageRegion<IGarbageRegion>(rect, inverted);
         region->SetGarbageSize(3);
         region->SetAuxiliaryValue(1);
         return region;
@@ -160,7 +148,7 @@ TEST(GarbageExpertTest, SpecksGoOnlyInsideTheRegionsOfTheirPolarity)
     page.Fill({100, 0, 200, 100}).Erase({120, 10, 122, 12}).Erase({170, 10, 172, 12});
     const auto image = page.BWImage();
     const auto cleaned = RemoveGarbageInRegions(
-        *image, *collectionOf<IGarbageRegion>({garbage({0, 0, 50, 100}, 0), garbage({100, 0, 150, 100}, 1)}));
+        *image, *PageRegionsOf<IGarbageRegion>({garbage({0, 0, 50, 100}, 0), garbage({100, 0, 150, 100}, 1)}));
 
     CTestPage expected = page;
     expected.Erase({10, 10, 12, 12}).Fill({120, 10, 122, 12});
