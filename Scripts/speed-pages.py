@@ -35,7 +35,8 @@ def noise_page(percent):
 
 def read_one_bit_png(path):
     """The rows of a one-bit grayscale PNG without interlacing, as PBM rows (a set bit is black)."""
-    data = open(path, 'rb').read()
+    with open(path, 'rb') as file:
+        data = file.read()
     if data[:8] != b'\x89PNG\r\n\x1a\n':
         sys.exit(f'{path} is no PNG')
     chunks, at = {}, 8
