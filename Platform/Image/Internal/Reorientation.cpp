@@ -80,18 +80,29 @@ void transposeBand(const CRlePixels& source, int left, int right, CBandBuffers& 
     }
 }
 
-// The columns go in bands of about so many runs each: on a page of noise the runs are millions, and a list of all of
-// them beside the strokes that they make would take three times the room of the image. On a page of text the whole
-// width is one band.
+// The columns go in bands of about so many vertical runs each: on a page of noise the runs are millions, and a list of
+// all of them beside the strokes that they make would take three times the room of the image. On a page of text the
+// whole width is one band.
 void transposeRuns(const CRlePixels& source, CRlePixels& target)
 {
     // The runs are about as many as the strokes, and this many take a few megabytes to list and to sort.
     constexpr size_t RunsPerBand = size_t{1} << 18;
+    // But an image of long rules along its lines has few strokes and about as many runs as black pixels, each run
+    // holding one at least: so many black pixels to a band bound its lists to some ten megabytes.
+    constexpr size_t MaxBlackPixelsPerBand = size_t{1} << 20;
+    // The black pixels need only be estimated, from one line in so many, since the bands change nothing but the room.
+    constexpr int LinesPerSample = 16;
     size_t strokeCount = 0;
     for (int y = 0; y < source.Height(); ++y)
         strokeCount += source.Line(y).StrokeCount();
+    size_t blackPixels = 0;
+    for (int y = 0; y < source.Height(); y += LinesPerSample) {
+        for (const CRleStroke stroke : source.Line(y))
+            blackPixels += static_cast<size_t>(stroke.Length()) * LinesPerSample;
+    }
     const auto width = static_cast<size_t>(source.Width());
-    const size_t bandCount = std::min(width, strokeCount / RunsPerBand + 1);
+    const size_t bandCount =
+        std::min(width, std::max(strokeCount / RunsPerBand, blackPixels / MaxBlackPixelsPerBand) + 1);
     const auto bandWidth = static_cast<int>((width + bandCount - 1) / bandCount);
     CBandBuffers buffers;
     // So that the lists seldom have to move.

@@ -163,7 +163,9 @@ std::vector<std::vector<bool>> pixelsOf(const IImage& image)
     return pixels;
 }
 
-// Runs that reach the last row or column, and pages of one row, one column, all white or all black.
+// Runs that reach the last row or column, and pages of one row, one column, all white or all black. The large pages go
+// in several bands of columns, whose runs cross from one band into the next: noise, and a black page, which has one
+// stroke a line but a run in every column.
 TEST(Image, TransposingTurnsEveryRowIntoAColumn)
 {
     struct CCase {
@@ -175,7 +177,7 @@ TEST(Image, TransposingTurnsEveryRowIntoAColumn)
     const auto transposer = Korv::CreateObject<IImageTransformer>(BWImageTransposingTransformer);
     std::mt19937 random(7);
     for (const auto [width, height, density] : {CCase{1, 1, 100}, CCase{1, 9, 50}, CCase{9, 1, 50}, CCase{37, 23, 0},
-             CCase{37, 23, 30}, CCase{23, 37, 70}, CCase{64, 64, 100}}) {
+             CCase{37, 23, 30}, CCase{23, 37, 70}, CCase{64, 64, 100}, CCase{1500, 800, 50}, CCase{1300, 900, 100}}) {
         SCOPED_TRACE(testing::Message() << width << " x " << height << ", " << density << " %");
         std::vector<CRleLineBuffer> lines(height);
         for (CRleLineBuffer& line : lines) {
