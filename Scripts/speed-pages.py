@@ -35,23 +35,41 @@ def noise_page(percent):
 
 def read_one_bit_png(path):
     """The rows of a one-bit grayscale PNG without interlacing, as PBM rows (a set bit is black)."""
-    with open(path, 'rb') as file:
-        data = file.read()
+    try:
+        with open(path, 'rb') as file:
+            data = file.read()
+    except OSError as error:
+        sys.exit(f'{path}: {error.strerror}')
     if data[:8] != b'\x89PNG\r\n\x1a\n':
         sys.exit(f'{path} is no PNG')
     chunks, at = {}, 8
-    while at < len(data):
+    while b'IEND' not in chunks:
+        if at + 12 > len(data):
+            sys.exit(f'{path} ends before its last chunk')
         length, kind = struct.unpack('>I4s', data[at:at + 8])
-        chunks.setdefault(kind, []).append(data[at + 8:at + 8 + length])
-        at += length + 12
-    width, height, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', chunks[b'IHDR'][0])
-    if (depth, colour, interlace) != (1, 0, 0):
+        body, end = data[at + 8:at + 8 + length], at + 8 + length
+        if end + 4 > len(data) or struct.unpack('>I', data[end:end + 4])[0] != zlib.crc32(kind + body):
+            sys.exit(f'{path} has a damaged {kind.decode("latin-1")} chunk')
+        chunks.setdefault(kind, []).append(body)
+        at = end + 4
+    if len(chunks.get(b'IHDR', [b''])[0]) != 13 or b'IDAT' not in chunks:
+        sys.exit(f'{path} lacks its header or its image data')
+    width, height, depth, colour, compression, method, interlace = struct.unpack('>IIBBBBB', chunks[b'IHDR'][0])
+    if (depth, colour, compression, method, interlace) != (1, 0, 0, 0, 0):
         sys.exit(f'{path} is no one-bit grayscale PNG without interlacing')
-    raw = zlib.decompress(b''.join(chunks[b'IDAT']))
+    try:
+        raw = zlib.decompress(b''.join(chunks[b'IDAT']))
+    except zlib.error:
+        sys.exit(f'{path} has damaged image data')
     stride = (width + 7) // 8
+    if len(raw) != height * (stride + 1):
+        sys.exit(f'{path} holds {len(raw)} bytes of rows where {height * (stride + 1)} are due')
     rows, previous = [], bytearray(stride)
     for y in range(height):
         kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        if kind > 4:
+            sys.exit(f'{path} filters row {y} by the unknown kind {kind}')
+        # One-bit pixels filter whole bytes: the byte on the left is the one before, not a pixel before.
         for x in range(stride):
             left = line[x - 1] if x else 0
             up, up_left = previous[x], previous[x - 1] if x else 0
@@ -62,8 +80,10 @@ def read_one_bit_png(path):
             elif kind == 3:
                 line[x] = (line[x] + (left + up) // 2) & 255
             elif kind == 4:
+                # The nearest of the three guesses; ties go to the left, then up, then up-left.
                 guess = left + up - up_left
-                nearest = min((abs(guess - left), 0, left), (abs(guess - up), 1, up), (abs(guess - up_left), 2, up_left))
+                nearest = min((abs(guess - left), 0, left), (abs(guess - up), 1, up),
+                              (abs(guess - up_left), 2, up_left))
                 line[x] = (line[x] + nearest[2]) & 255
         previous = line
         rows.append(bytes(255 - byte for byte in line))  # in PNG a set bit is white
