@@ -187,7 +187,7 @@ void CDelaunayTriangulation::AddPoints(std::span<const CSPoint> points)
 
 void CDelaunayTriangulation::DeletePoint(CVertex& vertex)
 {
-    Korv::Assert(vertex.Point.IsFinite() && vertex.UserCount > 0);
+    Korv::Assert(vertex.owner == this && vertex.Point.IsFinite() && vertex.UserCount > 0);
     if (--vertex.UserCount > 0)
         return;
     collectHoleBoundary(vertex);
@@ -195,6 +195,7 @@ void CDelaunayTriangulation::DeletePoint(CVertex& vertex)
     for (CFace* face : facesToDelete)
         faces.Delete(*face);
     freeVertexNumbers.push_back(vertex.Number);
+    vertex.owner = nullptr;
     vertices.Delete(vertex);
     fillHole();
 }
@@ -244,6 +245,7 @@ std::vector<CVertex*> CDelaunayTriangulation::GetVertices() const
 CVertex& CDelaunayTriangulation::createVertex(CDelaunayTriangulationPoint point)
 {
     CVertex& vertex = vertices.Add(point);
+    vertex.owner = this;
     if (freeVertexNumbers.empty()) {
         vertex.Number = vertexNumberCount++;
     } else {

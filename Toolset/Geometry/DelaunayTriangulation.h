@@ -7,6 +7,7 @@
 
 #include "Inc/SPoint.h"
 #include "Inc/SRect.h"
+#include "Platform/Korv/List.h"
 #include "Platform/Korv/Memory.h"
 #include "Toolset/Geometry/DelaunayTriangulationPoint.h"
 #include "Toolset/Structures/ContainerIterator.h"
@@ -22,6 +23,7 @@
 namespace Pagora {
 
 struct CDelaunayTriangulationFace;
+class CDelaunayTriangulation;
 
 template<class T>
 class CDelaunayTriangulationRecords;
@@ -45,20 +47,8 @@ private:
 template<class T>
 class CDelaunayTriangulationRecords {
 public:
-    class CConstIterator {
-    public:
-        explicit CConstIterator(const T* record) : record(record) {}
-        const T& operator*() const { return *record; }
-        CConstIterator& operator++()
-        {
-            record = record->Next();
-            return *this;
-        }
-        bool operator==(const CConstIterator&) const = default;
-
-    private:
-        const T* record;
-    };
+    // Walks the records as a list walks its nodes, following the links as they are at each step.
+    using CConstIterator = typename Korv::CList<T>::template CIterator<const T>;
 
     int Count() const { return count; }
     T* First() const { return first; }
@@ -102,6 +92,12 @@ struct CDelaunayTriangulationVertex : CDelaunayTriangulationRecord<CDelaunayTria
     CDelaunayTriangulationFace* IncidentFace = nullptr;
 
     explicit CDelaunayTriangulationVertex(CDelaunayTriangulationPoint point) : Point(point) {}
+
+private:
+    friend class CDelaunayTriangulation;
+    // The triangulation that holds the vertex, null once it is deleted, so that a vertex of another one or a deleted
+    // one is refused. It takes no room: the pool rounds the blocks of the other fields up to the same 48 bytes.
+    const CDelaunayTriangulation* owner = nullptr;
 };
 
 // An edge has the index of the corner opposite it.
