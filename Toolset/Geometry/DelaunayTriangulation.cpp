@@ -187,15 +187,16 @@ void CDelaunayTriangulation::AddPoints(std::span<const CSPoint> points)
 
 void CDelaunayTriangulation::DeletePoint(CVertex& vertex)
 {
-    Korv::Assert(vertex.Point.IsFinite() && vertices.Has(&vertex));
+    Korv::Assert(vertex.owner == this && vertex.Point.IsFinite() && vertex.UserCount > 0);
     if (--vertex.UserCount > 0)
         return;
     collectHoleBoundary(vertex);
     getFacesAround(vertex, facesToDelete);
     for (CFace* face : facesToDelete)
-        delete face;
+        faces.Delete(*face);
     freeVertexNumbers.push_back(vertex.Number);
-    delete &vertex;
+    vertex.owner = nullptr;
+    vertices.Delete(vertex);
     fillHole();
 }
 
@@ -243,7 +244,8 @@ std::vector<CVertex*> CDelaunayTriangulation::GetVertices() const
 
 CVertex& CDelaunayTriangulation::createVertex(CDelaunayTriangulationPoint point)
 {
-    CVertex& vertex = *vertices.AddLast(new (vertexBlocks) CVertex(point));
+    CVertex& vertex = vertices.Add(point);
+    vertex.owner = this;
     if (freeVertexNumbers.empty()) {
         vertex.Number = vertexNumberCount++;
     } else {
@@ -255,7 +257,7 @@ CVertex& CDelaunayTriangulation::createVertex(CDelaunayTriangulationPoint point)
 
 CFace& CDelaunayTriangulation::createFace(CVertex& a, CVertex& b, CVertex& c)
 {
-    CFace& face = *faces.AddLast(new (faceBlocks) CFace);
+    CFace& face = faces.Add();
     setCorners(face, a, b, c);
     return face;
 }
@@ -294,7 +296,7 @@ void CDelaunayTriangulation::fillHole()
         if (fillHole(TApexSearch::NearEnds) && isGuessDelaunay())
             return;
         for (const auto& [face, isSure] : guessedFaces)
-            delete face;
+            faces.Delete(*face);
     }
     const bool isFilled = fillHole(TApexSearch::AllCandidates);
     Korv::Assert(isFilled);

@@ -16,14 +16,72 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace Pagora {
 
 struct CDelaunayTriangulationFace;
+class CDelaunayTriangulation;
 
-struct CDelaunayTriangulationVertex : Korv::CListNode<CDelaunayTriangulationVertex> {
+template<class T>
+class CDelaunayTriangulationRecords;
+
+// The links of a vertex or a face to the ones made before and after it. A triangulation frees its records itself, into
+// the pool they came from, so they carry neither a note of their manager nor a pointer to their list: a page of noise
+// has a quarter of a million faces.
+template<class T>
+class CDelaunayTriangulationRecord {
+public:
+    T* Next() const { return next; }
+
+private:
+    friend class CDelaunayTriangulationRecords<T>;
+    T* prev = nullptr;
+    T* next = nullptr;
+};
+
+// The living records of one kind, in the order in which they were made, and the pool of their blocks. The records hold
+// nothing of their own to free, so the pool's pages take them all at once.
+template<class T>
+class CDelaunayTriangulationRecords {
+public:
+    // Walks the records as a list walks its nodes, following the links as they are at each step.
+    using CConstIterator = typename Korv::CList<T>::template CIterator<const T>;
+
+    int Count() const { return count; }
+    T* First() const { return first; }
+    CConstIterator begin() const { return CConstIterator(first); }
+    CConstIterator end() const { return CConstIterator(nullptr); }
+
+    template<class... Args>
+    T& Add(Args&&... args)
+    {
+        static_assert(std::is_trivially_destructible_v<T>);
+        T& record = *new (blocks.Alloc(sizeof(T))) T(std::forward<Args>(args)...);
+        record.prev = last;
+        (last != nullptr ? last->next : first) = &record;
+        last = &record;
+        ++count;
+        return record;
+    }
+    void Delete(T& record) noexcept
+    {
+        (record.prev != nullptr ? record.prev->next : first) = record.next;
+        (record.next != nullptr ? record.next->prev : last) = record.prev;
+        --count;
+        blocks.Free(&record);
+    }
+
+private:
+    Korv::CBlockManager blocks{sizeof(T)};
+    T* first = nullptr;
+    T* last = nullptr;
+    int count = 0;
+};
+
+struct CDelaunayTriangulationVertex : CDelaunayTriangulationRecord<CDelaunayTriangulationVertex> {
     const CDelaunayTriangulationPoint Point;
     // How many insertions of this point have not been deleted.
     int UserCount = 1;
@@ -34,10 +92,16 @@ struct CDelaunayTriangulationVertex : Korv::CListNode<CDelaunayTriangulationVert
     CDelaunayTriangulationFace* IncidentFace = nullptr;
 
     explicit CDelaunayTriangulationVertex(CDelaunayTriangulationPoint point) : Point(point) {}
+
+private:
+    friend class CDelaunayTriangulation;
+    // The triangulation that holds the vertex, null once it is deleted, so that a vertex of another one or a deleted
+    // one is refused. It takes no room: the pool rounds the blocks of the other fields up to the same 48 bytes.
+    const CDelaunayTriangulation* owner = nullptr;
 };
 
 // An edge has the index of the corner opposite it.
-struct CDelaunayTriangulationFace : Korv::CListNode<CDelaunayTriangulationFace> {
+struct CDelaunayTriangulationFace : CDelaunayTriangulationRecord<CDelaunayTriangulationFace> {
     // Counterclockwise, the y axis pointing up.
     std::array<CDelaunayTriangulationVertex*, 3> Vertices{};
     // The face across each edge; null across the four outermost edges.
@@ -137,7 +201,7 @@ public:
             return from;
         }
     };
-    const Korv::CList<CFace>& GetFaces() const { return faces; }
+    const CDelaunayTriangulationRecords<CFace>& GetFaces() const { return faces; }
 
 private:
     // An edge of a hole, which lies to its left.
@@ -163,10 +227,8 @@ private:
         bool IsSure;
     };
 
-    Korv::CBlockManager vertexBlocks{Korv::CManaged::HeaderSize + sizeof(CVertex)};
-    Korv::CBlockManager faceBlocks{Korv::CManaged::HeaderSize + sizeof(CFace)};
-    Korv::CList<CVertex> vertices;
-    Korv::CList<CFace> faces;
+    CDelaunayTriangulationRecords<CVertex> vertices;
+    CDelaunayTriangulationRecords<CFace> faces;
     std::uint32_t vertexNumberCount = 0;
     // The numbers of deleted vertices, for the next vertices made.
     std::vector<std::uint32_t> freeVertexNumbers;

@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
@@ -337,6 +341,49 @@ TEST(DelaunayTriangulation, IteratesOverTheFiniteVerticesInTheOrderOfInsertion)
         visited.push_back(vertex.Get()->Point.GetPosition());
     EXPECT_EQ(visited, points);
     EXPECT_THROW(vertex.Next(), Korv::CInternalError);
+}
+
+// A walk without a hint starts at the first face, so the frame's faces must come first and in this order.
+TEST(DelaunayTriangulation, StartsWithTheTwoFacesOfTheFrame)
+{
+    using enum TInfinity;
+    const CDelaunayTriangulation triangulation;
+    std::vector<std::array<TInfinity, 3>> faces;
+    std::ranges::transform(triangulation.GetFaces(), std::back_inserter(faces), [](const CFace& face) {
+        return std::array{face.Vertices[0]->Point.GetInfinity(), face.Vertices[1]->Point.GetInfinity(),
+            face.Vertices[2]->Point.GetInfinity()};
+    });
+    EXPECT_THAT(faces, ElementsAre(ElementsAre(PlusY, MinusX, MinusY), ElementsAre(PlusY, MinusY, PlusX)));
+    EXPECT_EQ(triangulation.GetFaces().Count(), 2);
+}
+
+TEST(DelaunayTriangulation, GivesTheNumberOfADeletedVertexToTheNextOne)
+{
+    CDelaunayTriangulation triangulation;
+    CVertex& first = triangulation.AddPoint({1, 1});
+    const std::uint32_t firstNumber = first.Number;
+    triangulation.AddPoint({5, 1});
+    triangulation.AddPoint({3, 4});
+    triangulation.DeletePoint(first);
+    EXPECT_EQ(triangulation.AddPoint({9, 9}).Number, firstNumber);
+    EXPECT_EQ(triangulation.VertexNumberCount(), 7);
+    std::set<std::uint32_t> numbers;
+    for (const CVertex* vertex : triangulation.GetVertices())
+        numbers.insert(vertex->Number);
+    EXPECT_THAT(numbers, ElementsAre(4, 5, 6));
+}
+
+TEST(DelaunayTriangulation, RefusesToDeleteAVertexOfAnotherTriangulation)
+{
+    CDelaunayTriangulation triangulation;
+    CDelaunayTriangulation other;
+    triangulation.AddPoint({3, 3});
+    CVertex& foreign = other.AddPoint({3, 3});
+    EXPECT_THROW(triangulation.DeletePoint(foreign), Korv::CInternalError);
+    EXPECT_EQ(foreign.UserCount, 1);
+    other.DeletePoint(foreign);
+    EXPECT_TRUE(other.GetVertices().empty());
+    ASSERT_NO_FATAL_FAILURE(checkDelaunay(triangulation, {{CSPoint(3, 3), 1}}));
 }
 
 TEST(DelaunayTriangulation, RefusesPointsOutsideTheValidArea)
