@@ -2,6 +2,8 @@
 // from CManaged take their memory; a block always goes back to the manager that made it.
 #pragma once
 
+#include "Platform/Korv/Errors.h"
+
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -139,6 +141,22 @@ class CBlockPool {
 public:
     CBlockPool() : displaced(std::exchange(T::pool, &blocks)) {}
     ~CBlockPool() { T::pool = displaced; }
+
+    // While it lives, instances of T come from where they came before the pool: a short-lived pool copies out so the
+    // few of its records that are to outlive it. The pool must be the innermost one.
+    class CBypass {
+    public:
+        explicit CBypass(const CBlockPool& pool) : bypassed(std::exchange(T::pool, pool.displaced))
+        {
+            Assert(bypassed == &pool.blocks);
+        }
+        CBypass(const CBypass&) = delete;
+        CBypass& operator=(const CBypass&) = delete;
+        ~CBypass() { T::pool = bypassed; }
+
+    private:
+        IMemoryManager* bypassed;
+    };
 
 private:
     CBlockManager blocks{CManaged::HeaderSize + sizeof(T)};
