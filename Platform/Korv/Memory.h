@@ -146,9 +146,11 @@ public:
     // few of its records that are to outlive it. The pool must be the innermost one.
     class CBypass {
     public:
-        explicit CBypass(const CBlockPool& pool) : bypassed(std::exchange(T::pool, pool.displaced))
+        // Checked before the slot changes, so that a refused bypass leaves the slot as it found it.
+        explicit CBypass(const CBlockPool& pool) : bypassed(T::pool)
         {
             Assert(bypassed == &pool.blocks);
+            T::pool = pool.displaced;
         }
         CBypass(const CBypass&) = delete;
         CBypass& operator=(const CBypass&) = delete;

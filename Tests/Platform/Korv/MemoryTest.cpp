@@ -100,7 +100,8 @@ TEST(Memory, APoolServesItsClassWhileItLives)
 }
 
 // What a short-lived pool copies out through a bypass comes from the pool that it displaced, and outlives it: under
-// AddressSanitizer a survivor left in the short-lived pool is reported when it is read.
+// AddressSanitizer a survivor left in the short-lived pool is reported when it is read. Only the innermost pool may
+// be bypassed, and a refused bypass leaves the class on that pool rather than on the current manager.
 TEST(Memory, APoolsBypassServesThePoolItDisplaced)
 {
     struct CValue : CBlockAllocated<CValue, CFastObject> {
@@ -114,9 +115,14 @@ TEST(Memory, APoolsBypassServesThePoolItDisplaced)
     {
         const CBlockPool<CValue> inner;
         const CPtr<CValue> shortLived = MakeObject<CValue>();
-        const CBlockPool<CValue>::CBypass toOuter(inner);
-        survivor = MakeObject<CValue>();
-        survivor->Value = shortLived->Value + 1;
+        EXPECT_THROW(CBlockPool<CValue>::CBypass{outer}, CInternalError);
+        const CPtr<CValue> stillInner = MakeObject<CValue>();
+        EXPECT_EQ(heap.LiveBlockCount(), 0u);
+        {
+            const CBlockPool<CValue>::CBypass toOuter(inner);
+            survivor = MakeObject<CValue>();
+            survivor->Value = shortLived->Value + 1;
+        }
     }
     EXPECT_EQ(survivor->Value, 1);
     EXPECT_EQ(heap.LiveBlockCount(), 0u);
