@@ -40,41 +40,6 @@ void storePair(CByOrientationPtr<const Container>& members, Lists& lists)
         Korv::Assert(hasOrientation(*members[orientation], orientation));
 }
 
-// The separator search makes a separator, a component and an info for every band of the page, and on a page of noise
-// nearly all of them go again, tens of thousands alive at once: they come from pools of the step, and only the
-// separators found are copied, with their infos and components, to the page's pools.
-class CRawSeparatorPools {
-public:
-    CBlackSeparatorsLists CopyOut(CBlackSeparatorsLists& raw) const
-    {
-        const CPool<CBlackSeparator>::CBypass separatorsOut(separators);
-        const CPool<CRasterComponent>::CBypass componentsOut(components);
-        const CPool<CRasterObjectInfo>::CBypass infosOut(infos);
-        CBlackSeparatorsLists copies;
-        for (const TOrientation orientation : BothOrientations) {
-            for (const CBlackSeparatorListNode& node : raw[orientation]) {
-                CBlackSeparator& copy = copies[orientation].AddLast(CBlackSeparatorListNode::Create())->Object();
-                copy = node.Object();
-                if (const CRasterObjectInfo* info = node->RasterInfo(); info != nullptr) {
-                    CRasterObjectInfo::CComponents ownComponents;
-                    for (const Korv::CPtr<const CRasterComponent>& component : info->Components())
-                        ownComponents.emplace_back(MakePooled<CRasterComponent>(*component));
-                    copy.SetRasterInfo(MakePooled<CRasterObjectInfo>(info->Properties(), std::move(ownComponents)));
-                }
-            }
-            raw[orientation].DeleteAll();
-        }
-        return copies;
-    }
-
-private:
-    template<class T>
-    using CPool = Korv::CBlockPool<CAllocatedOnBlockManager<T>>;
-    CPool<CRasterObjectInfo> infos;
-    CPool<CRasterComponent> components;
-    CPool<CBlackSeparator> separators;
-};
-
 // Born-digital separators are drawn exactly: there is nothing to doubt about them. `convert` fills a list from them,
 // when there are any, and the list is shared out by orientation.
 template<class List, class XSeparators, class Convert>
@@ -179,9 +144,7 @@ void CObjectsExtractor::ExtractBlackSeparators(TBlackSeparatorsMode mode)
                 .XSeparators = xSeparators,
                 .XTextWords = xWords,
                 .ShapeResults = &data.ShapeResults});
-        const CRawSeparatorPools pools;
-        CBlackSeparatorsLists raw = extractor.Extract(*data.InvertedZones);
-        found = pools.CopyOut(raw);
+        found = extractor.Extract(*data.InvertedZones);
     }
     storePair(members, found);
 }
