@@ -2,6 +2,8 @@
 // from CManaged take their memory; a block always goes back to the manager that made it.
 #pragma once
 
+#include "Platform/Korv/Errors.h"
+
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -139,6 +141,24 @@ class CBlockPool {
 public:
     CBlockPool() : displaced(std::exchange(T::pool, &blocks)) {}
     ~CBlockPool() { T::pool = displaced; }
+
+    // While it lives, instances of T come from where they came before the pool: a short-lived pool copies out so the
+    // few of its records that are to outlive it. The pool must be the innermost one.
+    class CBypass {
+    public:
+        // Checked before the slot changes, so that a refused bypass leaves the slot as it found it.
+        explicit CBypass(const CBlockPool& pool) : bypassed(T::pool)
+        {
+            Assert(bypassed == &pool.blocks);
+            T::pool = pool.displaced;
+        }
+        CBypass(const CBypass&) = delete;
+        CBypass& operator=(const CBypass&) = delete;
+        ~CBypass() { T::pool = bypassed; }
+
+    private:
+        IMemoryManager* bypassed;
+    };
 
 private:
     CBlockManager blocks{CManaged::HeaderSize + sizeof(T)};

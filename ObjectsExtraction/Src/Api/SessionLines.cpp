@@ -13,7 +13,9 @@ bool isOnlyXInfo(const IObjectsExtractionParams& params)
     return params.GetInfoProcessingMode() == TInfoProcessingMode::OnlyXInfo;
 }
 
-// Lines of different orientation or polarity are built apart.
+// Lines of different orientation or polarity are built apart. The builder starts with a line for each word, and on a
+// page of noise nearly all of them go again: they come from a pool of their own, which goes with the call, and only
+// the lines handed over are copied to the page's pool.
 class CLinesByKind {
 public:
     CLineFragmentsList& Of(TOrientation orientation, bool isInverted) { return lists[orientation][isInverted]; }
@@ -29,14 +31,23 @@ public:
     {
         const CResultHeapSwitcher resultHeap;
         const auto result = Korv::MakeObject<CLineFragments>();
+        const CLinePool::CBypass toPagePool(*pool);
         for (const TOrientation orientation : BothOrientations) {
-            for (CLineFragmentsList& lines : lists[orientation])
-                result->AddFromList(lines);
+            for (CLineFragmentsList& lines : lists[orientation]) {
+                CLineFragmentsList copies;
+                for (const CLineFragmentListNode& line : lines)
+                    line->CopyTo(copies.AddLast(CLineFragmentListNode::Create())->Object());
+                lines.DeleteAll();
+                result->AddFromList(copies);
+            }
         }
         return result;
     }
 
 private:
+    using CLinePool = Korv::CBlockPool<CAllocatedOnBlockManager<CLineFragment>>;
+    // Before the lists, which go first.
+    std::unique_ptr<CLinePool> pool = std::make_unique<CLinePool>();
     CByOrientation<std::array<CLineFragmentsList, 2>> lists;
 };
 

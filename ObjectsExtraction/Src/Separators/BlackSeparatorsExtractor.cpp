@@ -76,6 +76,42 @@ void estimateQualitiesByNeighbours(TOrientation orientation, int distance, CBlac
     }
 }
 
+// The raw search makes a separator, a component and an info for every band of the page, and on a page of noise nearly
+// all of them go again, tens of thousands alive at once: they come from pools of their own, and only the separators
+// rated good enough are copied, with their infos and components, to the pools that were there before. The text filter
+// works on the copies, since what it makes may be kept past the search, as the letters of hieroglyphs are.
+class CRawSeparatorPools {
+public:
+    CBlackSeparatorsLists CopyOut(CBlackSeparatorsLists& raw) const
+    {
+        const CPool<CBlackSeparator>::CBypass separatorsOut(separators);
+        const CPool<CRasterComponent>::CBypass componentsOut(components);
+        const CPool<CRasterObjectInfo>::CBypass infosOut(infos);
+        CBlackSeparatorsLists copies;
+        for (const TOrientation orientation : BothOrientations) {
+            for (const CBlackSeparatorListNode& node : raw[orientation]) {
+                CBlackSeparator& copy = copies[orientation].AddLast(CBlackSeparatorListNode::Create())->Object();
+                copy = node.Object();
+                if (const CRasterObjectInfo* info = node->RasterInfo(); info != nullptr) {
+                    CRasterObjectInfo::CComponents ownComponents;
+                    for (const Korv::CPtr<const CRasterComponent>& component : info->Components())
+                        ownComponents.emplace_back(MakePooled<CRasterComponent>(*component));
+                    copy.SetRasterInfo(MakePooled<CRasterObjectInfo>(info->Properties(), std::move(ownComponents)));
+                }
+            }
+            raw[orientation].DeleteAll();
+        }
+        return copies;
+    }
+
+private:
+    template<class T>
+    using CPool = Korv::CBlockPool<CAllocatedOnBlockManager<T>>;
+    CPool<CRasterObjectInfo> infos;
+    CPool<CRasterComponent> components;
+    CPool<CBlackSeparator> separators;
+};
+
 bool hasSeparatorWithoutXInfo(const CBlackSeparatorsList& separators)
 {
     return std::any_of(separators.begin(), separators.end(), [](const auto& node) { return node->XInfo() == nullptr; });
@@ -92,16 +128,21 @@ CBlackSeparatorsExtractor::CBlackSeparatorsExtractor(
 CBlackSeparatorsLists CBlackSeparatorsExtractor::Extract(const CInvertedZones& zones) const
 {
     Korv::Assert(transposedImage != nullptr);
-    CBlackSeparatorsLists separators = extractRaw(zones);
-    for (const TOrientation orientation : BothOrientations) {
-        if (params.XSeparators != nullptr) {
-            Korv::Assert(Image::GetImageResolution(*transposedImage) == Resolution());
-            AttachXObjectInfos(Resolution(), *params.XSeparators, separators[orientation]);
+    CBlackSeparatorsLists separators;
+    {
+        const CRawSeparatorPools pools;
+        CBlackSeparatorsLists raw = extractRaw(zones);
+        for (const TOrientation orientation : BothOrientations) {
+            if (params.XSeparators != nullptr) {
+                Korv::Assert(Image::GetImageResolution(*transposedImage) == Resolution());
+                AttachXObjectInfos(Resolution(), *params.XSeparators, raw[orientation]);
+            }
+            penalizeByInvertedZones(zones, orientation, raw[orientation]);
+            DropLowQualitySeparators(raw[orientation]);
         }
-        penalizeByInvertedZones(zones, orientation, separators[orientation]);
-        DropLowQualitySeparators(separators[orientation]);
+        ReestimateQualities(raw);
+        separators = pools.CopyOut(raw);
     }
-    ReestimateQualities(separators);
     filterByText(separators);
     ResolveJoints(separators, &zones);
     return separators;

@@ -99,6 +99,35 @@ TEST(Memory, APoolServesItsClassWhileItLives)
     EXPECT_EQ(heap.LiveBlockCount(), 1u);
 }
 
+// What a short-lived pool copies out through a bypass comes from the pool that it displaced, and outlives it: under
+// AddressSanitizer a survivor left in the short-lived pool is reported when it is read. Only the innermost pool may
+// be bypassed, and a refused bypass leaves the class on that pool rather than on the current manager.
+TEST(Memory, APoolsBypassServesThePoolItDisplaced)
+{
+    struct CValue : CBlockAllocated<CValue, CFastObject> {
+        int Value = 0;
+    };
+    CHeapManager heap;
+    heap.Create();
+    const CMemoryManagerSwitcher onHeap(heap);
+    const CBlockPool<CValue> outer;
+    CPtr<CValue> survivor;
+    {
+        const CBlockPool<CValue> inner;
+        const CPtr<CValue> shortLived = MakeObject<CValue>();
+        EXPECT_THROW(CBlockPool<CValue>::CBypass{outer}, CInternalError);
+        const CPtr<CValue> stillInner = MakeObject<CValue>();
+        EXPECT_EQ(heap.LiveBlockCount(), 0u);
+        {
+            const CBlockPool<CValue>::CBypass toOuter(inner);
+            survivor = MakeObject<CValue>();
+            survivor->Value = shortLived->Value + 1;
+        }
+    }
+    EXPECT_EQ(survivor->Value, 1);
+    EXPECT_EQ(heap.LiveBlockCount(), 0u);
+}
+
 // Blocks come and go across pages, so that freed blocks of several pages are handed out again while others stay;
 // every live block must keep what was written into it, and no block may be handed out twice.
 TEST(Memory, APoolKeepsItsLiveBlocksWhileOthersComeAndGo)
