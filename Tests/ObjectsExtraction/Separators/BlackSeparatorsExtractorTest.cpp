@@ -1,4 +1,5 @@
 #include "ObjectsExtraction/Src/Separators/BlackSeparatorsExtractor.h"
+#include "ObjectsExtraction/Src/Model/ModuleMemory.h"
 #include "Platform/Objects/InMemoryXContent.h"
 #include "Tests/Support/CallFrameTest.h"
 #include "Tests/Support/TestObjects.h"
@@ -86,6 +87,18 @@ TEST_F(BlackSeparatorsExtractor, FindsWhatItsModeAdmitsInEitherOrientation)
     }
     EXPECT_EQ(extract(pageOf({rule})).Horizontal.First()->Object().Quality(), BestQuality);
     EXPECT_EQ(extract(pageOf({dash}), Fast).Horizontal.First()->Object().Quality(), 716);
+}
+
+// The text filter of hieroglyph scripts keeps the letters that it builds, with their components, in the process's
+// cache; they must outlive the search, whose own records go with it.
+TEST_F(BlackSeparatorsExtractor, TheLettersThatTheTextFilterKeepsOutliveTheSearch)
+{
+    CRects ink{{200, 300, 800, 303}};
+    for (int x = 200; x < 800; x += 40)
+        ink.push_back({x, 400, x + 30, 430});
+    const CBlackSeparatorsLists found = extract(pageOf(ink), {.Script = TTextGraphicsType::Japanese});
+    EXPECT_EQ(RectsOf(found.Horizontal), CRects{ink[0]});
+    DestroyModuleCaches();
 }
 
 TEST_F(BlackSeparatorsExtractor, ExtractionNeedsTheTransposedImage)
