@@ -115,6 +115,19 @@ TEST(TextureCellFilterTest, SparseCellsWithoutEvenContentGo)
         << "on the inverted page only full blocks are the ground";
 }
 
+TEST(TextureCellFilterTest, AStrokeCountsInEveryCellOfTheBandThatItCrosses)
+{
+    CTestPage page(300, 72);
+    // One stroke to each row of blocks, across three cells and two pixels into a fourth.
+    for (int y = 0; y < 72; y += 3)
+        page.Fill({0, y, 218, y + 1});
+    CTextureCells cells = makeCells({CTextureCell{.Rect{0, 0, 72, 72}}, CTextureCell{.Rect{72, 0, 144, 72}},
+        CTextureCell{.Rect{144, 0, 216, 72}}, CTextureCell{.Rect{216, 0, 288, 72}}});
+    FilterTextureCells({}, *page.BWImage(), cells);
+    EXPECT_THAT(rectsOf(cells), ElementsAre(CSRect(0, 0, 72, 72), CSRect(72, 0, 144, 72), CSRect(144, 0, 216, 72)))
+        << "the last cell has two pixels to a row of blocks, too few for content";
+}
+
 TEST(TextureCellFilterTest, CellsOutOfBandOrderAreAnInternalError)
 {
     CTestPage page(200, 200);
