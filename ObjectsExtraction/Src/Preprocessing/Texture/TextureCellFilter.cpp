@@ -85,6 +85,8 @@ void addStrokeToBlockRow(std::span<int> blocks, int start, int end)
     if (first >= columns)
         return;
     const int last = std::min(columns - 1, (end - 1) / BlockSize);
+    // A stroke that did not reach into the cell would write before its first block.
+    Korv::Assert(first <= last);
     const auto overlap = [&](int column) {
         return std::max(0, std::min(end, (column + 1) * BlockSize) - std::max(start, column * BlockSize));
     };

@@ -144,7 +144,7 @@ bool CCellsMerger::mergeSide(
         std::vector<size_t> candidates;
         const CSideContact contact(cell->Rect, side);
         for (size_t i = 0; i < source.size(); ++i) {
-            // The source may be the cell's own list.
+            // The cell stays in its list, which may be the source, and is no neighbour of itself.
             if (source[i].get() == cell)
                 continue;
             const CSRect& neighbour = source[i]->Rect;

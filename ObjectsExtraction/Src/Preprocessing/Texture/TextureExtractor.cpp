@@ -79,7 +79,7 @@ void CountShortRuns(
                            CTextureCell& cell) { ++(isDilatedPass ? cell.DilatedShortRuns : cell.ShortRuns); };
     const Image::CRleImageReader reader(image);
     for (int y = 0; y < reader.Height(); ++y) {
-        // The first cell of the line's row in each grid; the shifted grid has no row above its first.
+        // Every run of a line lies in one row of cells of each grid. Lines above the shifted grid have no row in it.
         const int rowStart = grid.MapIndex(y) * grid.Columns();
         const int shiftedRow = grid.Shift().has_value() ? grid.ShiftedMapIndex(y) : -1;
         const int shiftedRowStart = grid.FirstGridCellCount() + shiftedRow * grid.ShiftedColumns();
