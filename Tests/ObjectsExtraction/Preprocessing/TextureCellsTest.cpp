@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <random>
+
 namespace Pagora::Testing {
 namespace {
 
@@ -115,6 +117,66 @@ TEST(TextureCellFilterTest, SparseCellsWithoutEvenContentGo)
         << "on the inverted page only full blocks are the ground";
 }
 
+TEST(TextureCellFilterTest, AStrokeCountsInEveryCellOfTheBandThatItCrosses)
+{
+    CTestPage page(300, 72);
+    // One stroke to each row of blocks, across three cells and two pixels into a fourth.
+    for (int y = 0; y < 72; y += 3)
+        page.Fill({0, y, 218, y + 1});
+    CTextureCells cells = makeCells({CTextureCell{.Rect{0, 0, 72, 72}}, CTextureCell{.Rect{72, 0, 144, 72}},
+        CTextureCell{.Rect{144, 0, 216, 72}}, CTextureCell{.Rect{216, 0, 288, 72}}});
+    FilterTextureCells({}, *page.BWImage(), cells);
+    EXPECT_THAT(rectsOf(cells), ElementsAre(CSRect(0, 0, 72, 72), CSRect(72, 0, 144, 72), CSRect(144, 0, 216, 72)))
+        << "the last cell has two pixels to a row of blocks, too few for content";
+}
+
+// The grids of a band are filled in one walk along each line; each cell must come out as it would alone in its band.
+// Strokes of every length cross the borders of touching and of separate cells, some lines are empty, cells have
+// widths and heights that leave pixels outside every block, and the last cell of a band ends at the page border.
+TEST(TextureCellFilterTest, CellsFilteredTogetherFareAsEachAlone)
+{
+    constexpr int Width = 200;
+    const std::array<CInterval, 4> bands{{{0, 31}, {31, 62}, {70, 100}, {100, 120}}};
+    int keptCount = 0;
+    int droppedCount = 0;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        std::mt19937 random(seed);
+        const auto uniform = [&random](int low, int high) { return std::uniform_int_distribution(low, high)(random); };
+        CTestPage page(Width, 120);
+        for (int y = 0; y < 120; ++y) {
+            if (uniform(0, 2) == 0)
+                continue;
+            const int maxGap = uniform(1, 30);
+            for (int x = uniform(0, maxGap); x < Width; x += uniform(1, maxGap)) {
+                const int end = std::min(Width, x + (uniform(0, 9) == 0 ? uniform(10, 80) : uniform(1, 4)));
+                page.Fill({x, y, end, y + 1});
+                x = end;
+            }
+        }
+        CTextureCells cells;
+        for (const CInterval rows : bands) {
+            for (int left = uniform(0, 3); left < Width;) {
+                const int right = std::min(Width, left + uniform(2, 40));
+                cells.push_back(std::make_unique<CTextureCell>(CTextureCell{.Rect{left, rows.Begin, right, rows.End}}));
+                left = right + (uniform(0, 1) == 0 ? 0 : uniform(1, 5));
+            }
+        }
+        std::vector<CSRect> alone;
+        for (const auto& cell : cells) {
+            CTextureCells single = makeCells({*cell});
+            FilterTextureCells({}, *page.BWImage(), single);
+            if (!single.empty())
+                alone.push_back(cell->Rect);
+        }
+        keptCount += std::ssize(alone);
+        droppedCount += std::ssize(cells) - std::ssize(alone);
+        FilterTextureCells({}, *page.BWImage(), cells);
+        EXPECT_EQ(rectsOf(cells), alone) << seed;
+    }
+    EXPECT_GT(keptCount, 0) << "the pages keep some cells";
+    EXPECT_GT(droppedCount, 0) << "and drop others";
+}
+
 TEST(TextureCellFilterTest, CellsOutOfBandOrderAreAnInternalError)
 {
     CTestPage page(200, 200);
@@ -147,6 +209,18 @@ TEST(TextureCellMergingTest, ACellTakesTheNeighboursThatCoverEnoughOfItsSide)
     EXPECT_THAT(
         merge(makeCells({strongCell({0, 0, 72, 72}), strongCell({72, 72, 144, 144})}), false), testing::SizeIs(2))
         << "diagonal neighbours share no side";
+}
+
+// A cell may take neighbours that stand before it in its own list, and others after it; the merged cell still goes
+// to its place in cell order, before a cell of the same top that lies further right.
+TEST(TextureCellMergingTest, ACellThatTakesCellsBeforeAndAfterItKeepsTheListInOrder)
+{
+    // The two cells above are too narrow to take the wide one below them, which takes both, and the one under it.
+    CTextureCells cells = makeCells({strongCell({0, 0, 40, 50}), strongCell({60, 0, 100, 50}),
+        strongCell({300, 0, 340, 50}), strongCell({0, 50, 100, 100}), strongCell({0, 100, 100, 150})});
+    GroupAndMergeCells({}, cells);
+    ASSERT_THAT(rectsOf(cells), ElementsAre(CSRect(0, 0, 100, 150), CSRect(300, 0, 340, 50)));
+    EXPECT_EQ(cells[0]->Small8Areas, 4 * 40u);
 }
 
 TEST(TextureCellMergingTest, WeakCellsJoinAStrongAreaAndTheMeasuresAdd)

@@ -4,12 +4,15 @@
 #include "ObjectsExtraction/Src/Model/Params/ObjectsExtractionParams.h"
 #include "ObjectsExtraction/Src/Preprocessing/Texture/TextureEraser.h"
 #include "ObjectsExtraction/Src/Preprocessing/Texture/TextureSearch.h"
+#include "Platform/Image/ImageLines.h"
 #include "Platform/Objects/InMemoryXContent.h"
 #include "Tests/Support/PixelMatrix.h"
 #include "Tests/Support/TestPage.h"
 #include "Toolset/Images/ImageTransforms.h"
 
 #include <gmock/gmock.h>
+
+#include <random>
 
 namespace Pagora::Testing {
 namespace {
@@ -156,6 +159,54 @@ TEST(TextureExtractorTest, TextOverAScreenStaysAndTheScreenAroundItGoes)
     }
     EXPECT_GE(100 * kept, 98 * CountBlackPixels(*text.BWImage()));
     EXPECT_EQ(strays, 0);
+}
+
+// A short run counts in the cell of each grid whose column holds it and the pixel after it, as a look-up of each run
+// finds it; on pages that end on a cell border and inside a cell, and on the lines above the shifted grid.
+TEST(TextureExtractorTest, ShortRunsCountInTheCellsThatHoldThem)
+{
+    for (const Korv::CSize size : {Korv::CSize{250, 180}, Korv::CSize{216, 144}}) {
+        SCOPED_TRACE(testing::PrintToString(size.Width));
+        CTestPage page(size.Width, size.Height);
+        std::mt19937 random(size.Width);
+        const auto uniform = [&random](int low, int high) { return std::uniform_int_distribution(low, high)(random); };
+        for (int y = 0; y < size.Height; ++y) {
+            for (int x = uniform(0, 5); x < size.Width; x += uniform(1, 6)) {
+                const int end = std::min(size.Width, x + uniform(1, 8));
+                page.Fill({x, y, end, y + 1});
+                x = end;
+            }
+        }
+        const auto image = page.BWImage();
+        const CTextureSearchContext context(*image, nullptr, {.IsAggressiveMode = true});
+        const CTextureGrid& grid = context.Grid;
+        ASSERT_TRUE(grid.Shift().has_value());
+        const CTextureCells cells = grid.BuildCells();
+        CountShortRuns(context, *image, TShortRunPass::Plain, cells);
+        CountShortRuns(context, *image, TShortRunPass::Dilated, cells);
+
+        std::vector<uint32_t> shortRuns(cells.size());
+        std::vector<uint32_t> dilatedShortRuns(cells.size());
+        const Image::CRleImageReader reader(*image);
+        for (int y = 0; y < reader.Height(); ++y) {
+            for (const CRleStroke run : reader.Line(y)) {
+                const auto count = [&](int cell) {
+                    shortRuns[cell] += run.Length() <= context.Sizes.ShortRun ? 1 : 0;
+                    dilatedShortRuns[cell] += run.Length() <= context.Sizes.ShortRun + context.Sizes.Dilation ? 1 : 0;
+                };
+                if (grid.MapIndex(run.Start) == grid.MapIndex(run.End))
+                    count(grid.CellIndex(run.Start, y));
+                const int shiftedColumn = grid.ShiftedMapIndex(run.Start);
+                if (shiftedColumn != -1 && grid.ShiftedMapIndex(y) != -1
+                    && shiftedColumn == grid.ShiftedMapIndex(run.End))
+                    count(grid.ShiftedCellIndex(run.Start, y));
+            }
+        }
+        for (size_t i = 0; i < cells.size(); ++i) {
+            EXPECT_EQ(cells[i]->ShortRuns, shortRuns[i]) << i;
+            EXPECT_EQ(cells[i]->DilatedShortRuns, dilatedShortRuns[i]) << i;
+        }
+    }
 }
 
 // A cell that covers the whole page takes the statistics that the small-area passes gathered over it, so they must be

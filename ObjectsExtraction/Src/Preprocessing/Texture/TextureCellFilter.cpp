@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 
 namespace Pagora {
 namespace {
@@ -76,35 +77,45 @@ bool needsBlockGrid(const CTextureCellFilterContext& context, const CTextureCell
         && 4 * dilatedRuns <= runs;
 }
 
-void addStrokeToBlocks(CBlockGrid& grid, CRleStroke stroke, int y)
+// The stroke's pixels in one row of blocks, with its columns relative to the cell. The stroke reaches into the cell.
+void addStrokeToBlockRow(std::span<int> blocks, int start, int end)
 {
-    const CSRect& rect = grid.Cell->Rect;
-    const int row = (y - rect.Top) / BlockSize;
-    if (row < 0 || row >= grid.Rows)
-        return;
-    const int start = stroke.Start - rect.Left;
-    const int end = stroke.End - rect.Left;
+    const int columns = std::ssize(blocks);
     const int first = std::max(start, 0) / BlockSize;
-    if (first >= grid.Columns)
+    if (first >= columns)
         return;
-    const int last = std::min(grid.Columns - 1, (end - 1) / BlockSize);
+    const int last = std::min(columns - 1, (end - 1) / BlockSize);
+    // A stroke that did not reach into the cell would write before its first block.
+    Korv::Assert(first <= last);
     const auto overlap = [&](int column) {
         return std::max(0, std::min(end, (column + 1) * BlockSize) - std::max(start, column * BlockSize));
     };
-    grid.At(first, row) += overlap(first);
+    blocks[first] += overlap(first);
     if (last != first)
-        grid.At(last, row) += overlap(last);
+        blocks[last] += overlap(last);
     for (int column = first + 1; column < last; ++column)
-        grid.At(column, row) += BlockSize;
+        blocks[column] += BlockSize;
 }
 
+// The cells of a band lie side by side from left to right, so one walk along a line serves all their grids. A stroke
+// that crosses the border of two cells goes to both.
 void fillBlockGrids(const Image::CRleImageReader& reader, CInterval rows, std::vector<CBlockGrid>& grids)
 {
     for (int y = rows.Begin; y < rows.End; ++y) {
-        const CRleLine line = reader.Line(y);
+        // The terminator stops both scans: its end lies beyond every left and its start beyond every right.
+        const CRleStroke* stroke = reader.Line(y).begin();
         for (CBlockGrid& grid : grids) {
-            for (const CRleStroke stroke : line.Crossing(grid.Cell->Rect.Left, grid.Cell->Rect.Right))
-                addStrokeToBlocks(grid, stroke, y);
+            const CSRect& rect = grid.Cell->Rect;
+            while (stroke->End <= rect.Left)
+                ++stroke;
+            // Pixels in the last rows of a cell that are too few for a block count nowhere.
+            const int row = (y - rect.Top) / BlockSize;
+            if (row < 0 || row >= grid.Rows)
+                continue;
+            const std::span<int> blocks(
+                grid.Values.data() + static_cast<size_t>(row) * grid.Columns, static_cast<size_t>(grid.Columns));
+            for (const CRleStroke* crossing = stroke; crossing->Start < rect.Right; ++crossing)
+                addStrokeToBlockRow(blocks, crossing->Start - rect.Left, crossing->End - rect.Left);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "ObjectsExtraction/Src/Preprocessing/Texture/TextureCellMerging.h"
 
+#include "Platform/Korv/Errors.h"
 #include "Platform/Korv/Rational.h"
 
 #include <algorithm>
@@ -23,31 +24,52 @@ bool contains(const CTextureCell& outer, const CTextureCell& inner)
     return LiesWithin(inner.Rect, outer.Rect);
 }
 
-// How a neighbour meets one side of the cell: the overlap along the side, or nothing when it does not touch it.
-std::optional<int> overlapAlongSide(const CSRect& cell, const CSRect& neighbour, TSide side)
-{
-    const bool isVerticalSide = side == TSide::Left || side == TSide::Right;
-    bool touches = false;
-    switch (side) {
-    case TSide::Top:
-        touches = neighbour.Bottom == cell.Top;
-        break;
-    case TSide::Bottom:
-        touches = neighbour.Top == cell.Bottom;
-        break;
-    case TSide::Left:
-        touches = neighbour.Right == cell.Left;
-        break;
-    case TSide::Right:
-        touches = neighbour.Left == cell.Right;
-        break;
+// How neighbours meet one side of a cell. A walk asks about every cell of a list, and nearly all of them lie
+// elsewhere: the edge that a neighbour would share with the side turns those away with a single comparison.
+class CSideContact {
+public:
+    CSideContact(const CSRect& cell, TSide side) :
+        cell(cell), isVerticalSide(side == TSide::Left || side == TSide::Right)
+    {
+        switch (side) {
+        case TSide::Top:
+            edge = cell.Top;
+            facingEdge = &CSRect::Bottom;
+            break;
+        case TSide::Bottom:
+            edge = cell.Bottom;
+            facingEdge = &CSRect::Top;
+            break;
+        case TSide::Left:
+            edge = cell.Left;
+            facingEdge = &CSRect::Right;
+            break;
+        case TSide::Right:
+            edge = cell.Right;
+            facingEdge = &CSRect::Left;
+            break;
+        }
     }
-    const int overlap = isVerticalSide ? SignedOverlap(cell.Rows(), neighbour.Rows())
-                                       : SignedOverlap(cell.Columns(), neighbour.Columns());
-    if (!touches || overlap <= 0)
-        return std::nullopt;
-    return overlap;
-}
+
+    // The overlap along the side, or nothing when the neighbour does not touch it.
+    std::optional<int> Overlap(const CSRect& neighbour) const
+    {
+        if (neighbour.*facingEdge != edge)
+            return std::nullopt;
+        const int overlap = isVerticalSide ? SignedOverlap(cell.Rows(), neighbour.Rows())
+                                           : SignedOverlap(cell.Columns(), neighbour.Columns());
+        if (overlap <= 0)
+            return std::nullopt;
+        return overlap;
+    }
+
+private:
+    CSRect cell;
+    bool isVerticalSide;
+    int16_t edge = 0;
+    // The neighbour's edge that lies on the side when the two touch.
+    int16_t CSRect::*facingEdge = nullptr;
+};
 
 class CCellsMerger {
 public:
@@ -107,13 +129,12 @@ bool CCellsMerger::tryMerge(CTextureCells& list, size_t index, CTextureCells& so
     return mergeSide(list, index, source, isTall, ratio) || mergeSide(list, index, source, !isTall, ratio);
 }
 
-// A side takes the neighbours that touch it when they cover enough of it and are not much longer along it.
+// A side takes the neighbours that touch it when they cover enough of it and are not much longer along it. The cell
+// stays where it is until it has taken some: most calls take none, and leave both lists as they were.
 bool CCellsMerger::mergeSide(
     CTextureCells& list, size_t index, CTextureCells& source, bool isVertical, rational ratio) const
 {
-    CCellPtr cell = std::move(list[index]);
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
-
+    CTextureCell* const cell = list[index].get();
     CTextureCells collected;
     const std::array sides = isVertical ? std::array{TSide::Top, TSide::Bottom} : std::array{TSide::Left, TSide::Right};
     for (const TSide side : sides) {
@@ -121,9 +142,13 @@ bool CCellsMerger::mergeSide(
         int64_t overlapSum = 0;
         int64_t lengthSum = 0;
         std::vector<size_t> candidates;
+        const CSideContact contact(cell->Rect, side);
         for (size_t i = 0; i < source.size(); ++i) {
+            // The cell stays in its list, which may be the source, and is no neighbour of itself.
+            if (source[i].get() == cell)
+                continue;
             const CSRect& neighbour = source[i]->Rect;
-            if (const auto overlap = overlapAlongSide(cell->Rect, neighbour, side)) {
+            if (const auto overlap = contact.Overlap(neighbour)) {
                 overlapSum += *overlap;
                 lengthSum += isVertical ? neighbour.Width() : neighbour.Height();
                 candidates.push_back(i);
@@ -136,16 +161,19 @@ bool CCellsMerger::mergeSide(
             source.erase(source.begin() + static_cast<std::ptrdiff_t>(*i));
         }
     }
-
-    if (collected.empty()) {
-        list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(cell));
+    if (collected.empty())
         return false;
-    }
+
+    // Neighbours taken from the cell's own list may have stood before it.
+    const auto place = std::ranges::find(list, cell, &CCellPtr::get);
+    Korv::Assert(place != list.end());
+    CCellPtr merged = std::move(*place);
+    list.erase(place);
     for (const CCellPtr& neighbour : collected)
-        cell->Merge(*neighbour);
+        merged->Merge(*neighbour);
     const auto position = std::upper_bound(
-        list.begin(), list.end(), cell, [](const CCellPtr& a, const CCellPtr& b) { return isBefore(*a, *b); });
-    list.insert(position, std::move(cell));
+        list.begin(), list.end(), merged, [](const CCellPtr& a, const CCellPtr& b) { return isBefore(*a, *b); });
+    list.insert(position, std::move(merged));
     return true;
 }
 

@@ -79,16 +79,21 @@ void CountShortRuns(
                            CTextureCell& cell) { ++(isDilatedPass ? cell.DilatedShortRuns : cell.ShortRuns); };
     const Image::CRleImageReader reader(image);
     for (int y = 0; y < reader.Height(); ++y) {
+        // Every run of a line lies in one row of cells of each grid. Lines above the shifted grid have no row in it.
+        const int rowStart = grid.MapIndex(y) * grid.Columns();
+        const int shiftedRow = grid.Shift().has_value() ? grid.ShiftedMapIndex(y) : -1;
+        const int shiftedRowStart = grid.FirstGridCellCount() + shiftedRow * grid.ShiftedColumns();
         for (const CRleStroke stroke : reader.Line(y)) {
             if (stroke.Length() > maxLength)
                 continue;
             // A run that ends on the first pixel of the next column counts nowhere.
-            if (grid.MapIndex(stroke.Start) == grid.MapIndex(stroke.End))
-                count(*cells[grid.CellIndex(stroke.Start, y)]);
-            if (grid.Shift().has_value()) {
-                const int column = grid.ShiftedMapIndex(stroke.Start);
-                if (column != -1 && grid.ShiftedMapIndex(y) != -1 && column == grid.ShiftedMapIndex(stroke.End))
-                    count(*cells[grid.ShiftedCellIndex(stroke.Start, y)]);
+            const int column = grid.MapIndex(stroke.Start);
+            if (column == grid.MapIndex(stroke.End))
+                count(*cells[rowStart + column]);
+            if (shiftedRow != -1) {
+                const int shiftedColumn = grid.ShiftedMapIndex(stroke.Start);
+                if (shiftedColumn != -1 && shiftedColumn == grid.ShiftedMapIndex(stroke.End))
+                    count(*cells[shiftedRowStart + shiftedColumn]);
             }
         }
     }

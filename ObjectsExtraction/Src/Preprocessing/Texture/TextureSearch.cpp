@@ -205,9 +205,13 @@ CSRect trimRectByProfiles(
     return {rect.Left + left, rect.Top + top, rect.Right - right, rect.Bottom - bottom};
 }
 
-// The page without what lies outside the rectangles, for the short-run profiles.
+// The page without what lies outside the rectangles, for the short-run profiles. A rectangle that covers the page,
+// as a pattern over all of it makes, leaves nothing to paint.
 CImagePtr paintOutsideRects(const CTextureSearchContext& context, std::span<const CSRect> rects)
 {
+    const CSRect page(context.PageRect());
+    if (std::ranges::any_of(rects, [&page](const CSRect& rect) { return LiesWithin(page, rect); }))
+        return context.Page;
     return PaintWhiteOutsideRegion(*context.Page, *CreateRegionFromShortRects(rects));
 }
 
