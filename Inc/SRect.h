@@ -83,7 +83,21 @@ struct CSRect {
     [[nodiscard]] constexpr CSRect Transposed() const { return {Top, Left, Bottom, Right}; }
 
     friend constexpr CSRect operator&(const CSRect& a, const CSRect& b) { return CSRect(a.ToRect() & b.ToRect()); }
-    friend constexpr CSRect operator|(const CSRect& a, const CSRect& b) { return CSRect(a.ToRect() | b.ToRect()); }
+    // The bounds of the operands that are not empty. They lie within 16 bits already, so nothing is clamped; found
+    // without the 32-bit rectangle, the union is short enough to go inline in the scans that grow areas.
+    friend constexpr CSRect operator|(const CSRect& a, const CSRect& b)
+    {
+        if (a.IsEmpty())
+            return b.IsEmpty() ? CSRect() : b;
+        if (b.IsEmpty())
+            return a;
+        CSRect bounds;
+        bounds.Left = std::min(a.Left, b.Left);
+        bounds.Top = std::min(a.Top, b.Top);
+        bounds.Right = std::max(a.Right, b.Right);
+        bounds.Bottom = std::max(a.Bottom, b.Bottom);
+        return bounds;
+    }
     constexpr CSRect& operator&=(const CSRect& other) { return *this = *this & other; }
     constexpr CSRect& operator|=(const CSRect& other) { return *this = *this | other; }
     friend constexpr bool operator==(const CSRect&, const CSRect&) = default;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <ranges>
 #include <vector>
 
@@ -73,6 +74,23 @@ TEST(SRect, BoundsOfItemsIgnoreTheEmptyOnes)
     EXPECT_EQ(BoundsOf(pointers), CSRect(-4, 8, 6, 12));
     EXPECT_EQ(BoundsOf(std::vector<CSRect>{{7, 7, 7, 9}, {}}), CSRect());
     static_assert(BoundsOf(std::array{CSRect(0, 0, 2, 2), CSRect(1, 1, 3, 4)}) == CSRect(0, 0, 3, 4));
+}
+
+TEST(SRect, UnitesAsTheWideRectangleDoes)
+{
+    // Coordinates from a few values, the extremes among them, so that empty, inverted and touching operands are common.
+    constexpr std::array<int, 7> values{-32768, -5, 0, 1, 7, 300, 32767};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<size_t> pick(0, values.size() - 1);
+    const auto any = [&] {
+        return CSRect(values[pick(random)], values[pick(random)], values[pick(random)], values[pick(random)]);
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const CSRect a = any(), b = any();
+        ASSERT_EQ(a | b, CSRect(a.ToRect() | b.ToRect()))
+            << a.Left << ' ' << a.Top << ' ' << a.Right << ' ' << a.Bottom << " | " << b.Left << ' ' << b.Top << ' '
+            << b.Right << ' ' << b.Bottom;
+    }
 }
 
 TEST(SRect, GrowsWithoutWrappingAndScalesOutward)

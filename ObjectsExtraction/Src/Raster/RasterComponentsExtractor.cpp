@@ -61,7 +61,9 @@ void thinOutAreas(int countLimit, int sizeLimit, CFoundAreas& areas)
 {
     const int minSize = smallestKeptSize(countLimit, sizeLimit, static_cast<int>(areas.size()), areas,
         [](const CFoundArea& area) { return area.Rect.LongerSide(); });
-    std::erase_if(areas, [minSize](const CFoundArea& area) { return area.Rect.LongerSide() < minSize; });
+    // No side is shorter than 0, and a page of noise has half a million areas to look at for nothing.
+    if (minSize > 0)
+        std::erase_if(areas, [minSize](const CFoundArea& area) { return area.Rect.LongerSide() < minSize; });
 }
 
 // Done on the found areas, before any component is made: on a page of noise most of them go here. Which go depends on
@@ -225,13 +227,17 @@ Korv::CPtr<CExtendedRleImage> CRasterComponentsLabeller::BuildExtendedRleImage(
     auto component = components.begin();
     for (const CFoundArea& area : areas)
         componentOf[area.Start] = &(component++)->Object();
+    // Each area takes the component of its final owner once, rather than once for every one of its strokes. Only areas
+    // that were never absorbed have components, and each is its own final owner, so no entry read here has changed.
+    for (int start = 0; start < std::ssize(owners); ++start)
+        componentOf[start] = componentOf[finalOwner(start)];
 
     CExtendedRleImageBuilder builder(image->GetInfo());
     CComponentLines lines(*image, pixels);
     auto strokeArea = strokeAreas.cbegin();
     for (int y = 0; y < lines.Height(); ++y) {
         for (const CRleStroke stroke : lines(y)) {
-            if (const CRasterComponent* owner = componentOf[finalOwner(*strokeArea++)]; owner != nullptr)
+            if (const CRasterComponent* owner = componentOf[*strokeArea++]; owner != nullptr)
                 builder.AddStroke(stroke, {owner});
         }
         builder.EndLine();
