@@ -26,9 +26,11 @@ struct CRectangularAreaApproximatorByCenter {
 
 namespace DelaunayContainerPrivate {
 
-// The vertices are few and fixed in number, so they live in the node itself.
+// The vertices are few and fixed in number, so they live in the node itself. A page of noise has a hundred thousand
+// nodes, so each container takes them from a pool of its own.
 template<class T, size_t PointCount>
-struct CConnectedMergeableObject : Korv::CListNode<CConnectedMergeableObject<T, PointCount>> {
+struct CConnectedMergeableObject : Korv::CBlockAllocated<CConnectedMergeableObject<T, PointCount>,
+                                       Korv::CListNode<CConnectedMergeableObject<T, PointCount>>> {
     Korv::CPtr<T> Object;
     // The neighbour query that last listed this node: a query lists each node once, without searching its answer.
     mutable std::uint64_t ListedBy = 0;
@@ -142,6 +144,12 @@ constexpr size_t PointCountOf =
 template<class T, class Approximator>
 using CNodeOf = CConnectedMergeableObject<T, PointCountOf<T, Approximator>>;
 
+// The first base of the container, so that the pool outlives the list of nodes in the other.
+template<class Node>
+struct CNodePool {
+    Korv::CBlockPool<Node> NodeBlocks;
+};
+
 } // namespace DelaunayContainerPrivate
 
 // `Approximator::GetApproximationPoints(object)` returns a std::array of the one or more points that represent an
@@ -149,7 +157,8 @@ using CNodeOf = CConnectedMergeableObject<T, PointCountOf<T, Approximator>>;
 // of the other, or a Delaunay edge joins the two. Neighbour queries mark the nodes, so one thread at a time asks them.
 template<class T, class Approximator = CRectangularAreaApproximatorByCenter>
 class CDelaunayTriangulationMergeableObjectsContainer
-    : public CMergeableObjectsList<T, DelaunayContainerPrivate::CNodeOf<T, Approximator>> {
+    : private DelaunayContainerPrivate::CNodePool<DelaunayContainerPrivate::CNodeOf<T, Approximator>>,
+      public CMergeableObjectsList<T, DelaunayContainerPrivate::CNodeOf<T, Approximator>> {
 public:
     CDelaunayTriangulationMergeableObjectsContainer(
         std::span<const Korv::CPtr<T>> objects, IMergedObjectCreator<T>& creator) :
