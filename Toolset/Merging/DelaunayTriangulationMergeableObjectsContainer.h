@@ -26,11 +26,9 @@ struct CRectangularAreaApproximatorByCenter {
 
 namespace DelaunayContainerPrivate {
 
-// The vertices are few and fixed in number, so they live in the node itself. A page of noise has a hundred thousand
-// nodes, so each container takes them from a pool of its own.
+// The vertices are few and fixed in number, so they live in the node itself.
 template<class T, size_t PointCount>
-struct CConnectedMergeableObject : Korv::CBlockAllocated<CConnectedMergeableObject<T, PointCount>,
-                                       Korv::CListNode<CConnectedMergeableObject<T, PointCount>>> {
+struct CConnectedMergeableObject : Korv::CListNode<CConnectedMergeableObject<T, PointCount>> {
     Korv::CPtr<T> Object;
     // The neighbour query that last listed this node: a query lists each node once, without searching its answer.
     mutable std::uint64_t ListedBy = 0;
@@ -144,10 +142,13 @@ constexpr size_t PointCountOf =
 template<class T, class Approximator>
 using CNodeOf = CConnectedMergeableObject<T, PointCountOf<T, Approximator>>;
 
-// The first base of the container, so that the pool outlives the list of nodes in the other.
+// A page of noise has a hundred thousand nodes, so each container takes them from blocks of its own, which spare them
+// the lock and the links of the call's heap. The blocks belong to the container rather than to a class-wide slot, so
+// that containers, like their triangulations, share nothing. The first base of the container, so that the blocks
+// outlive the list of nodes in the other.
 template<class Node>
-struct CNodePool {
-    Korv::CBlockPool<Node> NodeBlocks;
+struct CNodeBlocks {
+    Korv::CBlockManager NodeBlocks{Korv::CManaged::HeaderSize + sizeof(Node)};
 };
 
 } // namespace DelaunayContainerPrivate
@@ -157,12 +158,12 @@ struct CNodePool {
 // of the other, or a Delaunay edge joins the two. Neighbour queries mark the nodes, so one thread at a time asks them.
 template<class T, class Approximator = CRectangularAreaApproximatorByCenter>
 class CDelaunayTriangulationMergeableObjectsContainer
-    : private DelaunayContainerPrivate::CNodePool<DelaunayContainerPrivate::CNodeOf<T, Approximator>>,
+    : private DelaunayContainerPrivate::CNodeBlocks<DelaunayContainerPrivate::CNodeOf<T, Approximator>>,
       public CMergeableObjectsList<T, DelaunayContainerPrivate::CNodeOf<T, Approximator>> {
 public:
     CDelaunayTriangulationMergeableObjectsContainer(
         std::span<const Korv::CPtr<T>> objects, IMergedObjectCreator<T>& creator) :
-        CMergeableObjectsList<T, CNode>(creator)
+        CMergeableObjectsList<T, CNode>(creator, &this->NodeBlocks)
     {
         // The points of each object in turn, in the order of the nodes.
         std::vector<CSPoint> points;
