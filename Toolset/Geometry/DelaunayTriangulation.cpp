@@ -67,6 +67,16 @@ void flipEdge(CFace& face, int edge)
     link(other, 1, acrossEndApex);
 }
 
+// Whether the vertex lies strictly inside the circle through the corners of the face.
+bool isInCircleOf(const CFace& face, const CVertex& vertex)
+{
+    const auto [a, b, c] = face.Vertices;
+    if (a->Point.IsFinite() && b->Point.IsFinite() && c->Point.IsFinite() && vertex.Point.IsFinite())
+        return IsInFiniteCircumcircle(
+            a->Point.GetPosition(), b->Point.GetPosition(), c->Point.GetPosition(), vertex.Point.GetPosition());
+    return IsInCircumcircle(face.GetTriangle(), vertex.Point);
+}
+
 // Flips the edges opposite a new vertex until it lies in no face's circle. The list is only room to work in.
 void legalizeEdgesAroundVertex(const CVertex& vertex, std::vector<CFace*>& unchecked)
 {
@@ -75,7 +85,7 @@ void legalizeEdgesAroundVertex(const CVertex& vertex, std::vector<CFace*>& unche
         CFace& face = *unchecked.back();
         const int edge = face.GetIndex(vertex);
         CFace* const across = face.Neighbours[edge];
-        if (across != nullptr && IsInCircumcircle(across->GetTriangle(), vertex.Point)) {
+        if (across != nullptr && isInCircleOf(*across, vertex)) {
             flipEdge(face, edge);
             unchecked.push_back(across);
         } else {

@@ -91,27 +91,6 @@ bool isInCircle(CSPoint a, CSPoint b, CSPoint c, CSPoint d)
     return sideOf(a, b, point) >= 0 || isInCircle(c, a, b, point);
 }
 
-// For a counterclockwise triangle, as every face of the triangulation is, the sign of the lifted determinant answers at
-// once; the three cross products that it needs also sum to the triangle's orientation. Flat and clockwise triangles
-// keep the test by sides. Each product of a squared distance and a cross product takes up to 62 bits in the valid
-// area and up to 67 for any short points, so the sum is taken in 128 bits. A corner lies on the circle, where the
-// determinant is zero.
-bool isInFiniteCircle(CSPoint a, CSPoint b, CSPoint c, CSPoint point)
-{
-    const CVector qa = CVector::Between(point, a);
-    const CVector qb = CVector::Between(point, b);
-    const CVector qc = CVector::Between(point, c);
-    const std::int64_t crossBC = CrossProduct(qb, qc);
-    const std::int64_t crossCA = CrossProduct(qc, qa);
-    const std::int64_t crossAB = CrossProduct(qa, qb);
-    if (crossBC + crossCA + crossAB <= 0)
-        return point != a && point != b && point != c && isInFiniteCircleBySides(a, b, c, point);
-    __extension__ using TWide = __int128;
-    return TWide{DotProduct(qa, qa)} * crossBC + TWide{DotProduct(qb, qb)} * crossCA
-        + TWide{DotProduct(qc, qc)} * crossAB
-        > 0;
-}
-
 // The circle has become the half-plane to the left of the finite edge, with the open edge itself.
 [[gnu::noinline]] bool isInCircleWithOneInfinitePoint(const CDelaunayTriangle& triangle, CTriangulationPoint point)
 {
@@ -166,6 +145,27 @@ int CalculateOrientation(CDelaunayTriangulationPoint a, CDelaunayTriangulationPo
     }
 }
 
+// For a counterclockwise triangle, as every face of the triangulation is, the sign of the lifted determinant answers at
+// once; the three cross products that it needs also sum to the triangle's orientation. Flat and clockwise triangles
+// keep the test by sides. Each product of a squared distance and a cross product takes up to 62 bits in the valid
+// area and up to 67 for any short points, so the sum is taken in 128 bits. A corner lies on the circle, where the
+// determinant is zero.
+bool IsInFiniteCircumcircle(CSPoint a, CSPoint b, CSPoint c, CSPoint point)
+{
+    const CVector qa = CVector::Between(point, a);
+    const CVector qb = CVector::Between(point, b);
+    const CVector qc = CVector::Between(point, c);
+    const std::int64_t crossBC = CrossProduct(qb, qc);
+    const std::int64_t crossCA = CrossProduct(qc, qa);
+    const std::int64_t crossAB = CrossProduct(qa, qb);
+    if (crossBC + crossCA + crossAB <= 0)
+        return point != a && point != b && point != c && isInFiniteCircleBySides(a, b, c, point);
+    __extension__ using TWide = __int128;
+    return TWide{DotProduct(qa, qa)} * crossBC + TWide{DotProduct(qb, qb)} * crossCA
+        + TWide{DotProduct(qc, qc)} * crossAB
+        > 0;
+}
+
 bool IsInCircumcircle(const CDelaunayTriangle& triangle, CDelaunayTriangulationPoint point)
 {
     const int infiniteCount = countInfinite(triangle);
@@ -175,7 +175,7 @@ bool IsInCircumcircle(const CDelaunayTriangle& triangle, CDelaunayTriangulationP
         const CSPoint a = triangle[0].GetPosition();
         const CSPoint b = triangle[1].GetPosition();
         const CSPoint c = triangle[2].GetPosition();
-        return isInFiniteCircle(a, b, c, point.GetPosition());
+        return IsInFiniteCircumcircle(a, b, c, point.GetPosition());
     }
     if (std::find(triangle.begin(), triangle.end(), point) != triangle.end())
         return false;

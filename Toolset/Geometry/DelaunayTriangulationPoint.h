@@ -57,5 +57,8 @@ int CalculateOrientation(CDelaunayTriangulationPoint a, CDelaunayTriangulationPo
 // Whether the point is strictly inside the circle through the corners. A point on the circle is outside, so that no
 // edge is flipped on a tie.
 bool IsInCircumcircle(const CDelaunayTriangle& triangle, CDelaunayTriangulationPoint point);
+// The same for finite corners and point, the case that the flips of an insertion meet nearly always: it takes the
+// positions as they are, without the cases of the points at infinity.
+bool IsInFiniteCircumcircle(CSPoint a, CSPoint b, CSPoint c, CSPoint point);
 
 } // namespace Pagora

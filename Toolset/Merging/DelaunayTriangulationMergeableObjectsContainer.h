@@ -142,6 +142,15 @@ constexpr size_t PointCountOf =
 template<class T, class Approximator>
 using CNodeOf = CConnectedMergeableObject<T, PointCountOf<T, Approximator>>;
 
+// A page of noise has a hundred thousand nodes, so each container takes them from blocks of its own, which spare them
+// the lock and the links of the call's heap. The blocks belong to the container rather than to a class-wide slot, so
+// that containers, like their triangulations, share nothing. The first base of the container, so that the blocks
+// outlive the list of nodes in the other.
+template<class Node>
+struct CNodeBlocks {
+    Korv::CBlockManager NodeBlocks{Korv::CManaged::HeaderSize + sizeof(Node)};
+};
+
 } // namespace DelaunayContainerPrivate
 
 // `Approximator::GetApproximationPoints(object)` returns a std::array of the one or more points that represent an
@@ -149,11 +158,12 @@ using CNodeOf = CConnectedMergeableObject<T, PointCountOf<T, Approximator>>;
 // of the other, or a Delaunay edge joins the two. Neighbour queries mark the nodes, so one thread at a time asks them.
 template<class T, class Approximator = CRectangularAreaApproximatorByCenter>
 class CDelaunayTriangulationMergeableObjectsContainer
-    : public CMergeableObjectsList<T, DelaunayContainerPrivate::CNodeOf<T, Approximator>> {
+    : private DelaunayContainerPrivate::CNodeBlocks<DelaunayContainerPrivate::CNodeOf<T, Approximator>>,
+      public CMergeableObjectsList<T, DelaunayContainerPrivate::CNodeOf<T, Approximator>> {
 public:
     CDelaunayTriangulationMergeableObjectsContainer(
         std::span<const Korv::CPtr<T>> objects, IMergedObjectCreator<T>& creator) :
-        CMergeableObjectsList<T, CNode>(creator)
+        CMergeableObjectsList<T, CNode>(creator, &this->NodeBlocks)
     {
         // The points of each object in turn, in the order of the nodes.
         std::vector<CSPoint> points;

@@ -16,8 +16,11 @@ public:
     bool Contains(const T& object) const final { return nodeByObject.Find(&object) != nullptr; }
 
 protected:
-    // The creator must outlive the container.
-    explicit CMergeableObjectsList(IMergedObjectCreator<T>& creator) : creator(creator) {}
+    // The creator must outlive the container, and so must the manager of the nodes. Without one, nodes come from the
+    // manager that is current when each is made.
+    explicit CMergeableObjectsList(IMergedObjectCreator<T>& creator, Korv::IMemoryManager* nodeMemory = nullptr) :
+        creator(creator), nodeMemory(nodeMemory)
+    {}
 
     Korv::CList<TNode>& Nodes() { return nodes; }
 
@@ -31,7 +34,8 @@ protected:
     TNode& AddNode(Korv::CPtr<T> object)
     {
         Korv::Assert(object != nullptr && nodeByObject.Find(object) == nullptr);
-        TNode& node = *nodes.AddLast(std::make_unique<TNode>());
+        TNode& node =
+            *nodes.AddLast(std::unique_ptr<TNode>(nodeMemory != nullptr ? new (*nodeMemory) TNode() : new TNode()));
         node.Object = std::move(object);
         nodeByObject[node.Object] = &node;
         return node;
@@ -52,6 +56,7 @@ protected:
 
 private:
     IMergedObjectCreator<T>& creator;
+    Korv::IMemoryManager* nodeMemory;
     Korv::CList<TNode> nodes;
     CFlatHashMap<const T*, TNode*, CAddressHash> nodeByObject;
 

@@ -70,7 +70,7 @@ CPixelSums& CPixelSums::operator+=(const CPixelSums& other)
 }
 
 CMergeableWordFragment::CMergeableWordFragment(const CRasterComponent& component, const CExtendedRleImage& source) :
-    CRectangularObject(component.Rect()), components{&component}
+    CBlockAllocated(component.Rect()), components{&component}
 {
     Korv::Assert(Rect().Height() >= 1);
     traceInk(component, source);
@@ -80,7 +80,7 @@ CMergeableWordFragment::CMergeableWordFragment(const CRasterComponent& component
 
 CMergeableWordFragment::CMergeableWordFragment(
     const CMergeableWordFragment& first, const CMergeableWordFragment& second) :
-    CRectangularObject(first.Rect() | second.Rect()),
+    CBlockAllocated(first.Rect() | second.Rect()),
     sums(first.sums), hull(first.hull)
 {
     components.reserve(first.components.size() + second.components.size());

@@ -23,8 +23,8 @@ struct CPixelSums {
 };
 
 // A growing word, with its convex hull and the straight line that fits its ink best. It never changes: a merge makes
-// a new one.
-class CMergeableWordFragment : public CRectangularObject {
+// a new one. A page of noise makes a hundred thousand of them, so a build takes them from a pool of its own.
+class CMergeableWordFragment : public Korv::CBlockAllocated<CMergeableWordFragment, CRectangularObject> {
 public:
     CMergeableWordFragment(const CRasterComponent& component, const CExtendedRleImage& source);
     CMergeableWordFragment(const CMergeableWordFragment& first, const CMergeableWordFragment& second);

@@ -76,6 +76,8 @@ CMergeables mergeIntoWords(CMergeables letters, int lineHeight, const CSRect& pa
 void CSkewedWordsBuilder::Build(
     std::span<const CRasterComponent* const> components, std::vector<Korv::CPtr<CSkewedWordFragment>>& words) const
 {
+    // Every fragment of the build, the merged ones and those that the receipt qualities try, ends with it.
+    const Korv::CBlockPool<CMergeableWordFragment> fragmentPool;
     CMergeables letters;
     std::vector<const CRasterComponent*> setApart;
     for (const CRasterComponent* component : components) {
