@@ -28,8 +28,10 @@ CWhiteSeparatorsList CWhiteSeparatorsByWhiteRectsFinder::Find() const
     CWhiteRectsGraph graph(obstacleRects, whiteRects);
     CPaths paths = graph.BuildPaths(limits.MinWhiteRectWidth);
     for (CPath* path : paths) {
-        path->Quality = MultiplyQualities(
-            CalculateWidthQuality(*path), CalculateLengthQuality(*path), CalculateNeighboursQuality(*path));
+        // No factor raises a quality, so a path that its shape already puts below the cut is not looked around.
+        const CQuality shapeQuality = MultiplyQualities(CalculateWidthQuality(*path), CalculateLengthQuality(*path));
+        path->Quality = shapeQuality < HalfQuality ? shapeQuality
+                                                   : MultiplyQualities(shapeQuality, CalculateNeighboursQuality(*path));
     }
     RemoveLowQualityPaths(paths);
     if (limits.IsTrimmed) {
