@@ -51,37 +51,24 @@ private:
 
     bool hasLine(int y) const { return 0 <= y && y < reader.Height(); }
 
-    // The strokes are counted first, and only as far as the span allows: on noise a line fails by them after a few.
+    // The strokes are counted as they are summed, and only as far as the span allows: on noise a line fails by them
+    // after a few.
     bool isBlack(int y) const
     {
         const CRleLine line = reader.Line(y);
         const int maxStrokeCount = std::max(1, span.Length() / rules.MinPixelsPerStroke);
-        const std::span<const CRleStroke> crossing = firstCrossing(line, maxStrokeCount + 1);
-        if (static_cast<int>(crossing.size()) > maxStrokeCount)
-            return false;
-        return clippedBlack(crossing) * rules.MinBlackShare.Denominator()
-            >= span.Length() * rules.MinBlackShare.Numerator();
-    }
-
-    // The strokes that cross the span, but no more than `limit` of them.
-    std::span<const CRleStroke> firstCrossing(CRleLine line, int limit) const
-    {
-        const CRleStroke* from = line.FirstEndingAfter(span.Begin);
-        const CRleStroke* to = from;
-        while (span.Begin < span.End && to != line.end() && to->Start < span.End && to - from < limit)
-            ++to;
-        return {from, to};
-    }
-
-    // The black pixels of all the strokes that cross the span, inside it.
-    int clippedBlack(std::span<const CRleStroke> crossing) const
-    {
-        if (crossing.empty())
-            return 0;
-        int count = 0;
-        for (const CRleStroke stroke : crossing)
-            count += stroke.Length();
-        return count - std::max(0, span.Begin - crossing.front().Start) - std::max(0, crossing.back().End - span.End);
+        const CRleStroke* const first = line.FirstEndingAfter(span.Begin);
+        // The terminator starts beyond every column, so the scan ends there by itself.
+        const CRleStroke* stroke = first;
+        int black = 0;
+        for (; span.Begin < span.End && stroke->Start < span.End; ++stroke) {
+            if (stroke - first == maxStrokeCount)
+                return false;
+            black += stroke->Length();
+        }
+        if (stroke != first)
+            black -= std::max(0, span.Begin - first->Start) + std::max(0, stroke[-1].End - span.End);
+        return black * rules.MinBlackShare.Denominator() >= span.Length() * rules.MinBlackShare.Numerator();
     }
 
     // Each black line makes up for one miss; the misses that are left in the end are not a part of the area.
