@@ -126,16 +126,19 @@ CWhiteRectsGraph::CPaths CWhiteRectsGraph::BuildPaths(int minWidth)
 
 CWhiteRectsGraph::CPaths CWhiteRectsGraph::startPaths(const CNode& node, int minWidth)
 {
-    CPaths pathsBelow;
+    pathsBelow.clear();
     for (const int lower : nodesBelow(node)) {
         // Every node that has had its turn begins at least one path.
         const CPaths& targetPaths = nodes[lower].Paths;
         Korv::Assert(!targetPaths.empty());
         pathsBelow.insert(pathsBelow.end(), targetPaths.begin(), targetPaths.end());
     }
-    // Those that reach farthest have the first claim to the node's columns.
-    std::stable_sort(pathsBelow.begin(), pathsBelow.end(),
-        [](const auto* a, const auto* b) { return a->Rect().Bottom > b->Rect().Bottom; });
+    // Those that reach farthest have the first claim to the node's columns. Most nodes have one path below, and the
+    // sort would take a buffer from the heap even for that.
+    if (pathsBelow.size() > 1) {
+        std::stable_sort(pathsBelow.begin(), pathsBelow.end(),
+            [](const auto* a, const auto* b) { return a->Rect().Bottom > b->Rect().Bottom; });
+    }
 
     CPaths started;
     for (CWhiteRectsGraphPath* below : pathsBelow) {

@@ -61,6 +61,8 @@ private:
     // The edges' lower ends, those of each node in the order in which they were found.
     std::vector<int> lowerEnds;
     std::deque<CWhiteRectsGraphPath> allPaths;
+    // The paths below the node whose paths are being started, kept to save allocating them for every node.
+    CPaths pathsBelow;
 
     void linkAcrossWhite(std::span<const CSRect> obstacles, CEdges& edges) const;
     void linkAdjacentRows(CEdges& edges) const;
