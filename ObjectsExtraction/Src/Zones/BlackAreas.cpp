@@ -158,17 +158,22 @@ CLineBlackCounts::CLineBlackCounts(const Image::IImage& image) :
 namespace {
 
 // Each block's own count goes to the boundary after it, so that summing along the line gives the counts before the
-// boundaries.
-void countBlocks(CRleLine line, int blockWidth, std::span<uint16_t> blocks)
+// boundaries. The width is a constant, since on noise the division by it is done for every stroke of many lines.
+template<int BlockWidth>
+void countBlocks(CRleLine line, std::span<uint16_t> blocks)
 {
     std::fill(blocks.begin(), blocks.end(), 0);
     for (const CRleStroke stroke : line) {
-        for (int start = stroke.Start; start < stroke.End;) {
-            const int block = start / blockWidth;
-            const int end = std::min<int>(stroke.End, (block + 1) * blockWidth);
-            blocks[block + 1] = static_cast<uint16_t>(blocks[block + 1] + end - start);
-            start = end;
+        // Strokes lie inside the line, so the division is that of a number that is not negative.
+        int start = stroke.Start;
+        unsigned block = static_cast<unsigned>(start) / BlockWidth;
+        // Most strokes of a noise page end in the block where they start.
+        for (int blockEnd = static_cast<int>(block + 1) * BlockWidth; blockEnd < stroke.End; blockEnd += BlockWidth) {
+            blocks[block + 1] = static_cast<uint16_t>(blocks[block + 1] + blockEnd - start);
+            start = blockEnd;
+            ++block;
         }
+        blocks[block + 1] = static_cast<uint16_t>(blocks[block + 1] + stroke.End - start);
     }
 }
 
@@ -177,7 +182,7 @@ void countBlocks(CRleLine line, int blockWidth, std::span<uint16_t> blocks)
 void CLineBlackCounts::countLine(int y) const
 {
     uint16_t* line = blackBefore.get() + static_cast<size_t>(y) * boundaryCount;
-    countBlocks(reader.Line(y), BlockWidth, {line, static_cast<size_t>(boundaryCount)});
+    countBlocks<BlockWidth>(reader.Line(y), {line, static_cast<size_t>(boundaryCount)});
     std::partial_sum(line, line + boundaryCount, line);
     isCounted[y] = 1;
 }
@@ -190,7 +195,7 @@ void CLineBlackCounts::countGroup(int group) const
     std::fill(sums.begin(), sums.end(), std::numeric_limits<uint16_t>::max());
     const int first = group * GroupHeight;
     for (int y = first; y < std::min(first + GroupHeight, reader.Height()); ++y) {
-        countBlocks(reader.Line(y), GroupBlockWidth, blocks);
+        countBlocks<GroupBlockWidth>(reader.Line(y), blocks);
         std::transform(sums.begin(), sums.end(), blocks.begin(), sums.begin(),
             [](uint16_t fewest, uint16_t count) { return std::min(fewest, count); });
     }
