@@ -1,10 +1,10 @@
 #include "ObjectsExtraction/Src/Separators/WhiteRectsFinder.h"
 
 #include "Platform/Korv/Array.h"
+#include "Toolset/Structures/CountingSort.h"
 #include "Toolset/Structures/IntervalTree.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace Pagora {
 
@@ -23,27 +23,6 @@ struct CSweepEvent {
     int Obstacle;
 };
 
-// Orders the events stably by one small integer key: counting them takes two passes, however many there are.
-template<class Key>
-void sortStablyBy(std::vector<CSweepEvent>& events, Key keyOf)
-{
-    if (events.empty())
-        return;
-    const auto [lowest, highest] = std::minmax_element(
-        events.begin(), events.end(), [&](const CSweepEvent& a, const CSweepEvent& b) { return keyOf(a) < keyOf(b); });
-    const int low = keyOf(*lowest);
-    // The first place of each key, found from the number of events with a smaller one.
-    std::vector<int> places(keyOf(*highest) - low + 2, 0);
-    for (const CSweepEvent& event : events)
-        ++places[keyOf(event) - low + 1];
-    std::partial_sum(places.begin(), places.end(), places.begin());
-
-    std::vector<CSweepEvent> sorted(events.size());
-    for (const CSweepEvent& event : events)
-        sorted[places[keyOf(event) - low]++] = event;
-    events = std::move(sorted);
-}
-
 // By row, closings before openings, since what ends on a row never meets what begins there, and then by left edge;
 // ties keep the order of the obstacles. Sorting stably by the left edge and then by the rest gives that order.
 std::vector<CSweepEvent> sortedEvents(std::span<const CSRect> obstacles)
@@ -57,8 +36,9 @@ std::vector<CSweepEvent> sortedEvents(std::span<const CSRect> obstacles)
             events.push_back({rect.Bottom, false, rect.Left, i});
         }
     }
-    sortStablyBy(events, [](const CSweepEvent& event) { return event.Left; });
-    sortStablyBy(events, [](const CSweepEvent& event) { return 2 * event.Row + static_cast<int>(event.IsOpening); });
+    SortStablyByCounting(events, [](const CSweepEvent& event) { return event.Left; });
+    SortStablyByCounting(
+        events, [](const CSweepEvent& event) { return 2 * event.Row + static_cast<int>(event.IsOpening); });
     return events;
 }
 

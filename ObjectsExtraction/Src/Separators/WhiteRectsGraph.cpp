@@ -1,7 +1,7 @@
 #include "ObjectsExtraction/Src/Separators/WhiteRectsGraph.h"
 
 #include "Platform/Korv/Array.h"
-#include "Toolset/Structures/PositionSort.h"
+#include "Toolset/Structures/CountingSort.h"
 
 #include <numeric>
 
@@ -70,7 +70,7 @@ void CWhiteRectsGraph::linkAdjacentRows(CEdges& edges) const
     sorted.reserve(nodes.size());
     for (const CNode& node : nodes)
         sorted.push_back(&node);
-    SortByPosition(sorted, TSortEdge::Top);
+    SortStablyByCounting(sorted, [](const CNode* node) { return node->Rect().Top; });
     const auto indexOf = [this](const CNode* node) { return static_cast<int>(node - nodes.data()); };
     auto nextRow = sorted.begin();
     for (const CNode* upper : sorted) {
@@ -112,8 +112,7 @@ CWhiteRectsGraph::CPaths CWhiteRectsGraph::BuildPaths(int minWidth)
     bottomUp.reserve(nodes.size());
     for (CNode& node : nodes)
         bottomUp.push_back(&node);
-    std::stable_sort(
-        bottomUp.begin(), bottomUp.end(), [](const CNode* a, const CNode* b) { return a->Rect().Top > b->Rect().Top; });
+    SortStablyByCounting(bottomUp, [](const CNode* node) { return -node->Rect().Top; });
 
     CPaths paths;
     for (CNode* node : bottomUp) {
