@@ -38,6 +38,9 @@ public:
     using CPaths = std::vector<CWhiteRectsGraphPath*>;
 
     CWhiteRectsGraph(std::span<const CSRect> obstacles, std::span<const CWhiteRect> whiteRects);
+    // The paths refer to the nodes' white rectangles, which a copy would not share.
+    CWhiteRectsGraph(const CWhiteRectsGraph&) = delete;
+    CWhiteRectsGraph& operator=(const CWhiteRectsGraph&) = delete;
 
     // The paths that no other has absorbed. One grows only while it stays this wide. They live as long as the graph.
     CPaths BuildPaths(int minWidth);
