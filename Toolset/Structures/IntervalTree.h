@@ -18,13 +18,15 @@ public:
     // Over the node's whole subtree.
     int LargestEnd() const { return largestEnd; }
 
+    // Every rotation of a splay calls this, so the end is kept in a local and stored once.
     void Update()
     {
-        largestEnd = interval.End;
+        int end = interval.End;
         for (const CIntervalTreeNode* child : {this->Left(), this->Right()}) {
             if (child != nullptr)
-                largestEnd = std::max(largestEnd, child->largestEnd);
+                end = std::max(end, child->largestEnd);
         }
+        largestEnd = end;
     }
 
 private:

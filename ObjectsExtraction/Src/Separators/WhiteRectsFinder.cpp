@@ -1,11 +1,10 @@
 #include "ObjectsExtraction/Src/Separators/WhiteRectsFinder.h"
 
 #include "Platform/Korv/Array.h"
+#include "Toolset/Structures/CountingSort.h"
 #include "Toolset/Structures/IntervalTree.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <type_traits>
 
 namespace Pagora {
 
@@ -25,19 +24,9 @@ struct CSweepEvent {
 };
 
 // By row, closings before openings, since what ends on a row never meets what begins there, and then by left edge;
-// ties keep the order of the obstacles. Each event packs into one number, with its place in the list last, so that
-// sorting the numbers sorts the events stably, and much faster than comparing them field by field.
+// ties keep the order of the obstacles. Sorting stably by the left edge and then by the rest gives that order.
 std::vector<CSweepEvent> sortedEvents(std::span<const CSRect> obstacles)
 {
-    // Rows and left edges are 16-bit coordinates of the obstacles, so each fills exactly 16 bits once made unsigned.
-    static_assert(std::is_same_v<decltype(CSRect::Top), std::int16_t>);
-    static_assert(std::is_same_v<decltype(CSRect::Bottom), std::int16_t>);
-    static_assert(std::is_same_v<decltype(CSRect::Left), std::int16_t>);
-    const auto unsignedOf = [](int coordinate) { return static_cast<std::uint64_t>(coordinate - INT16_MIN); };
-    const auto keyOf = [&](int row, bool isOpening, int left, std::uint64_t position) {
-        return unsignedOf(row) << 48 | std::uint64_t{isOpening} << 47 | unsignedOf(left) << 31 | position;
-    };
-
     std::vector<CSweepEvent> events;
     events.reserve(2 * obstacles.size());
     for (int i = 0; i < Korv::CountOf(obstacles); ++i) {
@@ -47,22 +36,10 @@ std::vector<CSweepEvent> sortedEvents(std::span<const CSRect> obstacles)
             events.push_back({rect.Bottom, false, rect.Left, i});
         }
     }
-    // The position takes the 31 bits below the column.
-    Korv::Assert(events.size() < (std::uint64_t{1} << 31));
-    std::vector<std::uint64_t> keys;
-    keys.reserve(events.size());
-    for (size_t position = 0; position < events.size(); ++position) {
-        const CSweepEvent& event = events[position];
-        keys.push_back(keyOf(event.Row, event.IsOpening, event.Left, position));
-    }
-    std::sort(keys.begin(), keys.end());
-
-    constexpr std::uint64_t PositionMask = (std::uint64_t{1} << 31) - 1;
-    std::vector<CSweepEvent> sorted;
-    sorted.reserve(events.size());
-    for (const std::uint64_t key : keys)
-        sorted.push_back(events[key & PositionMask]);
-    return sorted;
+    SortStablyByCounting(events, [](const CSweepEvent& event) { return event.Left; });
+    SortStablyByCounting(
+        events, [](const CSweepEvent& event) { return 2 * event.Row + static_cast<int>(event.IsOpening); });
+    return events;
 }
 
 struct CWhiteRectSplayTreeNode : CSplayTreeNode<CWhiteRectSplayTreeNode> {

@@ -1,7 +1,9 @@
 #include "ObjectsExtraction/Src/Separators/WhiteRectsGraph.h"
 
 #include "Platform/Korv/Array.h"
-#include "Toolset/Structures/PositionSort.h"
+#include "Toolset/Structures/CountingSort.h"
+
+#include <numeric>
 
 namespace Pagora {
 
@@ -32,23 +34,24 @@ CWhiteRectsGraphPath::CWhiteRectsGraphPath(const CWhiteRect& uppermost, const CW
     }
 }
 
-CWhiteRectsGraph::CWhiteRectsGraph(std::span<const CSRect> obstacles, std::span<const CWhiteRect> whiteRects)
+CWhiteRectsGraph::CWhiteRectsGraph(std::span<const CSRect> obstacles, std::span<const CWhiteRect> whiteRects) :
+    nodes(whiteRects.begin(), whiteRects.end())
 {
-    for (const CWhiteRect& whiteRect : whiteRects)
-        nodes.push_back(&graph.AddNode(whiteRect));
-    linkAcrossWhite(obstacles);
-    linkAdjacentRows();
+    CEdges edges;
+    linkAcrossWhite(obstacles, edges);
+    linkAdjacentRows(edges);
+    storeEdges(edges);
 }
 
 // On the transposed page, the top rows of two white rectangles face each other just as two obstacles do.
-void CWhiteRectsGraph::linkAcrossWhite(std::span<const CSRect> obstacles)
+void CWhiteRectsGraph::linkAcrossWhite(std::span<const CSRect> obstacles, CEdges& edges) const
 {
     std::vector<CSRect> transposed;
     transposed.reserve(obstacles.size() + nodes.size());
     for (const CSRect& obstacle : obstacles)
         transposed.push_back(obstacle.Transposed());
-    for (const CNode* node : nodes) {
-        const CSRect& rect = node->Rect();
+    for (const CNode& node : nodes) {
+        const CSRect& rect = node.Rect();
         transposed.push_back(CSRect(rect.Left, rect.Top, rect.Right, rect.Top + 1).Transposed());
     }
 
@@ -56,32 +59,60 @@ void CWhiteRectsGraph::linkAcrossWhite(std::span<const CSRect> obstacles)
         const int upper = gap.LeftObstacle - Korv::CountOf(obstacles);
         const int lower = gap.RightObstacle - Korv::CountOf(obstacles);
         if (upper >= 0 && lower >= 0)
-            graph.AddEdge(*nodes[upper], *nodes[lower]);
+            edges.emplace_back(upper, lower);
     }
 }
 
 // Top rows that touch have no gap between them.
-void CWhiteRectsGraph::linkAdjacentRows()
+void CWhiteRectsGraph::linkAdjacentRows(CEdges& edges) const
 {
-    std::vector<CNode*> sorted = nodes;
-    SortByPosition(sorted, TSortEdge::Top);
+    std::vector<const CNode*> sorted;
+    sorted.reserve(nodes.size());
+    for (const CNode& node : nodes)
+        sorted.push_back(&node);
+    SortStablyByCounting(sorted, [](const CNode* node) { return node->Rect().Top; });
+    const auto indexOf = [this](const CNode* node) { return static_cast<int>(node - nodes.data()); };
     auto nextRow = sorted.begin();
-    for (CNode* upper : sorted) {
+    for (const CNode* upper : sorted) {
         const CSRect& rect = upper->Rect();
         nextRow = std::find_if(nextRow, sorted.end(), [&](const CNode* node) { return node->Rect().Top > rect.Top; });
         for (auto lower = nextRow; lower != sorted.end() && (*lower)->Rect().Top == rect.Top + 1; ++lower) {
             if (Overlap(rect.Columns(), (*lower)->Rect().Columns()) > 0)
-                graph.AddEdge(*upper, **lower);
+                edges.emplace_back(indexOf(upper), indexOf(*lower));
         }
     }
+}
+
+// Groups the edges by their upper node, each group in the order in which its edges were found.
+void CWhiteRectsGraph::storeEdges(const CEdges& edges)
+{
+    std::vector<int> places(nodes.size() + 1, 0);
+    for (const auto& [upper, lower] : edges)
+        ++places[upper + 1];
+    std::partial_sum(places.begin(), places.end(), places.begin());
+    for (size_t i = 0; i < nodes.size(); ++i)
+        nodes[i].FirstEdge = places[i];
+
+    lowerEnds.resize(edges.size());
+    for (const auto& [upper, lower] : edges)
+        lowerEnds[places[upper]++] = lower;
+}
+
+std::span<const int> CWhiteRectsGraph::nodesBelow(const CNode& node) const
+{
+    const auto index = static_cast<size_t>(&node - nodes.data());
+    const int end = index + 1 < nodes.size() ? nodes[index + 1].FirstEdge : static_cast<int>(lowerEnds.size());
+    return std::span<const int>(lowerEnds).subspan(node.FirstEdge, end - node.FirstEdge);
 }
 
 CWhiteRectsGraph::CPaths CWhiteRectsGraph::BuildPaths(int minWidth)
 {
     // Every edge leads down, so the paths below a node are complete when its turn comes.
-    std::vector<CNode*> bottomUp = nodes;
-    std::stable_sort(
-        bottomUp.begin(), bottomUp.end(), [](const CNode* a, const CNode* b) { return a->Rect().Top > b->Rect().Top; });
+    std::vector<CNode*> bottomUp;
+    bottomUp.reserve(nodes.size());
+    for (CNode& node : nodes)
+        bottomUp.push_back(&node);
+    SortStablyByCounting(bottomUp, [](const CNode* node) { return -node->Rect().Top; });
 
     CPaths paths;
     for (CNode* node : bottomUp) {
@@ -94,16 +125,19 @@ CWhiteRectsGraph::CPaths CWhiteRectsGraph::BuildPaths(int minWidth)
 
 CWhiteRectsGraph::CPaths CWhiteRectsGraph::startPaths(const CNode& node, int minWidth)
 {
-    CPaths pathsBelow;
-    for (const auto* edge : node.OutgoingEdges()) {
+    pathsBelow.clear();
+    for (const int lower : nodesBelow(node)) {
         // Every node that has had its turn begins at least one path.
-        const CPaths& targetPaths = edge->Target().Paths;
+        const CPaths& targetPaths = nodes[lower].Paths;
         Korv::Assert(!targetPaths.empty());
         pathsBelow.insert(pathsBelow.end(), targetPaths.begin(), targetPaths.end());
     }
-    // Those that reach farthest have the first claim to the node's columns.
-    std::stable_sort(pathsBelow.begin(), pathsBelow.end(),
-        [](const auto* a, const auto* b) { return a->Rect().Bottom > b->Rect().Bottom; });
+    // Those that reach farthest have the first claim to the node's columns. Most nodes have one path below, and the
+    // sort would take a buffer from the heap even for that.
+    if (pathsBelow.size() > 1) {
+        std::stable_sort(pathsBelow.begin(), pathsBelow.end(),
+            [](const auto* a, const auto* b) { return a->Rect().Bottom > b->Rect().Bottom; });
+    }
 
     CPaths started;
     for (CWhiteRectsGraphPath* below : pathsBelow) {

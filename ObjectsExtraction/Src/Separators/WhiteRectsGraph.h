@@ -4,9 +4,11 @@
 #include "ObjectsExtraction/Src/Separators/WhiteRectsFinder.h"
 #include "Platform/Objects/Quality.h"
 #include "Platform/Objects/RectangularObject.h"
-#include "Toolset/Structures/SimpleGraph.h"
 
 #include <deque>
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace Pagora {
 
@@ -36,26 +38,39 @@ public:
     using CPaths = std::vector<CWhiteRectsGraphPath*>;
 
     CWhiteRectsGraph(std::span<const CSRect> obstacles, std::span<const CWhiteRect> whiteRects);
+    // The paths refer to the nodes' white rectangles, which a copy would not share.
+    CWhiteRectsGraph(const CWhiteRectsGraph&) = delete;
+    CWhiteRectsGraph& operator=(const CWhiteRectsGraph&) = delete;
 
     // The paths that no other has absorbed. One grows only while it stays this wide. They live as long as the graph.
     CPaths BuildPaths(int minWidth);
 
 private:
-    struct CNode : CSimpleGraphNode<CNode> {
+    struct CNode {
         const CWhiteRect WhiteRect;
+        // Where the node's edges begin among the lower ends of all edges; they end where the next node's begin.
+        int FirstEdge = 0;
         // Those that begin here.
         CPaths Paths;
 
         explicit CNode(const CWhiteRect& whiteRect) : WhiteRect(whiteRect) {}
         const CSRect& Rect() const { return WhiteRect.Rect; }
     };
+    // The upper and the lower node, as indices.
+    using CEdges = std::vector<std::pair<int, int>>;
 
-    CSimpleGraph<CNode> graph;
-    std::vector<CNode*> nodes;
+    // Never resized once made, since the paths refer to the nodes' white rectangles.
+    std::vector<CNode> nodes;
+    // The edges' lower ends, those of each node in the order in which they were found.
+    std::vector<int> lowerEnds;
     std::deque<CWhiteRectsGraphPath> allPaths;
+    // The paths below the node whose paths are being started, kept to save allocating them for every node.
+    CPaths pathsBelow;
 
-    void linkAcrossWhite(std::span<const CSRect> obstacles);
-    void linkAdjacentRows();
+    void linkAcrossWhite(std::span<const CSRect> obstacles, CEdges& edges) const;
+    void linkAdjacentRows(CEdges& edges) const;
+    void storeEdges(const CEdges& edges);
+    std::span<const int> nodesBelow(const CNode& node) const;
     CPaths startPaths(const CNode& node, int minWidth);
 };
 

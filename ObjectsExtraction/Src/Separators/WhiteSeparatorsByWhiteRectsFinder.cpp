@@ -4,6 +4,16 @@ namespace Pagora {
 
 using TKind = CSeparatedObject::TKind;
 
+namespace {
+
+// A line's text quality is never undefined, but a word's may be.
+bool isUnratedWord(const CSeparatedObject& object)
+{
+    return object.Kind == TKind::Word && !object.Word->TextQuality().IsDefined();
+}
+
+} // namespace
+
 CWhiteSeparatorsByWhiteRectsFinder::CWhiteSeparatorsByWhiteRectsFinder(const CWhiteSeparatorsSetup& setup,
     TOrientation orientation, const CTextProperties& text, const CWhiteSeparatorLimits& limits,
     std::vector<CSeparatedObject> pageObjects) :
@@ -27,9 +37,14 @@ CWhiteSeparatorsList CWhiteSeparatorsByWhiteRectsFinder::Find() const
 
     CWhiteRectsGraph graph(obstacleRects, whiteRects);
     CPaths paths = graph.BuildPaths(limits.MinWhiteRectWidth);
+    // No factor raises a quality, so a path that its shape already puts below the cut is not looked around. A word
+    // without a text quality is an error when it is scored, though, so where there is one every path is scored.
+    const bool mayLeaveOutText = std::none_of(obstacles.begin(), obstacles.end(), isUnratedWord);
     for (CPath* path : paths) {
-        path->Quality = MultiplyQualities(
-            CalculateWidthQuality(*path), CalculateLengthQuality(*path), CalculateNeighboursQuality(*path));
+        const CQuality shapeQuality = MultiplyQualities(CalculateWidthQuality(*path), CalculateLengthQuality(*path));
+        path->Quality = shapeQuality < HalfQuality && mayLeaveOutText
+            ? shapeQuality
+            : MultiplyQualities(shapeQuality, CalculateNeighboursQuality(*path));
     }
     RemoveLowQualityPaths(paths);
     if (limits.IsTrimmed) {

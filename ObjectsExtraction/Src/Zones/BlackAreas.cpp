@@ -51,37 +51,24 @@ private:
 
     bool hasLine(int y) const { return 0 <= y && y < reader.Height(); }
 
-    // The strokes are counted first, and only as far as the span allows: on noise a line fails by them after a few.
+    // The strokes are counted as they are summed, and only as far as the span allows: on noise a line fails by them
+    // after a few.
     bool isBlack(int y) const
     {
         const CRleLine line = reader.Line(y);
         const int maxStrokeCount = std::max(1, span.Length() / rules.MinPixelsPerStroke);
-        const std::span<const CRleStroke> crossing = firstCrossing(line, maxStrokeCount + 1);
-        if (static_cast<int>(crossing.size()) > maxStrokeCount)
-            return false;
-        return clippedBlack(crossing) * rules.MinBlackShare.Denominator()
-            >= span.Length() * rules.MinBlackShare.Numerator();
-    }
-
-    // The strokes that cross the span, but no more than `limit` of them.
-    std::span<const CRleStroke> firstCrossing(CRleLine line, int limit) const
-    {
-        const CRleStroke* from = line.FirstEndingAfter(span.Begin);
-        const CRleStroke* to = from;
-        while (span.Begin < span.End && to != line.end() && to->Start < span.End && to - from < limit)
-            ++to;
-        return {from, to};
-    }
-
-    // The black pixels of all the strokes that cross the span, inside it.
-    int clippedBlack(std::span<const CRleStroke> crossing) const
-    {
-        if (crossing.empty())
-            return 0;
-        int count = 0;
-        for (const CRleStroke stroke : crossing)
-            count += stroke.Length();
-        return count - std::max(0, span.Begin - crossing.front().Start) - std::max(0, crossing.back().End - span.End);
+        const CRleStroke* const first = line.FirstEndingAfter(span.Begin);
+        // The terminator starts beyond every column, so the scan ends there by itself.
+        const CRleStroke* stroke = first;
+        int black = 0;
+        for (; span.Begin < span.End && stroke->Start < span.End; ++stroke) {
+            if (stroke - first == maxStrokeCount)
+                return false;
+            black += stroke->Length();
+        }
+        if (stroke != first)
+            black -= std::max(0, span.Begin - first->Start) + std::max(0, stroke[-1].End - span.End);
+        return black * rules.MinBlackShare.Denominator() >= span.Length() * rules.MinBlackShare.Numerator();
     }
 
     // Each black line makes up for one miss; the misses that are left in the end are not a part of the area.
@@ -171,17 +158,22 @@ CLineBlackCounts::CLineBlackCounts(const Image::IImage& image) :
 namespace {
 
 // Each block's own count goes to the boundary after it, so that summing along the line gives the counts before the
-// boundaries.
-void countBlocks(CRleLine line, int blockWidth, std::span<uint16_t> blocks)
+// boundaries. The width is a constant, since on noise the division by it is done for every stroke of many lines.
+template<int BlockWidth>
+void countBlocks(CRleLine line, std::span<uint16_t> blocks)
 {
     std::fill(blocks.begin(), blocks.end(), 0);
     for (const CRleStroke stroke : line) {
-        for (int start = stroke.Start; start < stroke.End;) {
-            const int block = start / blockWidth;
-            const int end = std::min<int>(stroke.End, (block + 1) * blockWidth);
-            blocks[block + 1] = static_cast<uint16_t>(blocks[block + 1] + end - start);
-            start = end;
+        // Strokes lie inside the line, so the division is that of a number that is not negative.
+        int start = stroke.Start;
+        unsigned block = static_cast<unsigned>(start) / BlockWidth;
+        // Most strokes of a noise page end in the block where they start.
+        for (int blockEnd = static_cast<int>(block + 1) * BlockWidth; blockEnd < stroke.End; blockEnd += BlockWidth) {
+            blocks[block + 1] = static_cast<uint16_t>(blocks[block + 1] + blockEnd - start);
+            start = blockEnd;
+            ++block;
         }
+        blocks[block + 1] = static_cast<uint16_t>(blocks[block + 1] + stroke.End - start);
     }
 }
 
@@ -190,7 +182,7 @@ void countBlocks(CRleLine line, int blockWidth, std::span<uint16_t> blocks)
 void CLineBlackCounts::countLine(int y) const
 {
     uint16_t* line = blackBefore.get() + static_cast<size_t>(y) * boundaryCount;
-    countBlocks(reader.Line(y), BlockWidth, {line, static_cast<size_t>(boundaryCount)});
+    countBlocks<BlockWidth>(reader.Line(y), {line, static_cast<size_t>(boundaryCount)});
     std::partial_sum(line, line + boundaryCount, line);
     isCounted[y] = 1;
 }
@@ -203,7 +195,7 @@ void CLineBlackCounts::countGroup(int group) const
     std::fill(sums.begin(), sums.end(), std::numeric_limits<uint16_t>::max());
     const int first = group * GroupHeight;
     for (int y = first; y < std::min(first + GroupHeight, reader.Height()); ++y) {
-        countBlocks(reader.Line(y), GroupBlockWidth, blocks);
+        countBlocks<GroupBlockWidth>(reader.Line(y), blocks);
         std::transform(sums.begin(), sums.end(), blocks.begin(), sums.begin(),
             [](uint16_t fewest, uint16_t count) { return std::min(fewest, count); });
     }

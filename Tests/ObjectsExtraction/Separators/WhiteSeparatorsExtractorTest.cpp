@@ -183,6 +183,25 @@ TEST_F(WhiteSeparators, WordSpacesNeedAShareOfTheLineHeightThatDependsOnTheText)
     }
 }
 
+// The gap between the two words is far too short to be a separator, so the text beside it need not be rated; but a word
+// without a text quality there is an error all the same.
+TEST_F(WhiteSeparators, TakeAWordWithoutATextQualityForAnErrorBesideAHopelessGap)
+{
+    const Korv::CPtr<CWordFragment> left = MakeWord({100, 100, 200, 130});
+    const Korv::CPtr<CWordFragment> right = MakeWord({300, 100, 400, 130}, UndefinedQuality);
+    const auto find = [&] {
+        const CTextProperties text{.TextRect = {100, 100, 400, 130}, .LineHeight = 30};
+        const CWhiteSeparatorLimits limits{
+            .MinWhiteRectWidth = 10, .MinSeparatorLength = 1000, .SeparatorLengthRatio = {1, 2}};
+        const CWhiteSeparatorsByWhiteRectsFinder finder(
+            {300, TTextGraphicsType::Latin}, Vertical, text, limits, {{left->Rect(), *left}, {right->Rect(), *right}});
+        return finder.Find();
+    };
+    EXPECT_THROW(find(), Korv::CInternalError);
+    right->SetTextQuality(BestQuality);
+    EXPECT_TRUE(find().IsEmpty());
+}
+
 TEST_F(WhiteSeparators, LimitsDependOnTheScriptAndOnWhatCouldBeMeasured)
 {
     using enum TTextGraphicsType;

@@ -153,9 +153,11 @@ TEST_F(WhiteLinesTest, OuterBoundsPassManyLinesOfSpecklesOnEitherSide)
 
 TEST(LineBlackCounts, BracketTheCountOfEverySpanAndMeetItOnBlockBoundaries)
 {
-    // Widths below, at and above a block, and lines whose last block is narrower than the others.
-    for (const int width : {1, 31, 32, 33, 70, 96}) {
-        const auto image = Testing::CPixelMatrix::Random(width, 6, 40, static_cast<unsigned>(width)).ToImage();
+    // Widths below, at and above a block, and lines whose last block is narrower than the others; sparse lines, and
+    // dense ones whose strokes run across several blocks.
+    for (const auto& [width, density] :
+        {std::pair{1, 40}, {31, 40}, {32, 40}, {33, 40}, {70, 40}, {96, 40}, {70, 97}, {96, 97}}) {
+        const auto image = Testing::CPixelMatrix::Random(width, 6, density, static_cast<unsigned>(width)).ToImage();
         const Image::CRleImageReader reader(*image);
         const CLineBlackCounts counts(*image);
         const auto isBoundary = [width](int x) { return x <= 0 || x >= width || x % 32 == 0; };
