@@ -12,27 +12,10 @@ namespace {
 // Elements above this size get a pass of their own.
 constexpr CPoints MaxSharedPassElementSize{6};
 
-// A region's limits, read once: the test runs for every stroke of the image under each region of its row.
 struct CCandidate {
-    CSRect Bounds;
-    int ElementMass = 0;
-    int ElementSize = 0;
-    // Null for a rectangular region.
-    Korv::CPtr<const Image::IRegion> Shape;
+    CTextureElementLimits Limits;
 
-    explicit CCandidate(const ITextureRegion& region) :
-        Bounds(region.GetRect()), ElementMass(region.GetElementMass()), ElementSize(region.GetElementSize()),
-        Shape(region.IsRectangular() ? nullptr : region.GetRegion())
-    {}
-
-    const CSRect& Rect() const { return Bounds; }
-
-    // Whether the area is small enough for an element of the region and lies inside its shape.
-    bool HoldsElement(const CExtractionBlackAreaData& area) const
-    {
-        return area.PixelCount <= ElementMass && area.Rect.LongerSide() <= ElementSize && Bounds.Contains(area.Rect)
-            && (Shape == nullptr || Shape->Contains(area.Rect.ToRect()));
-    }
+    const CSRect& Rect() const { return Limits.Bounds; }
 };
 
 // Writes the oldest buffered line without the runs of texture elements of the candidates.
@@ -42,8 +25,8 @@ void writeOldestLine(CBlackAreasExtractor& extractor, CRectangularAreaVertIterat
     const auto& inRow = candidates.MoveTo({y, y + 1});
     line.Clear();
     for (const auto& [stroke, area] : extractor.OldestBufferedLine()) {
-        const bool isElement =
-            std::ranges::any_of(inRow, [area](const CCandidate* candidate) { return candidate->HoldsElement(*area); });
+        const bool isElement = std::ranges::any_of(
+            inRow, [area](const CCandidate* candidate) { return IsTextureArea(*area, candidate->Limits); });
         if (!isElement)
             line.Add(stroke.Start, stroke.End);
     }
@@ -52,6 +35,17 @@ void writeOldestLine(CBlackAreasExtractor& extractor, CRectangularAreaVertIterat
 }
 
 } // namespace
+
+CTextureElementLimits::CTextureElementLimits(const ITextureRegion& region) :
+    Bounds(region.GetRect()), ElementMass(region.GetElementMass()), ElementSize(region.GetElementSize()),
+    Shape(region.IsRectangular() ? nullptr : region.GetRegion())
+{}
+
+bool IsTextureArea(const CExtractionBlackAreaData& area, const CTextureElementLimits& region)
+{
+    return area.PixelCount <= region.ElementMass && area.Rect.LongerSide() <= region.ElementSize
+        && region.Bounds.Contains(area.Rect) && (region.Shape == nullptr || region.Shape->Contains(area.Rect.ToRect()));
+}
 
 Korv::CPtr<const Image::IImage> EraseTextureAreas(
     const Image::IImage& image, std::span<const ITextureRegion* const> regions, const CConnectedTextureChecker& checker)
@@ -93,7 +87,7 @@ Korv::CPtr<const Image::IImage> EraseSmallTextureAreas(const Image::IImage& imag
     std::vector<CCandidate> candidateRecords;
     candidateRecords.reserve(regions.size());
     for (const ITextureRegion* region : regions)
-        candidateRecords.emplace_back(*region);
+        candidateRecords.push_back({CTextureElementLimits(*region)});
     std::vector<const CCandidate*> loaded;
     for (const CCandidate& candidate : candidateRecords)
         loaded.push_back(&candidate);
