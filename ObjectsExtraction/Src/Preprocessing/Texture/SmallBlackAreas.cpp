@@ -189,8 +189,6 @@ void CSmallConnectedBlackAreasPropertiesCalculator::ProcessFinishedAreas(const C
     for (const CExtractionBlackArea& area : areas) {
         ++pixelCountHistogram[std::clamp(area.PixelCount, 0, lastPixelCount)];
         ++extentHistogram[std::min(area.Rect.LongerSide(), lastExtent)];
-    }
-    for (const CExtractionBlackArea& area : areas) {
         if (limits.IsSmall(area))
             smallPixelSum += area.PixelCount;
     }

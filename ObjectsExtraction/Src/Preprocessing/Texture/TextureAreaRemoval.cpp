@@ -13,10 +13,9 @@ namespace {
 constexpr CPoints MaxSharedPassElementSize{6};
 
 struct CCandidate {
-    CSRect Bounds;
-    const ITextureRegion* Region;
+    CTextureElementLimits Limits;
 
-    const CSRect& Rect() const { return Bounds; }
+    const CSRect& Rect() const { return Limits.Bounds; }
 };
 
 // Writes the oldest buffered line without the runs of texture elements of the candidates.
@@ -27,7 +26,7 @@ void writeOldestLine(CBlackAreasExtractor& extractor, CRectangularAreaVertIterat
     line.Clear();
     for (const auto& [stroke, area] : extractor.OldestBufferedLine()) {
         const bool isElement = std::ranges::any_of(
-            inRow, [area](const CCandidate* candidate) { return IsTextureArea(*area, *candidate->Region); });
+            inRow, [area](const CCandidate* candidate) { return IsTextureArea(*area, candidate->Limits); });
         if (!isElement)
             line.Add(stroke.Start, stroke.End);
     }
@@ -37,11 +36,15 @@ void writeOldestLine(CBlackAreasExtractor& extractor, CRectangularAreaVertIterat
 
 } // namespace
 
-bool IsTextureArea(const CExtractionBlackAreaData& area, const ITextureRegion& region)
+CTextureElementLimits::CTextureElementLimits(const ITextureRegion& region) :
+    Bounds(region.GetRect()), ElementMass(region.GetElementMass()), ElementSize(region.GetElementSize()),
+    Shape(region.IsRectangular() ? nullptr : region.GetRegion())
+{}
+
+bool IsTextureArea(const CExtractionBlackAreaData& area, const CTextureElementLimits& region)
 {
-    return area.PixelCount <= region.GetElementMass() && area.Rect.LongerSide() <= region.GetElementSize()
-        && region.GetRect().Contains(area.Rect)
-        && (region.IsRectangular() || region.GetRegion()->Contains(area.Rect.ToRect()));
+    return area.PixelCount <= region.ElementMass && area.Rect.LongerSide() <= region.ElementSize
+        && region.Bounds.Contains(area.Rect) && (region.Shape == nullptr || region.Shape->Contains(area.Rect.ToRect()));
 }
 
 Korv::CPtr<const Image::IImage> EraseTextureAreas(
@@ -82,8 +85,9 @@ Korv::CPtr<const Image::IImage> EraseSmallTextureAreas(const Image::IImage& imag
     // host may exceed the image.
     const int depth = std::min(windowDepth, reader.Height());
     std::vector<CCandidate> candidateRecords;
+    candidateRecords.reserve(regions.size());
     for (const ITextureRegion* region : regions)
-        candidateRecords.push_back({region->GetRect(), region});
+        candidateRecords.push_back({CTextureElementLimits(*region)});
     std::vector<const CCandidate*> loaded;
     for (const CCandidate& candidate : candidateRecords)
         loaded.push_back(&candidate);

@@ -10,8 +10,20 @@
 
 namespace Pagora {
 
+// What an element of a texture region may be, read from the region once, since the element test runs for every stroke
+// of the image under each region of its row.
+struct CTextureElementLimits {
+    CSRect Bounds;
+    int ElementMass = 0;
+    int ElementSize = 0;
+    // Null for a rectangular region.
+    Korv::CPtr<const Image::IRegion> Shape;
+
+    explicit CTextureElementLimits(const ITextureRegion& region);
+};
+
 // Whether the area is small enough for an element of the region and lies inside its shape.
-bool IsTextureArea(const CExtractionBlackAreaData& area, const ITextureRegion& region);
+bool IsTextureArea(const CExtractionBlackAreaData& area, const CTextureElementLimits& region);
 
 // One pass over the image for the regions of small elements together, and one for each region of large ones, so that a
 // single large region does not widen the window of all others.
