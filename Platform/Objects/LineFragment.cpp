@@ -121,6 +121,9 @@ int CLineFragment::calculateHeightByWordFragments() const
 
 CQuality CLineFragment::calculateTextQuality() const
 {
+    // The mean of one grade is that grade; lines begin as one word each.
+    if (words.size() == 1 && words.front()->TextQuality() >= WorstQuality)
+        return words.front()->TextQuality();
     return combineByArea(words, [](const CWordFragment& word) { return word.TextQuality(); });
 }
 
