@@ -9,8 +9,9 @@
 // changing anything, for these are the pairs that the scans pass by. The walk reads the backward key and the reach of a
 // node again only when the node survives a merge, so both may depend on nothing that changes otherwise. PrepareObjects
 // must sort the list by where the nodes begin across, and TryMerge must leave the survivor in the current node, either
-// where it was or in the place of the node that it absorbed. A TryMerge that refuses must change nothing, and refuse
-// the same two nodes again as long as nothing has merged, for the walk does not ask again what it already knows.
+// where it was or in the place of the node that it absorbed. A TryMerge that refuses must change nothing that it reads,
+// but for caches of what it would compute anyway, so that it refuses the same two nodes again as long as nothing has
+// merged: the walk does not ask again what it already knows.
 #pragma once
 
 #include "Inc/SRect.h"
@@ -216,8 +217,8 @@ private:
     CAlongSlotIndex index;
 
     // Where the next scans of the current node may end. A scan that merges goes on past its last merge with the node
-    // as it has become, and is refused all the way: the next scan in that direction, which comes before any other
-    // merge, would be refused there again, so it ends at that merge. After each merge both scans go the whole way.
+    // as it has become, and is refused all the way. Until something merges again, the next scan in that direction
+    // would be refused there again, so it ends at that merge; a merge lets both scans go the whole way again.
     struct CScanLimits {
         // A forward scan ends before this slot, a backward one after that.
         int Forward;

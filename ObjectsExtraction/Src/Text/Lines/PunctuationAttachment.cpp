@@ -18,7 +18,7 @@ public:
     void Run()
     {
         if (!rules.SkipMarksAttachment) {
-            // Nothing changes the lines before the first extension, which takes the same marks.
+            // The crowd test only reads the lines, so the first extension takes the same marks.
             CMarks marks = CollectMarkLines();
             crowded = DetectCrowdedMarks(attacher, marks);
             ExtendLinesByNeighbours(std::move(marks));
@@ -50,7 +50,7 @@ private:
     void RemoveOversizedMarks(CMarks& marks, int factor) const;
     void RemoveCrowdedMarks(CMarks& marks) const;
 
-    // Takes the mark lines of the list as it is.
+    // Takes the mark lines of the list as it now stands.
     void ExtendLinesByNeighbours(CMarks marks);
     CMarksAttacher::CSearch searchAlong(const CWordFragment& mark) const;
     CQuality CalculatePunctuationQuality(const CLineFragment& line, const CWordFragment& mark) const;
