@@ -121,6 +121,10 @@ int CLineFragment::calculateHeightByWordFragments() const
 
 CQuality CLineFragment::calculateTextQuality() const
 {
+    // Lines begin as one word each, and the mean of one grade is that grade, but for an undefined grade, which the mean
+    // counts as the worst, and a negative one, which it rounds.
+    if (words.size() == 1 && words.front()->TextQuality() >= WorstQuality)
+        return words.front()->TextQuality();
     return combineByArea(words, [](const CWordFragment& word) { return word.TextQuality(); });
 }
 

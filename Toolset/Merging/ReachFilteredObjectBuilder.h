@@ -9,7 +9,9 @@
 // changing anything, for these are the pairs that the scans pass by. The walk reads the backward key and the reach of a
 // node again only when the node survives a merge, so both may depend on nothing that changes otherwise. PrepareObjects
 // must sort the list by where the nodes begin across, and TryMerge must leave the survivor in the current node, either
-// where it was or in the place of the node that it absorbed.
+// where it was or in the place of the node that it absorbed. A TryMerge that refuses must change nothing that it reads,
+// but for caches of what it would compute anyway, so that it refuses the same two nodes again as long as nothing has
+// merged: the walk does not ask again what it already knows.
 #pragma once
 
 #include "Inc/SRect.h"
@@ -163,10 +165,11 @@ public:
         for (int slot = 0; slot < std::ssize(slots); ++slot) {
             if (slots[slot] == nullptr || !this->IsMergeCandidate(*slots[slot]))
                 continue;
+            CScanLimits limits = unlimited();
             do {
-                while (mergeWithNextNodes(slot)) {
+                while (mergeWithNextNodes(slot, limits)) {
                 }
-            } while (mergeWithPreviousNodes(slot));
+            } while (mergeWithPreviousNodes(slot, limits));
         }
         slots.clear();
     }
@@ -212,6 +215,17 @@ private:
     std::vector<int> nextSlots;
     std::vector<int> previousSlots;
     CAlongSlotIndex index;
+
+    // Where the next scans of the current node may end. A scan that merges goes on past its last merge with the node
+    // as it has become, and is refused all the way. Until something merges again, the next scan in that direction
+    // would be refused there again, so it ends at that merge; a merge lets both scans go the whole way again.
+    struct CScanLimits {
+        // A forward scan ends before this slot, a backward one after that.
+        int Forward;
+        int Backward;
+    };
+
+    CScanLimits unlimited() const { return {.Forward = static_cast<int>(slots.size()), .Backward = -1}; }
 
     // Longer than any gap between 16-bit coordinates, and far short of the gap to nowhere.
     static constexpr int UnlimitedReach = 1 << 17;
@@ -300,47 +314,58 @@ private:
         return true;
     }
 
-    bool mergeWithNextNodes(int& current)
+    bool mergeWithNextNodes(int& current, CScanLimits& limits)
     {
-        bool hasMerged = false;
-        for (std::optional<int> position = current; (position = findNextMerge(current, *position));)
-            hasMerged = true;
-        return hasMerged;
+        std::optional<int> lastMerge;
+        for (std::optional<int> position = current; (position = findNextMerge(current, *position, limits.Forward));) {
+            lastMerge = position;
+            limits = unlimited();
+        }
+        if (lastMerge)
+            limits.Forward = *lastMerge;
+        return lastMerge.has_value();
     }
 
-    bool mergeWithPreviousNodes(int& current)
+    bool mergeWithPreviousNodes(int& current, CScanLimits& limits)
     {
-        bool hasMerged = false;
-        for (std::optional<int> position = current; (position = findPreviousMerge(current, *position));)
-            hasMerged = true;
-        return hasMerged;
+        std::optional<int> lastMerge;
+        for (std::optional<int> position = current;
+             (position = findPreviousMerge(current, *position, limits.Backward));) {
+            lastMerge = position;
+            limits = unlimited();
+        }
+        if (lastMerge)
+            limits.Backward = *lastMerge;
+        return lastMerge.has_value();
     }
 
-    // Scans forward from the position to the first merge, and tells where that was; nothing when the scan ends.
-    std::optional<int> findNextMerge(int& current, int position)
+    // Scans forward from the position to the first merge before the limit, and tells where that was; nothing when the
+    // scan ends.
+    std::optional<int> findNextMerge(int& current, int position, int limit)
     {
         const int64_t bound = ForwardBound(*slots[current]);
         const CPlace place = places[current];
-        const int count = static_cast<int>(slots.size());
         if (const CAlongSlotIndex::CExtent extent = extentOf(place); index.Serves(extent)) {
             // The keys grow with the slots, freed ones too, so the scan ends before the first slot out of range.
             const int begin = nextSlots[position];
-            const int end = static_cast<int>(std::partition_point(forwardKeys.begin() + begin, forwardKeys.end(),
+            const auto keys = forwardKeys.begin();
+            const int end = static_cast<int>(std::partition_point(keys + begin, keys + std::max(begin, limit),
                                                  [bound](int64_t key) { return key < bound; })
-                - forwardKeys.begin());
+                - keys);
             const int found = index.Find<true>(extent, begin, end - 1, [&](int slot) {
                 return slots[slot] != nullptr && isWithinReach(place, places[slot]) && tryMerge(current, slot);
             });
             return found >= 0 ? std::optional<int>(found) : std::nullopt;
         }
-        for (int slot = position; (slot = nextWithinReach(place, bound, nextSlots[slot], count)) < count;) {
+        for (int slot = position; (slot = nextWithinReach(place, bound, nextSlots[slot], limit)) < limit;) {
             if (tryMerge(current, slot))
                 return slot;
         }
         return std::nullopt;
     }
 
-    std::optional<int> findPreviousMerge(int& current, int position)
+    // The same backward, to the first merge after the limit.
+    std::optional<int> findPreviousMerge(int& current, int position, int limit)
     {
         const int64_t bound = BackwardBound(*slots[current]);
         const CPlace place = places[current];
@@ -348,46 +373,46 @@ private:
             // The backward keys do not follow the slots: the keys alone tell where the scan ends.
             const int end = previousSlots[position];
             int begin = end;
-            while (begin >= 0 && backwardKeys[begin] > bound)
+            while (begin > limit && backwardKeys[begin] > bound)
                 begin = previousSlots[begin];
-            const int found = index.Find<false>(extent, begin + 1, end, [&](int slot) {
+            const int found = index.Find<false>(extent, std::max(begin, limit) + 1, end, [&](int slot) {
                 return slots[slot] != nullptr && isWithinReach(place, places[slot]) && tryMerge(current, slot);
             });
             return found >= 0 ? std::optional<int>(found) : std::nullopt;
         }
-        for (int slot = position; (slot = previousWithinReach(place, bound, previousSlots[slot])) >= 0;) {
+        for (int slot = position; (slot = previousWithinReach(place, bound, previousSlots[slot], limit)) > limit;) {
             if (tryMerge(current, slot))
                 return slot;
         }
         return std::nullopt;
     }
 
-    // The first live slot from this one on that the forward scan reaches and that is within reach of the place; the
-    // count when the scan ends before. These tight loops are where a scan spends its time, so they read the arrays
-    // alone.
-    int nextWithinReach(const CPlace& place, int64_t bound, int slot, int count) const
+    // The first live slot from this one on, before the limit, that the forward scan reaches and that is within reach
+    // of the place; the limit when the scan ends before. These tight loops are where a scan spends its time, so they
+    // read the arrays alone.
+    int nextWithinReach(const CPlace& place, int64_t bound, int slot, int limit) const
     {
         const int64_t* const keys = forwardKeys.data();
         const CPlace* const others = places.data();
         const int* const next = nextSlots.data();
-        for (; slot < count && keys[slot] < bound; slot = next[slot]) {
+        for (; slot < limit && keys[slot] < bound; slot = next[slot]) {
             if (isWithinReach(place, others[slot]))
                 return slot;
         }
-        return count;
+        return limit;
     }
 
-    // The same backward from this slot; -1 when the scan ends before.
-    int previousWithinReach(const CPlace& place, int64_t bound, int slot) const
+    // The same backward from this slot, down to the limit.
+    int previousWithinReach(const CPlace& place, int64_t bound, int slot, int limit) const
     {
         const int64_t* const keys = backwardKeys.data();
         const CPlace* const others = places.data();
         const int* const previous = previousSlots.data();
-        for (; slot >= 0 && keys[slot] > bound; slot = previous[slot]) {
+        for (; slot > limit && keys[slot] > bound; slot = previous[slot]) {
             if (isWithinReach(place, others[slot]))
                 return slot;
         }
-        return -1;
+        return limit;
     }
 };
 

@@ -97,6 +97,20 @@ TEST_P(PageObjects, LineFollowsItsLongWords)
     EXPECT_EQ(copy.UserField, 0);
 }
 
+// Whatever its area, even none; an undefined grade counts as the worst, as in a longer line.
+TEST_P(PageObjects, LineOfOneWordHasThatWordsTextQuality)
+{
+    for (const CQuality quality :
+        {WorstQuality, CQuality(1), CQuality(511), CQuality(1023), BestQuality, UndefinedQuality}) {
+        for (const auto& letters : {std::vector<CSRect>{{0, 0, 31, 7}}, std::vector<CSRect>{}}) {
+            CLineFragment line({}, GetParam());
+            line.AddWord(*word(letters, quality));
+            EXPECT_EQ(line.TextQuality(), quality.IsDefined() ? quality : WorstQuality)
+                << quality.Value() << " " << letters.size();
+        }
+    }
+}
+
 TEST_P(PageObjects, RuleIsAsThickAsItsInk)
 {
     CBlackSeparator rule({}, GetParam());

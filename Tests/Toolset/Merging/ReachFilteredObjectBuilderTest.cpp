@@ -87,21 +87,31 @@ std::vector<CSRect> pickPage(std::mt19937& random, int rowCount, int rowLength)
     return rects;
 }
 
-std::vector<std::pair<CSRect, std::string>> build(
-    const std::vector<CSRect>& rects, TOrientation orientation, TGapRule rule, bool isIndexed)
+using CNamedRects = std::vector<std::pair<CSRect, std::string>>;
+
+CNamedRects build(const CNamedRects& input, TOrientation orientation, TGapRule rule, bool isIndexed)
 {
     CPieces pieces;
-    for (const CSRect& rect : rects)
-        pieces.AddLast(new CPiece(rect, (pieces.Count() % 9 == 0 ? "-" : "") + std::to_string(pieces.Count())));
+    for (const auto& [rect, name] : input)
+        pieces.AddLast(new CPiece(rect, name));
     CPiecesBuilder builder(orientation, rule);
     if (isIndexed)
         builder.Build(pieces);
     else
         builder.CAbstractObjectBuilder::Build(pieces);
-    std::vector<std::pair<CSRect, std::string>> results;
+    CNamedRects results;
     for (const CPiece& piece : pieces)
         results.emplace_back(piece.Rect(), piece.Name);
     return results;
+}
+
+// Every ninth piece is only ever absorbed.
+CNamedRects build(const std::vector<CSRect>& rects, TOrientation orientation, TGapRule rule, bool isIndexed)
+{
+    CNamedRects input;
+    for (const CSRect& rect : rects)
+        input.emplace_back(rect, (input.size() % 9 == 0 ? "-" : "") + std::to_string(input.size()));
+    return build(input, orientation, rule, isIndexed);
 }
 
 // Along and across the rows, so that both a row and a column of rows fall in the range of a scan.
@@ -149,6 +159,31 @@ TEST(ReachFilteredObjectBuilder, MergesAsTheFullScansDoWhereverTheBucketsFall)
                         << "offset " << offset;
                 }
             }
+        }
+    }
+}
+
+// Pieces level with the one that takes them, and before it in the list, so that it stays in place, each of which it
+// can take only once it has taken the one further on in the list and grown: the second backward scan takes one that
+// the first passed by, and must then go on past the merge that ended the first. Far specks, much thinner than the
+// others, make the buckets so narrow that the grown piece's scans read the slots plainly.
+TEST(ReachFilteredObjectBuilder, ScansBackwardPastAnEarlierMergeOnceThePieceHasGrown)
+{
+    const CNamedRects row = {
+        {{20, 10, 50, 190}, "-z"}, {{100, 10, 195, 100}, "-x"}, {{150, 10, 185, 190}, "-y"}, {{200, 10, 230, 40}, "c"}};
+    CNamedRects speckled = row;
+    for (int x = 0; x < 60; x += 3)
+        speckled.emplace_back(CSRect(x, 500, x + 1, 501), "-");
+    for (const TOrientation orientation : BothOrientations) {
+        for (const CNamedRects* page : {&row, &std::as_const(speckled)}) {
+            CNamedRects rects = *page;
+            if (orientation == TOrientation::Vertical) {
+                for (auto& [rect, name] : rects)
+                    rect = rect.Transposed();
+            }
+            const CNamedRects merged = build(rects, orientation, TGapRule::ByThinner, true);
+            EXPECT_EQ(merged, build(rects, orientation, TGapRule::ByThinner, false));
+            EXPECT_EQ(merged.front().second, "(((c-x)-y)-z)");
         }
     }
 }

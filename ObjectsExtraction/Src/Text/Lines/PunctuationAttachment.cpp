@@ -18,14 +18,16 @@ public:
     void Run()
     {
         if (!rules.SkipMarksAttachment) {
-            crowded = DetectCrowdedMarks(attacher, CollectMarkLines());
-            ExtendLinesByNeighbours();
+            // The crowd test only reads the lines, so the first extension takes the same marks.
+            CMarks marks = CollectMarkLines();
+            crowded = DetectCrowdedMarks(attacher, marks);
+            ExtendLinesByNeighbours(std::move(marks));
         }
         if (!rules.SkipMarksMergeByNeighbours)
             MergeByNeighbours();
         // The lines have grown, and may now reach further marks.
         if (!rules.SkipMarksAttachment)
-            ExtendLinesByNeighbours();
+            ExtendLinesByNeighbours(CollectMarkLines());
     }
 
 private:
@@ -48,7 +50,8 @@ private:
     void RemoveOversizedMarks(CMarks& marks, int factor) const;
     void RemoveCrowdedMarks(CMarks& marks) const;
 
-    void ExtendLinesByNeighbours();
+    // Takes the mark lines of the list as it now stands.
+    void ExtendLinesByNeighbours(CMarks marks);
     CMarksAttacher::CSearch searchAlong(const CWordFragment& mark) const;
     CQuality CalculatePunctuationQuality(const CLineFragment& line, const CWordFragment& mark) const;
 
@@ -79,9 +82,8 @@ void CPunctuationStages::RemoveCrowdedMarks(CMarks& marks) const
     std::erase_if(marks, [this](const CLineFragmentListNode* mark) { return crowded->contains(mark); });
 }
 
-void CPunctuationStages::ExtendLinesByNeighbours()
+void CPunctuationStages::ExtendLinesByNeighbours(CMarks marks)
 {
-    CMarks marks = CollectMarkLines();
     if (!rules.HieroglyphLineRules && !rules.PermissiveMarks) {
         RemoveOversizedMarks(marks, usualSizeFactor());
         RemoveCrowdedMarks(marks);
