@@ -53,10 +53,12 @@ CZoneRecords findZonesInBothOrientations(const CZoneSearch& search, const CRaste
     CLineImagesBlackCounts blackCounts;
     if (!wordCandidates.Horizontal.Good.empty() || !wordCandidates.Vertical.Good.empty())
         blackCounts = CountLineImagesBlack(images);
+    CBlackAreaBoundsMemo knownBounds;
     CByOrientation<CLineFragmentsList> lines;
     CByOrientation<CLineCandidates> candidates;
     for (const TOrientation orientation : BothOrientations) {
-        lines[orientation] = BuildWhiteTextLines(search, wordCandidates[orientation], images, blackCounts, orientation);
+        lines[orientation] =
+            BuildWhiteTextLines(search, wordCandidates[orientation], images, blackCounts, orientation, knownBounds);
         candidates[orientation] = SelectInvertedLineCandidates(search, lines[orientation]);
     }
     RemoveCrossingCandidates(candidates);
@@ -68,7 +70,7 @@ CZoneRecords findZonesInBothOrientations(const CZoneSearch& search, const CRaste
     CZoneRecords zones;
     CExaminedParts examined;
     for (const TOrientation orientation : BothOrientations) {
-        addGoodZones(CZoneShapesBuilder(search, images, blackMap, orientation, examined),
+        addGoodZones(CZoneShapesBuilder(search, images, blackMap, orientation, examined, knownBounds),
             CZoneRater(search, words[orientation], whiteImage), candidates[orientation], zones);
     }
     return zones;

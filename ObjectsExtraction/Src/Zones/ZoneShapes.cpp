@@ -105,11 +105,11 @@ CZoneShapesBuilder::CLineRegions CZoneShapesBuilder::buildLineRegions(const CLin
     std::vector<CSRect> objects;
     std::vector<CSRect> bars;
     for (const CLineFragment* line : lines) {
-        const CBlackAreaRecord area =
-            MakeBlackAreaRecord(search, images, line->Rect(), orientation, TBlackAreaExtent::BoundsOnly);
-        objects.push_back(area.Object);
+        const CSRect& object = line->Rect();
+        const CSRect bounds = knownBounds.Bounds(search, images, object, orientation);
+        objects.push_back(object);
         for (const TOrientation way : BothOrientations)
-            bars.push_back(CSRect::FromRanges(way, area.Bounds.Along(way), area.Object.Across(way)));
+            bars.push_back(CSRect::FromRanges(way, bounds.Along(way), object.Across(way)));
     }
 
     // The lines grown by a pixel and kept on the page. A union grown is the union of its rectangles grown, and growing

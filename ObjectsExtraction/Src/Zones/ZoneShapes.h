@@ -18,13 +18,15 @@ struct CZoneRecord {
 using CZoneRecords = std::vector<CZoneRecord>;
 
 // Builds unrated zones from the lines of one orientation. It keeps references to its arguments; the builders of both
-// orientations may share the parts examined on the page.
+// orientations may share the parts examined on the page and the black areas measured on the images.
 class CZoneShapesBuilder {
 public:
     CZoneShapesBuilder(const CZoneSearch& search, const CLineImages& images,
-        const CRasterComponentsMap& blackComponents, TOrientation orientation, CExaminedParts& examined) :
+        const CRasterComponentsMap& blackComponents, TOrientation orientation, CExaminedParts& examined,
+        CBlackAreaBoundsMemo& knownBounds) :
         search(search),
-        images(images), blackComponents(blackComponents), orientation(orientation), examined(examined)
+        images(images), blackComponents(blackComponents), orientation(orientation), examined(examined),
+        knownBounds(knownBounds)
     {}
 
     CZoneRecords ExtractZonesFromLines(const CLineCandidates& lines) const;
@@ -38,6 +40,7 @@ private:
     const CRasterComponentsMap& blackComponents;
     TOrientation orientation;
     CExaminedParts& examined;
+    CBlackAreaBoundsMemo& knownBounds;
 
     struct CLineRegions;
     CLineRegions buildLineRegions(const CLineCandidates& lines) const;

@@ -85,7 +85,8 @@ TEST_F(ZoneShapesTest, ASlantedWhiteRuleIsMeasuredWhereItLies)
 
     const CLineImages images = PrepareLineImages(search);
     CExaminedParts examined;
-    const CZoneShapesBuilder builder(search, images, {}, TOrientation::Horizontal, examined);
+    CBlackAreaBoundsMemo knownBounds;
+    const CZoneShapesBuilder builder(search, images, {}, TOrientation::Horizontal, examined, knownBounds);
     const CLineCandidates lines = linesOf({{210, 150, 1190, 180}, {210, 550, 290, 580}});
     const CZoneRecords zones = builder.ExtractZonesFromLines(lines);
     ASSERT_EQ(zones.size(), 1u);
@@ -103,7 +104,9 @@ TEST_F(ZoneShapesTest, ARetryTakesFiveLongLinesAndKeepsToThem)
     const CZoneSearch search = searchOf(page);
     const auto retry = [&](const CRects& lines) {
         CExaminedParts examined;
-        return CZoneShapesBuilder(search, PrepareLineImages(search), {}, TOrientation::Horizontal, examined)
+        CBlackAreaBoundsMemo knownBounds;
+        return CZoneShapesBuilder(
+            search, PrepareLineImages(search), {}, TOrientation::Horizontal, examined, knownBounds)
             .RetryLowQualityZones({{.Region = MakeRegion({Panel})}}, linesOf(lines));
     };
 
