@@ -73,8 +73,7 @@ CZoneRecords CZoneShapesBuilder::ExtractZonesFromLines(const CLineCandidates& li
     CZoneRecords zones;
     for (const auto& part : regions.Cross->GetConnectedParts()) {
         const CSRect rect(part->GetBoundingRect());
-        const CNonTextWhiteAreas white =
-            FindNonTextWhiteAreas(search, rect, *images.Horizontal, lines, blackComponents, examined);
+        const CNonTextWhiteAreas white = FindNonTextWhiteAreas(search, rect, images, lines, blackComponents, examined);
 
         const auto shape = CreateRegionFromShortRect(rect);
         shape->Subtract(*white.Region);

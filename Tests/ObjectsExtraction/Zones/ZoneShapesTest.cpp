@@ -21,7 +21,8 @@ protected:
         search.IsFastMode = true;
         const CRasterComponentsList black = CRasterComponentsExtractor(search.Page).Extract();
         CExaminedParts examined;
-        return FindNonTextWhiteAreas(search, Panel, search.Page, linesOf(lines), CRasterComponentsMap(black), examined)
+        return FindNonTextWhiteAreas(
+            search, Panel, PrepareLineImages(search), linesOf(lines), CRasterComponentsMap(black), examined)
             .Region;
     }
 };
@@ -52,10 +53,11 @@ TEST_F(ZoneShapesTest, AMarginThatALineReachesIntoIsCutRowByRow)
     search.IsFastMode = true;
     const CRasterComponentsList black = CRasterComponentsExtractor(search.Page).Extract();
     const CRasterComponentsMap blackMap(black);
+    const CLineImages images = PrepareLineImages(search);
     CExaminedParts examined;
     const auto examine = [&](const CRects& lines) {
         return GetRegionShortRects(
-            *FindNonTextWhiteAreas(search, Panel, search.Page, linesOf(lines), blackMap, examined).Region);
+            *FindNonTextWhiteAreas(search, Panel, images, linesOf(lines), blackMap, examined).Region);
     };
     EXPECT_EQ(examine({}), (CRects{{200, 300, 400, 380}}));
     EXPECT_EQ(examine({{230, 310, 600, 340}}), rowByRow);
