@@ -111,40 +111,12 @@ void removeCrossedLines(CLineCandidates& lines, const CLineCandidates& crossing)
 
 } // namespace
 
-void CBlackAreaBoundsMemo::checkImages(const CLineImages& images)
-{
-    if (measuredImages == nullptr)
-        measuredImages = &images;
-    Korv::Assert(measuredImages == &images);
-}
-
-CSRect CBlackAreaBoundsMemo::Bounds(
-    const CZoneSearch& search, const CLineImages& images, const CSRect& object, TOrientation orientation)
-{
-    checkImages(images);
-    const auto [place, isNew] = bounds.try_emplace(keyOf(object, orientation));
-    if (isNew)
-        place->second = MakeBlackAreaRecord(search, images, object, orientation, TBlackAreaExtent::BoundsOnly).Bounds;
-    return place->second;
-}
-
-CBlackAreaRecord CBlackAreaBoundsMemo::Record(const CZoneSearch& search, const CLineImages& images,
-    const CLineImagesBlackCounts& counts, const CSRect& object, TOrientation orientation)
-{
-    checkImages(images);
-    const CBlackAreaRecord record = MakeBlackAreaRecord(search, images, counts, object, orientation);
-    bounds.insert_or_assign(keyOf(object, orientation), record.Bounds);
-    return record;
-}
-
-CLineFragmentsList BuildWhiteTextLines(const CZoneSearch& search, const CWhiteWordCandidates& words,
-    const CLineImages& images, const CLineImagesBlackCounts& counts, TOrientation orientation,
-    CBlackAreaBoundsMemo& knownBounds)
+CLineFragmentsList BuildWhiteTextLines(
+    const CZoneSearch& search, const CWhiteWordCandidates& words, CBlackAreas& blackAreas, TOrientation orientation)
 {
     std::vector<CRectangularArea> barriers;
-    for (const CWordFragment* word : words.Good) {
-        addLineBarriers(knownBounds.Record(search, images, counts, word->Rect(), orientation), orientation, barriers);
-    }
+    for (const CWordFragment* word : words.Good)
+        addLineBarriers(blackAreas.Record(word->Rect(), orientation), orientation, barriers);
     const auto barriersMap = CRectangularAreasMap<const CRectangularArea>::CreateFromArray(barriers);
 
     std::vector<const CWordFragment*> allWords = words.Good;

@@ -73,7 +73,8 @@ CZoneRecords CZoneShapesBuilder::ExtractZonesFromLines(const CLineCandidates& li
     CZoneRecords zones;
     for (const auto& part : regions.Cross->GetConnectedParts()) {
         const CSRect rect(part->GetBoundingRect());
-        const CNonTextWhiteAreas white = FindNonTextWhiteAreas(search, rect, images, lines, blackComponents, examined);
+        const CNonTextWhiteAreas white =
+            FindNonTextWhiteAreas(search, rect, blackAreas.Images(), lines, blackComponents, examined);
 
         const auto shape = CreateRegionFromShortRect(rect);
         shape->Subtract(*white.Region);
@@ -105,7 +106,7 @@ CZoneShapesBuilder::CLineRegions CZoneShapesBuilder::buildLineRegions(const CLin
     std::vector<CSRect> bars;
     for (const CLineFragment* line : lines) {
         const CSRect& object = line->Rect();
-        const CSRect bounds = knownBounds.Bounds(search, images, object, orientation);
+        const CSRect bounds = blackAreas.Bounds(object, orientation);
         objects.push_back(object);
         for (const TOrientation way : BothOrientations)
             bars.push_back(CSRect::FromRanges(way, bounds.Along(way), object.Across(way)));

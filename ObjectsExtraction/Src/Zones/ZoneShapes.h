@@ -17,16 +17,14 @@ struct CZoneRecord {
 
 using CZoneRecords = std::vector<CZoneRecord>;
 
-// Builds unrated zones from the lines of one orientation. It keeps references to its arguments; the builders of both
-// orientations may share the parts examined on the page and the black areas measured on the images.
+// Builds unrated zones from the lines of one orientation, on the line images of the black areas. It keeps references
+// to its arguments; the builders of both orientations may share the parts examined on the page and the black areas.
 class CZoneShapesBuilder {
 public:
-    CZoneShapesBuilder(const CZoneSearch& search, const CLineImages& images,
-        const CRasterComponentsMap& blackComponents, TOrientation orientation, CExaminedParts& examined,
-        CBlackAreaBoundsMemo& knownBounds) :
+    CZoneShapesBuilder(const CZoneSearch& search, CBlackAreas& blackAreas, const CRasterComponentsMap& blackComponents,
+        TOrientation orientation, CExaminedParts& examined) :
         search(search),
-        images(images), blackComponents(blackComponents), orientation(orientation), examined(examined),
-        knownBounds(knownBounds)
+        blackAreas(blackAreas), blackComponents(blackComponents), orientation(orientation), examined(examined)
     {}
 
     CZoneRecords ExtractZonesFromLines(const CLineCandidates& lines) const;
@@ -36,11 +34,10 @@ public:
 
 private:
     const CZoneSearch& search;
-    const CLineImages& images;
+    CBlackAreas& blackAreas;
     const CRasterComponentsMap& blackComponents;
     TOrientation orientation;
     CExaminedParts& examined;
-    CBlackAreaBoundsMemo& knownBounds;
 
     struct CLineRegions;
     CLineRegions buildLineRegions(const CLineCandidates& lines) const;

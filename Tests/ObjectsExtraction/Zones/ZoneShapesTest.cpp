@@ -85,10 +85,9 @@ TEST_F(ZoneShapesTest, ASlantedWhiteRuleIsMeasuredWhereItLies)
     const int rulePixels = static_cast<int>(Panel.Area()) - CountBlackPixels(*page.BWImage());
     const CZoneSearch search = searchOf(page);
 
-    const CLineImages images = PrepareLineImages(search);
+    CBlackAreas blackAreas(search, PrepareLineImages(search));
     CExaminedParts examined;
-    CBlackAreaBoundsMemo knownBounds;
-    const CZoneShapesBuilder builder(search, images, {}, TOrientation::Horizontal, examined, knownBounds);
+    const CZoneShapesBuilder builder(search, blackAreas, {}, TOrientation::Horizontal, examined);
     const CLineCandidates lines = linesOf({{210, 150, 1190, 180}, {210, 550, 290, 580}});
     const CZoneRecords zones = builder.ExtractZonesFromLines(lines);
     ASSERT_EQ(zones.size(), 1u);
@@ -105,10 +104,9 @@ TEST_F(ZoneShapesTest, ARetryTakesFiveLongLinesAndKeepsToThem)
 {
     const CZoneSearch search = searchOf(page);
     const auto retry = [&](const CRects& lines) {
+        CBlackAreas blackAreas(search, PrepareLineImages(search));
         CExaminedParts examined;
-        CBlackAreaBoundsMemo knownBounds;
-        return CZoneShapesBuilder(
-            search, PrepareLineImages(search), {}, TOrientation::Horizontal, examined, knownBounds)
+        return CZoneShapesBuilder(search, blackAreas, {}, TOrientation::Horizontal, examined)
             .RetryLowQualityZones({{.Region = MakeRegion({Panel})}}, linesOf(lines));
     };
 
