@@ -256,10 +256,21 @@ CBlackAreaRecord MakeBlackAreaRecord(const CZoneSearch& search, const CLineImage
     return makeBlackAreaRecord(search, images, &counts, object, orientation);
 }
 
-CBlackAreaRecord MakeBlackAreaRecord(const CZoneSearch& search, const CLineImages& images,
-    const CLineImagesBlackCounts& counts, const CSRect& object, TOrientation orientation)
+CSRect CBlackAreas::Bounds(const CSRect& object, TOrientation orientation)
 {
-    return makeBlackAreaRecord(search, images, &counts, object, orientation);
+    const auto [place, isNew] = bounds.try_emplace(keyOf(object, orientation));
+    if (isNew)
+        place->second = makeBlackAreaRecord(search, images, nullptr, object, orientation).Bounds;
+    return place->second;
+}
+
+CBlackAreaRecord CBlackAreas::Record(const CSRect& object, TOrientation orientation)
+{
+    if (!counts.Horizontal.has_value())
+        counts = CountLineImagesBlack(images);
+    const CBlackAreaRecord record = makeBlackAreaRecord(search, images, &counts, object, orientation);
+    bounds.insert_or_assign(keyOf(object, orientation), record.Bounds);
+    return record;
 }
 
 } // namespace Pagora

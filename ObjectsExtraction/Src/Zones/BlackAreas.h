@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace Pagora {
@@ -129,8 +131,33 @@ enum class TBlackAreaExtent {
 // The orientation is that of the text. An empty object is an internal error.
 CBlackAreaRecord MakeBlackAreaRecord(const CZoneSearch& search, const CLineImages& images, const CSRect& object,
     TOrientation orientation, TBlackAreaExtent extent);
-// The same with outer bounds, for many objects on the same images, counted once.
-CBlackAreaRecord MakeBlackAreaRecord(const CZoneSearch& search, const CLineImages& images,
-    const CLineImagesBlackCounts& counts, const CSRect& object, TOrientation orientation);
+
+// The black areas around rectangles on the line images of one search, each measured once: a line of one word has the
+// word's rectangle, and the lines of a retried zone are among those that its zones were built from. It keeps the images
+// and refers to the search, so that every area it gives is one measured on them; its tables go with it.
+class CBlackAreas {
+public:
+    CBlackAreas(const CZoneSearch& search, CLineImages images) : search(search), images(std::move(images)) {}
+
+    const CLineImages& Images() const { return images; }
+
+    // The bounds of the record without outer bounds.
+    CSRect Bounds(const CSRect& object, TOrientation orientation);
+    // The record with outer bounds, which are sought by the counts of the images, made at the first such record.
+    CBlackAreaRecord Record(const CSRect& object, TOrientation orientation);
+
+private:
+    const CZoneSearch& search;
+    CLineImages images;
+    CLineImagesBlackCounts counts;
+    // The bounds do not depend on whether outer bounds were sought as well.
+    using CKey = std::tuple<TOrientation, int, int, int, int>;
+    std::map<CKey, CSRect> bounds;
+
+    static CKey keyOf(const CSRect& object, TOrientation orientation)
+    {
+        return {orientation, object.Left, object.Top, object.Right, object.Bottom};
+    }
+};
 
 } // namespace Pagora

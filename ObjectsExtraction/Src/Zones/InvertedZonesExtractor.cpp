@@ -48,15 +48,13 @@ CZoneRecords findZonesInBothOrientations(const CZoneSearch& search, const CRaste
     if (wordCandidates.Horizontal.IsEmpty() && wordCandidates.Vertical.IsEmpty())
         return {};
 
-    const CLineImages images = PrepareLineImages(search);
-    // The good words of either orientation look for nearly white lines in both images.
-    CLineImagesBlackCounts blackCounts;
-    if (!wordCandidates.Horizontal.Good.empty() || !wordCandidates.Vertical.Good.empty())
-        blackCounts = CountLineImagesBlack(images);
+    // The good words of either orientation look for nearly white lines in both images; the zones measure the black
+    // around their lines on the same images, and an area measured for a word is not measured again.
+    CBlackAreas blackAreas(search, PrepareLineImages(search));
     CByOrientation<CLineFragmentsList> lines;
     CByOrientation<CLineCandidates> candidates;
     for (const TOrientation orientation : BothOrientations) {
-        lines[orientation] = BuildWhiteTextLines(search, wordCandidates[orientation], images, blackCounts, orientation);
+        lines[orientation] = BuildWhiteTextLines(search, wordCandidates[orientation], blackAreas, orientation);
         candidates[orientation] = SelectInvertedLineCandidates(search, lines[orientation]);
     }
     RemoveCrossingCandidates(candidates);
@@ -68,7 +66,7 @@ CZoneRecords findZonesInBothOrientations(const CZoneSearch& search, const CRaste
     CZoneRecords zones;
     CExaminedParts examined;
     for (const TOrientation orientation : BothOrientations) {
-        addGoodZones(CZoneShapesBuilder(search, images, blackMap, orientation, examined),
+        addGoodZones(CZoneShapesBuilder(search, blackAreas, blackMap, orientation, examined),
             CZoneRater(search, words[orientation], whiteImage), candidates[orientation], zones);
     }
     return zones;

@@ -206,12 +206,23 @@ const CExaminedParts::CPart& CExaminedParts::Add(CPart part)
 
 namespace {
 
-const CExaminedParts::CPart& examinePart(
-    const CZoneSearch& search, const CSRect& part, const Image::IImage& cut, CExaminedParts& examined)
+// The image itself when the rectangle covers it, as the part of a page of noise does.
+Korv::CPtr<const Image::IImage> cutRect(const Image::IImage& image, const CSRect& rect)
+{
+    if (rect == CSRect(Image::GetImageRect(image)))
+        return &image;
+    return CutImageShortRect(image, rect);
+}
+
+const CExaminedParts::CPart& examinePart(const CZoneSearch& search, const CSRect& part, const Image::IImage& cut,
+    const Image::IImage& columnImage, CExaminedParts& examined)
 {
     CExaminedParts::CPart found{.Rect = part, .HasWhiteLines = areWhiteLinesWanted(search, part)};
+    // The columns of the part are cut from those of the page, which are there already.
+    const Korv::CPtr<const Image::IImage> transposedCut =
+        found.HasWhiteLines ? cutRect(columnImage, part.Transposed()) : nullptr;
     const CComponentsWithRasters white = ExtractRegionBlackSeparatorsAndComponents(
-        search, cut, TComponentRaster::Without, found.HasWhiteLines ? &found.WhiteLines : nullptr);
+        search, cut, TComponentRaster::Without, found.HasWhiteLines ? &found.WhiteLines : nullptr, transposedCut.Get());
     found.Blobs.reserve(white.Components.Count());
     for (const CRasterComponentListNode& blob : white.Components)
         found.Blobs.push_back({.Rect = blob.Rect(), .PixelCount = blob->Properties().BlackPixelCount});
@@ -221,19 +232,20 @@ const CExaminedParts::CPart& examinePart(
 
 } // namespace
 
-CNonTextWhiteAreas FindNonTextWhiteAreas(const CZoneSearch& search, const CSRect& part, const Image::IImage& rowImage,
+CNonTextWhiteAreas FindNonTextWhiteAreas(const CZoneSearch& search, const CSRect& part, const CLineImages& images,
     const CLineCandidates& lines, const CRasterComponentsMap& blackComponents, CExaminedParts& examined)
 {
+    const Image::IImage& rowImage = *images.Horizontal;
     // The part's image is cut again for another look only when a margin needs its rows.
-    Korv::CPtr<Image::IImage> cut;
+    Korv::CPtr<const Image::IImage> cut;
     const auto cutPart = [&]() -> const Image::IImage& {
         if (cut == nullptr)
-            cut = CutImageShortRect(rowImage, part);
+            cut = cutRect(rowImage, part);
         return *cut;
     };
     const CExaminedParts::CPart* white = examined.Find(rowImage, part, areWhiteLinesWanted(search, part));
     if (white == nullptr)
-        white = &examinePart(search, part, cutPart(), examined);
+        white = &examinePart(search, part, cutPart(), *images.Vertical, examined);
 
     const CWhiteBlobJudge judge(search, part, lines, blackComponents);
     CNonTextWhiteAreas areas{

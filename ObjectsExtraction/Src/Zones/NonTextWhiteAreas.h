@@ -44,8 +44,9 @@ private:
     std::deque<CPart> parts;
 };
 
-// Examines one part of the smoothed page. The lines are the candidates that zones are being built from.
-CNonTextWhiteAreas FindNonTextWhiteAreas(const CZoneSearch& search, const CSRect& part, const Image::IImage& rowImage,
+// Examines one part of the smoothed page, whose rows and columns the images hold. The lines are the candidates that
+// zones are being built from.
+CNonTextWhiteAreas FindNonTextWhiteAreas(const CZoneSearch& search, const CSRect& part, const CLineImages& images,
     const CLineCandidates& lines, const CRasterComponentsMap& blackComponents, CExaminedParts& examined);
 
 } // namespace Pagora

@@ -17,10 +17,11 @@ constexpr CPoints LargeComponentHeight{10};
 constexpr CPoints LargeComponentWidth{20};
 
 // The horizontal ones come first.
-CBlackSeparatorsList findLines(const Image::IImage& inverted, TTextGraphicsType script)
+CBlackSeparatorsList findLines(
+    const Image::IImage& inverted, const Image::IImage& transposedInverted, TTextGraphicsType script)
 {
     const CBlackSeparatorsLowLevelExtractor extractor(
-        inverted, *TransposeBWImage(inverted), *CreateRegionFromRect(Image::GetImageRect(inverted)));
+        inverted, transposedInverted, *CreateRegionFromRect(Image::GetImageRect(inverted)));
 
     CBlackSeparatorsList lines;
     for (const TOrientation orientation : BothOrientations) {
@@ -58,15 +59,19 @@ Korv::CPtr<Image::IImage> eraseSureLines(
 
 } // namespace
 
-CComponentsWithRasters ExtractRegionBlackSeparatorsAndComponents(
-    const CZoneSearch& search, const Image::IImage& image, TComponentRaster raster, CBlackSeparatorsList* whiteLines)
+CComponentsWithRasters ExtractRegionBlackSeparatorsAndComponents(const CZoneSearch& search, const Image::IImage& image,
+    TComponentRaster raster, CBlackSeparatorsList* whiteLines, const Image::IImage* transposedImage)
 {
     // With no lines to paint out, the white is read from the image itself, and the inverted image is never made.
     if (whiteLines == nullptr)
         return CRasterComponentsExtractor(image, TComponentPixels::White).ExtractInStartOrder(raster);
 
     Korv::CPtr<Image::IImage> inverted = InvertImage(image);
-    CBlackSeparatorsList lines = findLines(*inverted, search.Script);
+    // Inverting the transposed image is cheaper than transposing the inverted one.
+    const Korv::CPtr<const Image::IImage> transposedInverted =
+        transposedImage != nullptr ? InvertImage(*transposedImage) : TransposeBWImage(*inverted);
+    Korv::Assert(Image::GetImageSize(*transposedInverted) == Image::GetImageSize(image).Transposed());
+    CBlackSeparatorsList lines = findLines(*inverted, *transposedInverted, search.Script);
     CRasterComponentsList borderLines;
     inverted = eraseSureLines(*inverted, lines, IsPhotoImage(image), borderLines);
     whiteLines->Append(lines);

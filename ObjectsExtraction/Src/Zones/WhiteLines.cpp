@@ -111,12 +111,12 @@ void removeCrossedLines(CLineCandidates& lines, const CLineCandidates& crossing)
 
 } // namespace
 
-CLineFragmentsList BuildWhiteTextLines(const CZoneSearch& search, const CWhiteWordCandidates& words,
-    const CLineImages& images, const CLineImagesBlackCounts& counts, TOrientation orientation)
+CLineFragmentsList BuildWhiteTextLines(
+    const CZoneSearch& search, const CWhiteWordCandidates& words, CBlackAreas& blackAreas, TOrientation orientation)
 {
     std::vector<CRectangularArea> barriers;
     for (const CWordFragment* word : words.Good)
-        addLineBarriers(MakeBlackAreaRecord(search, images, counts, word->Rect(), orientation), orientation, barriers);
+        addLineBarriers(blackAreas.Record(word->Rect(), orientation), orientation, barriers);
     const auto barriersMap = CRectangularAreasMap<const CRectangularArea>::CreateFromArray(barriers);
 
     std::vector<const CWordFragment*> allWords = words.Good;

@@ -10,10 +10,9 @@ namespace Pagora {
 // They point into the list that they were selected from.
 using CLineCandidates = std::vector<const CLineFragment*>;
 
-// A line ends where the black area of a good word does. The counts are those of the images, and are needed only when
-// there are good words.
-CLineFragmentsList BuildWhiteTextLines(const CZoneSearch& search, const CWhiteWordCandidates& words,
-    const CLineImages& images, const CLineImagesBlackCounts& counts, TOrientation orientation);
+// A line ends where the black area of a good word does.
+CLineFragmentsList BuildWhiteTextLines(
+    const CZoneSearch& search, const CWhiteWordCandidates& words, CBlackAreas& blackAreas, TOrientation orientation);
 
 // The lines of fair quality in whose rectangles there is enough black, and hardly any white but their own letters.
 CLineCandidates SelectInvertedLineCandidates(const CZoneSearch& search, const CLineFragmentsList& lines);

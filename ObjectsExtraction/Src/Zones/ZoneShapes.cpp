@@ -74,7 +74,7 @@ CZoneRecords CZoneShapesBuilder::ExtractZonesFromLines(const CLineCandidates& li
     for (const auto& part : regions.Cross->GetConnectedParts()) {
         const CSRect rect(part->GetBoundingRect());
         const CNonTextWhiteAreas white =
-            FindNonTextWhiteAreas(search, rect, *images.Horizontal, lines, blackComponents, examined);
+            FindNonTextWhiteAreas(search, rect, blackAreas.Images(), lines, blackComponents, examined);
 
         const auto shape = CreateRegionFromShortRect(rect);
         shape->Subtract(*white.Region);
@@ -105,11 +105,11 @@ CZoneShapesBuilder::CLineRegions CZoneShapesBuilder::buildLineRegions(const CLin
     std::vector<CSRect> objects;
     std::vector<CSRect> bars;
     for (const CLineFragment* line : lines) {
-        const CBlackAreaRecord area =
-            MakeBlackAreaRecord(search, images, line->Rect(), orientation, TBlackAreaExtent::BoundsOnly);
-        objects.push_back(area.Object);
+        const CSRect& object = line->Rect();
+        const CSRect bounds = blackAreas.Bounds(object, orientation);
+        objects.push_back(object);
         for (const TOrientation way : BothOrientations)
-            bars.push_back(CSRect::FromRanges(way, area.Bounds.Along(way), area.Object.Across(way)));
+            bars.push_back(CSRect::FromRanges(way, bounds.Along(way), object.Across(way)));
     }
 
     // The lines grown by a pixel and kept on the page. A union grown is the union of its rectangles grown, and growing

@@ -17,14 +17,14 @@ struct CZoneRecord {
 
 using CZoneRecords = std::vector<CZoneRecord>;
 
-// Builds unrated zones from the lines of one orientation. It keeps references to its arguments; the builders of both
-// orientations may share the parts examined on the page.
+// Builds unrated zones from the lines of one orientation, on the line images of the black areas. It keeps references
+// to its arguments; the builders of both orientations may share the parts examined on the page and the black areas.
 class CZoneShapesBuilder {
 public:
-    CZoneShapesBuilder(const CZoneSearch& search, const CLineImages& images,
-        const CRasterComponentsMap& blackComponents, TOrientation orientation, CExaminedParts& examined) :
+    CZoneShapesBuilder(const CZoneSearch& search, CBlackAreas& blackAreas, const CRasterComponentsMap& blackComponents,
+        TOrientation orientation, CExaminedParts& examined) :
         search(search),
-        images(images), blackComponents(blackComponents), orientation(orientation), examined(examined)
+        blackAreas(blackAreas), blackComponents(blackComponents), orientation(orientation), examined(examined)
     {}
 
     CZoneRecords ExtractZonesFromLines(const CLineCandidates& lines) const;
@@ -34,7 +34,7 @@ public:
 
 private:
     const CZoneSearch& search;
-    const CLineImages& images;
+    CBlackAreas& blackAreas;
     const CRasterComponentsMap& blackComponents;
     TOrientation orientation;
     CExaminedParts& examined;

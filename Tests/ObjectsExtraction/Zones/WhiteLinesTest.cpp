@@ -42,6 +42,34 @@ TEST_F(WhiteLinesTest, BlackAreaPassesNarrowGapsAndEndsAtWideOnes)
     }
 }
 
+// Whichever is asked for first, and in whichever orientation, an area measured before is what a fresh measurement
+// gives: the record with outer bounds, and the bounds without them.
+TEST_F(WhiteLinesTest, BlackAreasMeasuredOnceAreThoseMeasuredAfresh)
+{
+    CTestPage page(600, 400);
+    page.Fill({50, 0, 400, 120}).Erase({100, 0, 105, 120}).Fill({300, 200, 600, 400}).Noise({0, 150, 600, 400}, 0.3);
+    const CZoneSearch search = searchOf(page);
+    const CLineImages images = PrepareLineImages(search);
+    CBlackAreas areas(search, images);
+    const CRects objects{{200, 40, 300, 70}, {60, 10, 90, 100}, {350, 250, 500, 280}, {320, 210, 330, 390},
+        {0, 0, 1, 1}, {599, 399, 600, 400}};
+    for (size_t i = 0; i < objects.size(); i += 2)
+        areas.Record(objects[i], TOrientation::Horizontal);
+    for (const CSRect& object : objects) {
+        for (const TOrientation orientation : BothOrientations) {
+            SCOPED_TRACE(testing::Message() << testing::PrintToString(object) << " " << static_cast<int>(orientation));
+            const CBlackAreaRecord fresh =
+                MakeBlackAreaRecord(search, images, object, orientation, TBlackAreaExtent::WithOuterBounds);
+            EXPECT_EQ(areas.Bounds(object, orientation), fresh.Bounds);
+            const CBlackAreaRecord record = areas.Record(object, orientation);
+            EXPECT_EQ(record.Object, fresh.Object);
+            EXPECT_EQ(record.Bounds, fresh.Bounds);
+            EXPECT_EQ(record.Outer, fresh.Outer);
+            EXPECT_EQ(areas.Bounds(object, orientation), fresh.Bounds);
+        }
+    }
+}
+
 TEST_F(WhiteLinesTest, OuterBoundsPassSpeckledLinesUpToTheFirstNearlyWhiteOne)
 {
     // Below the area: lines a third black, then one just too speckled to be nearly white, then one just clean enough.

@@ -2,7 +2,11 @@
 
 #include "ObjectsExtraction/Src/Zones/WhiteCells.h"
 #include "ObjectsExtraction/Src/Zones/WhiteComponents.h"
+#include "Platform/Image/ImageLines.h"
 #include "Tests/ObjectsExtraction/Zones/ZoneSearchTest.h"
+#include "Toolset/Images/ImageTransforms.h"
+
+#include <random>
 
 namespace Pagora::Testing {
 namespace {
@@ -85,6 +89,67 @@ TEST_F(WhiteWordsTest, OnlyAWhiteLineOnTheBorderStaysAComponent)
     EXPECT_EQ(RectsOf(lines), (CRects{onBorder, inside}));
     ASSERT_EQ(RectsOf(white.Components), CRects{onBorder});
     EXPECT_FALSE(white.Components.First()->Object().IsInverted());
+}
+
+// The columns of a part, cut from those of the page and inverted, are the part's inverted pixels transposed, and the
+// white rules and components found with them are those found without them: for parts inside, on the border, a pixel
+// wide, and for the whole page, whose own images are read.
+TEST_F(WhiteWordsTest, APartsColumnsCutFromThePagesGiveTheSameWhite)
+{
+    CTestPage page(700, 500);
+    page.Fill({0, 0, 700, 320}).Erase({20, 40, 680, 44}).Erase({100, 60, 104, 300}).Erase({300, 100, 500, 200});
+    page.Noise({0, 320, 700, 500}, 0.4, 3).Erase({0, 400, 700, 403}).Fill({0, 440, 700, 460});
+    const CZoneSearch search = searchOf(page);
+    const Korv::CPtr<const Image::IImage> columns = TransposeBWImage(search.Page);
+    const CSRect whole = page.Rect();
+
+    std::mt19937 random{11};
+    const auto below = [&](int limit) { return static_cast<int>(random() % limit); };
+    CRects parts{whole, {0, 0, 700, 1}, {699, 0, 700, 500}, {0, 0, 1, 1}, {0, 300, 700, 500}, {10, 30, 690, 310}};
+    for (int i = 0; i < 12; ++i) {
+        const int left = below(700);
+        const int top = below(500);
+        parts.emplace_back(left, top, left + 1 + below(700 - left), top + 1 + below(500 - top));
+    }
+    const auto cutOf = [&whole](const Image::IImage& image, const CSRect& rect) -> Korv::CPtr<const Image::IImage> {
+        return rect == whole || rect == whole.Transposed() ? &image : CutImageShortRect(image, rect);
+    };
+    const auto linesOf = [](const CBlackSeparatorsList& lines) {
+        std::vector<std::pair<CSRect, CQuality>> found;
+        for (const CBlackSeparatorListNode& line : lines)
+            found.emplace_back(line.Rect(), line->Quality());
+        return found;
+    };
+    const auto blobsOf = [](const CRasterComponentsList& blobs) {
+        std::vector<std::pair<CSRect, int64_t>> found;
+        for (const CRasterComponentListNode& blob : blobs)
+            found.emplace_back(blob.Rect(), blob->Properties().BlackPixelCount);
+        return found;
+    };
+
+    for (const CSRect& part : parts) {
+        SCOPED_TRACE(testing::PrintToString(part));
+        const Korv::CPtr<const Image::IImage> cut = cutOf(search.Page, part);
+        const Korv::CPtr<const Image::IImage> transposed = cutOf(*columns, part.Transposed());
+        const auto inverted = InvertImage(*transposed);
+        const auto plain = TransposeBWImage(*InvertImage(*cut));
+        ASSERT_EQ(Image::GetImageSize(*inverted), Image::GetImageSize(*plain));
+        const Image::CRleImageReader got(*inverted);
+        const Image::CRleImageReader want(*plain);
+        for (int y = 0; y < want.Height(); ++y)
+            ASSERT_EQ(got.Line(y), want.Line(y)) << "line " << y;
+
+        CBlackSeparatorsList withColumns;
+        CBlackSeparatorsList without;
+        const auto white =
+            ExtractRegionBlackSeparatorsAndComponents(search, *cut, TComponentRaster::With, &withColumns, transposed);
+        const auto expected = ExtractRegionBlackSeparatorsAndComponents(search, *cut, TComponentRaster::With, &without);
+        EXPECT_EQ(linesOf(withColumns), linesOf(without));
+        EXPECT_EQ(blobsOf(white.Components), blobsOf(expected.Components));
+        if (part == whole) {
+            EXPECT_GE(without.Count(), 3) << "the page has white rules to find";
+        }
+    }
 }
 
 TEST_F(WhiteWordsTest, LargeBlackAreasAreExactUnlessInFastMode)

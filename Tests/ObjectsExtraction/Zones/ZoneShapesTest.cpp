@@ -21,7 +21,8 @@ protected:
         search.IsFastMode = true;
         const CRasterComponentsList black = CRasterComponentsExtractor(search.Page).Extract();
         CExaminedParts examined;
-        return FindNonTextWhiteAreas(search, Panel, search.Page, linesOf(lines), CRasterComponentsMap(black), examined)
+        return FindNonTextWhiteAreas(
+            search, Panel, PrepareLineImages(search), linesOf(lines), CRasterComponentsMap(black), examined)
             .Region;
     }
 };
@@ -52,10 +53,11 @@ TEST_F(ZoneShapesTest, AMarginThatALineReachesIntoIsCutRowByRow)
     search.IsFastMode = true;
     const CRasterComponentsList black = CRasterComponentsExtractor(search.Page).Extract();
     const CRasterComponentsMap blackMap(black);
+    const CLineImages images = PrepareLineImages(search);
     CExaminedParts examined;
     const auto examine = [&](const CRects& lines) {
         return GetRegionShortRects(
-            *FindNonTextWhiteAreas(search, Panel, search.Page, linesOf(lines), blackMap, examined).Region);
+            *FindNonTextWhiteAreas(search, Panel, images, linesOf(lines), blackMap, examined).Region);
     };
     EXPECT_EQ(examine({}), (CRects{{200, 300, 400, 380}}));
     EXPECT_EQ(examine({{230, 310, 600, 340}}), rowByRow);
@@ -83,9 +85,9 @@ TEST_F(ZoneShapesTest, ASlantedWhiteRuleIsMeasuredWhereItLies)
     const int rulePixels = static_cast<int>(Panel.Area()) - CountBlackPixels(*page.BWImage());
     const CZoneSearch search = searchOf(page);
 
-    const CLineImages images = PrepareLineImages(search);
+    CBlackAreas blackAreas(search, PrepareLineImages(search));
     CExaminedParts examined;
-    const CZoneShapesBuilder builder(search, images, {}, TOrientation::Horizontal, examined);
+    const CZoneShapesBuilder builder(search, blackAreas, {}, TOrientation::Horizontal, examined);
     const CLineCandidates lines = linesOf({{210, 150, 1190, 180}, {210, 550, 290, 580}});
     const CZoneRecords zones = builder.ExtractZonesFromLines(lines);
     ASSERT_EQ(zones.size(), 1u);
@@ -102,8 +104,9 @@ TEST_F(ZoneShapesTest, ARetryTakesFiveLongLinesAndKeepsToThem)
 {
     const CZoneSearch search = searchOf(page);
     const auto retry = [&](const CRects& lines) {
+        CBlackAreas blackAreas(search, PrepareLineImages(search));
         CExaminedParts examined;
-        return CZoneShapesBuilder(search, PrepareLineImages(search), {}, TOrientation::Horizontal, examined)
+        return CZoneShapesBuilder(search, blackAreas, {}, TOrientation::Horizontal, examined)
             .RetryLowQualityZones({{.Region = MakeRegion({Panel})}}, linesOf(lines));
     };
 
