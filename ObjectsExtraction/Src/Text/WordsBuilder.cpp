@@ -9,8 +9,9 @@
 #include "ObjectsExtraction/Src/Text/XTextConflicts.h"
 #include "ObjectsExtraction/Src/Text/XTextWordsMatcher.h"
 #include "Toolset/Merging/ReachFilteredObjectBuilder.h"
-#include "Toolset/Statistics/OrderStatistics.h"
 #include "Toolset/Structures/PositionSort.h"
+
+#include <optional>
 
 namespace Pagora {
 
@@ -30,6 +31,37 @@ CWordsJoinQuality createJoinQuality(const CWordsBuilderingParams& params)
 {
     return {
         params.Orientation, params.MaxGapToHeight, params.XObjects != nullptr ? MinJoinQualityInXWord : MinJoinQuality};
+}
+
+// The median thickness of the fragments thin enough for text, each weighted by its length, as GetWeightedMedian gives
+// it: the least thickness at which the running length reaches half of the total, truncated. Nothing when no fragment
+// is thin enough. The thicknesses are few and the fragments many, so the lengths are summed by thickness rather than
+// the fragments sorted.
+std::optional<int> medianTextThickness(int maxThickness, TOrientation orientation, const CWordFragmentsList& fragments)
+{
+    std::vector<int64_t> lengthByThickness(maxThickness + 1);
+    // A thickness whose fragments have no length at all can still be the median.
+    std::vector<bool> isMet(maxThickness + 1);
+    int64_t totalLength = 0;
+    for (const CWordFragmentListNode& node : fragments) {
+        const int thickness = node.Rect().Thickness(orientation);
+        if (thickness > maxThickness)
+            continue;
+        const int length = node.Rect().Length(orientation);
+        Korv::Assert(thickness >= 0 && length >= 0);
+        lengthByThickness[thickness] += length;
+        isMet[thickness] = true;
+        totalLength += length;
+    }
+    int64_t lengthLeft = totalLength / 2;
+    for (int thickness = 0; thickness <= maxThickness; ++thickness) {
+        if (!isMet[thickness])
+            continue;
+        lengthLeft -= lengthByThickness[thickness];
+        if (lengthLeft <= 0)
+            return thickness;
+    }
+    return std::nullopt;
 }
 
 void markAsNoText(CWordFragmentsList& fragments)
@@ -198,16 +230,12 @@ void RunWordFragmentsPass(const CWordsBuilder& builder, CWordFragmentsList& frag
 
 bool IsLetterSizedFragments(int resolution, TOrientation orientation, const CWordFragmentsList& fragments)
 {
-    const int maxThickness = MaxTextThickness.ToPositivePixels(resolution);
-    std::vector<CWeightedValue<int>> sample;
-    for (const CWordFragmentListNode& node : fragments) {
-        if (node.Rect().Thickness(orientation) <= maxThickness)
-            sample.push_back({node.Rect().Thickness(orientation), node.Rect().Length(orientation)});
-    }
-    if (sample.empty())
+    const std::optional<int> median =
+        medianTextThickness(MaxTextThickness.ToPositivePixels(resolution), orientation, fragments);
+    if (!median.has_value())
         return false;
 
-    const int typicalThickness = GetWeightedMedian(sample);
+    const int typicalThickness = *median;
     int count = 0;
     double elongationsSum = 0;
     for (const CWordFragmentListNode& node : fragments) {

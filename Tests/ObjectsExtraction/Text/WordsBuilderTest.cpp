@@ -7,8 +7,11 @@
 #include "Tests/Support/CallFrameTest.h"
 #include "Tests/Support/PageComponents.h"
 #include "Tests/Support/TestObjects.h"
+#include "Toolset/Statistics/OrderStatistics.h"
 
 #include <gmock/gmock.h>
+
+#include <random>
 
 namespace Pagora::Testing {
 namespace {
@@ -238,6 +241,54 @@ TEST_F(CWordsBuilderTest, BrokenLettersMakeAWordOnlyOnceTheyAreMended)
     EXPECT_EQ(buildFromBlocks(halves).Count(), 4);
     params.BuildLetters = true;
     EXPECT_THAT(RectsOf(buildFromBlocks(halves)), UnorderedElementsAre(CSRect(0, 0, 30, 30)));
+}
+
+// The plain computation: the weighted median of the thin fragments by sorting, then the mean elongation of those of
+// about its thickness.
+bool isLetterSizedBySorting(int resolution, TOrientation orientation, const CWordFragmentsList& fragments)
+{
+    const int maxThickness = CPoints(48).ToPositivePixels(resolution);
+    std::vector<CWeightedValue<int>> sample;
+    for (const CWordFragmentListNode& node : fragments) {
+        if (node.Rect().Thickness(orientation) <= maxThickness)
+            sample.push_back({node.Rect().Thickness(orientation), node.Rect().Length(orientation)});
+    }
+    if (sample.empty())
+        return false;
+    const int typical = GetWeightedMedian(sample);
+    int count = 0;
+    double elongations = 0;
+    for (const CWordFragmentListNode& node : fragments) {
+        const int thickness = node.Rect().Thickness(orientation);
+        if (thickness < 2 * typical && typical < 2 * thickness) {
+            ++count;
+            elongations += static_cast<double>(node.Rect().Length(orientation)) / thickness;
+        }
+    }
+    return elongations < 1.2 * count;
+}
+
+TEST_F(CWordsBuilderTest, LetterSizedFragmentsAreJudgedByTheLengthWeightedMedianThickness)
+{
+    // Thicknesses on both sides of the limit of 200 pixels, lengths from none to two and a half thicknesses, and lists
+    // from empty to long, so that the median falls on every kind of boundary.
+    std::mt19937 random(7);
+    int letterSized = 0;
+    constexpr int ListCount = 400;
+    for (int list = 0; list < ListCount; ++list) {
+        CWordFragmentsList fragments;
+        const int size = std::uniform_int_distribution(0, 30)(random);
+        for (int index = 0; index < size; ++index) {
+            const int thickness = std::uniform_int_distribution(list % 2 == 0 ? 1 : 150, 240)(random);
+            const int length = std::uniform_int_distribution(0, 12 * thickness / 5)(random);
+            fragments.AddLast(CreateWordFragmentNodeFromRect(CSRect(0, 0, length, thickness), Horizontal, false));
+        }
+        const bool expected = isLetterSizedBySorting(300, Horizontal, fragments);
+        EXPECT_EQ(IsLetterSizedFragments(300, Horizontal, fragments), expected) << "list " << list;
+        letterSized += expected ? 1 : 0;
+    }
+    EXPECT_GT(letterSized, ListCount / 10);
+    EXPECT_LT(letterSized, ListCount * 9 / 10);
 }
 
 } // namespace
