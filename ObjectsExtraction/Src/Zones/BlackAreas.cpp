@@ -247,6 +247,15 @@ CBlackAreaRecord makeBlackAreaRecord(const CZoneSearch& search, const CLineImage
 
 } // namespace
 
+CBlackAreaRecord MakeBlackAreaRecord(const CZoneSearch& search, const CLineImages& images, const CSRect& object,
+    TOrientation orientation, TBlackAreaExtent extent)
+{
+    if (extent == TBlackAreaExtent::BoundsOnly)
+        return makeBlackAreaRecord(search, images, nullptr, object, orientation);
+    const CLineImagesBlackCounts counts = CountLineImagesBlack(images);
+    return makeBlackAreaRecord(search, images, &counts, object, orientation);
+}
+
 CSRect CBlackAreas::Bounds(const CSRect& object, TOrientation orientation)
 {
     const auto [place, isNew] = bounds.try_emplace(keyOf(object, orientation));

@@ -122,10 +122,19 @@ struct CBlackAreaRecord {
     CSRect Outer;
 };
 
+enum class TBlackAreaExtent {
+    // The outer rectangle is the bounds.
+    BoundsOnly,
+    WithOuterBounds
+};
+
+// The orientation is that of the text. An empty object is an internal error.
+CBlackAreaRecord MakeBlackAreaRecord(const CZoneSearch& search, const CLineImages& images, const CSRect& object,
+    TOrientation orientation, TBlackAreaExtent extent);
+
 // The black areas around rectangles on the line images of one search, each measured once: a line of one word has the
 // word's rectangle, and the lines of a retried zone are among those that its zones were built from. It keeps the images
-// and refers to the search, so that every area it gives is one measured on them. The orientation is that of the text;
-// an empty object is an internal error.
+// and refers to the search, so that every area it gives is one measured on them.
 class CBlackAreas {
 public:
     CBlackAreas(const CZoneSearch& search, CLineImages images) : search(search), images(std::move(images)) {}

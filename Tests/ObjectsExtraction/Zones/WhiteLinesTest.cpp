@@ -35,7 +35,8 @@ TEST_F(WhiteLinesTest, BlackAreaPassesNarrowGapsAndEndsAtWideOnes)
             return CSRect::FromRanges(orientation, rect.Columns(), rect.Rows());
         };
         const CZoneSearch search = searchOf(page.Transposed(orientation));
-        const CBlackAreaRecord area = CBlackAreas(search, PrepareLineImages(search)).Record(turn(word), orientation);
+        const CBlackAreaRecord area = MakeBlackAreaRecord(
+            search, PrepareLineImages(search), turn(word), orientation, TBlackAreaExtent::WithOuterBounds);
         EXPECT_EQ(area.Bounds, turn({50, 0, 400, 120}));
         EXPECT_EQ(area.Outer, turn({49, 0, 401, 121}));
     }
@@ -57,7 +58,8 @@ TEST_F(WhiteLinesTest, BlackAreasMeasuredOnceAreThoseMeasuredAfresh)
     for (const CSRect& object : objects) {
         for (const TOrientation orientation : BothOrientations) {
             SCOPED_TRACE(testing::Message() << testing::PrintToString(object) << " " << static_cast<int>(orientation));
-            const CBlackAreaRecord fresh = CBlackAreas(search, images).Record(object, orientation);
+            const CBlackAreaRecord fresh =
+                MakeBlackAreaRecord(search, images, object, orientation, TBlackAreaExtent::WithOuterBounds);
             EXPECT_EQ(areas.Bounds(object, orientation), fresh.Bounds);
             const CBlackAreaRecord record = areas.Record(object, orientation);
             EXPECT_EQ(record.Object, fresh.Object);
@@ -94,8 +96,8 @@ TEST_F(WhiteLinesTest, OuterBoundsPassSpeckledLinesUpToTheFirstNearlyWhiteOne)
             return CSRect::FromRanges(orientation, rect.Columns(), rect.Rows());
         };
         const CZoneSearch search = searchOf(page.Transposed(orientation), TTextGraphicsType::Thai);
-        const CBlackAreaRecord record =
-            CBlackAreas(search, PrepareLineImages(search)).Record(turn({200, 40, 300, 70}), orientation);
+        const CBlackAreaRecord record = MakeBlackAreaRecord(search, PrepareLineImages(search), turn({200, 40, 300, 70}),
+            orientation, TBlackAreaExtent::WithOuterBounds);
         EXPECT_EQ(record.Bounds, turn(area));
         EXPECT_EQ(record.Outer, turn({49, 0, 401, 141}));
     }
@@ -144,8 +146,9 @@ TEST_F(WhiteLinesTest, ALineBesideTheTextIsBlackByItsShareAndItsStrokesInsideThe
             };
             // No smoothing, which would close the gaps between the strokes.
             const CZoneSearch search = searchOf(page.Transposed(orientation), TTextGraphicsType::Thai);
-            const CSRect bounds = CBlackAreas(search, PrepareLineImages(search)).Bounds(turn(c.Object), orientation);
-            EXPECT_EQ(bounds, turn({box.Left, box.Top, box.Right, box.Bottom + (c.IsBlack ? 10 : 0)}))
+            const CBlackAreaRecord area = MakeBlackAreaRecord(
+                search, PrepareLineImages(search), turn(c.Object), orientation, TBlackAreaExtent::BoundsOnly);
+            EXPECT_EQ(area.Bounds, turn({box.Left, box.Top, box.Right, box.Bottom + (c.IsBlack ? 10 : 0)}))
                 << testing::PrintToString(c.Object) << " over " << testing::PrintToString(c.Strokes);
         }
     }
@@ -169,8 +172,8 @@ TEST_F(WhiteLinesTest, OuterBoundsPassManyLinesOfSpecklesOnEitherSide)
             return CSRect::FromRanges(orientation, rect.Columns(), rect.Rows());
         };
         const CZoneSearch search = searchOf(page.Transposed(orientation), TTextGraphicsType::Thai);
-        const CBlackAreaRecord record =
-            CBlackAreas(search, PrepareLineImages(search)).Record(turn({200, 120, 300, 140}), orientation);
+        const CBlackAreaRecord record = MakeBlackAreaRecord(search, PrepareLineImages(search),
+            turn({200, 120, 300, 140}), orientation, TBlackAreaExtent::WithOuterBounds);
         EXPECT_EQ(record.Bounds, turn(box));
         EXPECT_EQ(record.Outer, turn({49, 26, 401, 237}));
     }
