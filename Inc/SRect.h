@@ -83,8 +83,8 @@ struct CSRect {
     [[nodiscard]] constexpr CSRect Transposed() const { return {Top, Left, Bottom, Right}; }
 
     friend constexpr CSRect operator&(const CSRect& a, const CSRect& b) { return CSRect(a.ToRect() & b.ToRect()); }
-    // The bounds of the operands that are not empty. They lie within 16 bits already, so nothing is clamped; found
-    // without the 32-bit rectangle, the union is short enough to go inline in the scans that grow areas.
+    // The bounds of the operands that are not empty. They lie within 16 bits already, so nothing is clamped; taken in
+    // 16 bits, the union is short enough to go inline in the scans that grow areas.
     friend constexpr CSRect operator|(const CSRect& a, const CSRect& b)
     {
         if (a.IsEmpty())

@@ -143,9 +143,9 @@ template<class T, class Approximator>
 using CNodeOf = CConnectedMergeableObject<T, PointCountOf<T, Approximator>>;
 
 // A page of noise has a hundred thousand nodes, so each container takes them from blocks of its own, which spare them
-// the lock and the links of the call's heap. The blocks belong to the container rather than to a class-wide slot, so
-// that containers, like their triangulations, share nothing. The first base of the container, so that the blocks
-// outlive the list of nodes in the other.
+// the lock and the links of the call's heap. Each container has its own, so that containers, like their
+// triangulations, share nothing. It is the container's first base, so that the blocks outlive the list of nodes in the
+// second.
 template<class Node>
 struct CNodeBlocks {
     Korv::CBlockManager NodeBlocks{Korv::CManaged::HeaderSize + sizeof(Node)};

@@ -321,7 +321,7 @@ private:
             lastMerge = position;
             limits = unlimited();
         }
-        if (lastMerge)
+        if (lastMerge.has_value())
             limits.Forward = *lastMerge;
         return lastMerge.has_value();
     }
@@ -334,7 +334,7 @@ private:
             lastMerge = position;
             limits = unlimited();
         }
-        if (lastMerge)
+        if (lastMerge.has_value())
             limits.Backward = *lastMerge;
         return lastMerge.has_value();
     }

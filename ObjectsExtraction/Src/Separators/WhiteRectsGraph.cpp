@@ -3,6 +3,7 @@
 #include "Platform/Korv/Array.h"
 #include "Toolset/Structures/CountingSort.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace Pagora {

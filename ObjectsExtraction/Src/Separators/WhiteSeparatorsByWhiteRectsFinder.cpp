@@ -1,5 +1,7 @@
 #include "ObjectsExtraction/Src/Separators/WhiteSeparatorsByWhiteRectsFinder.h"
 
+#include <algorithm>
+
 namespace Pagora {
 
 using TKind = CSeparatedObject::TKind;
@@ -39,10 +41,10 @@ CWhiteSeparatorsList CWhiteSeparatorsByWhiteRectsFinder::Find() const
     CPaths paths = graph.BuildPaths(limits.MinWhiteRectWidth);
     // No factor raises a quality, so a path that its shape already puts below the cut is not looked around. A word
     // without a text quality is an error when it is scored, though, so where there is one every path is scored.
-    const bool mayLeaveOutText = std::none_of(obstacles.begin(), obstacles.end(), isUnratedWord);
+    const bool mayLeaveOutNeighbours = std::none_of(obstacles.begin(), obstacles.end(), isUnratedWord);
     for (CPath* path : paths) {
         const CQuality shapeQuality = MultiplyQualities(CalculateWidthQuality(*path), CalculateLengthQuality(*path));
-        path->Quality = shapeQuality < HalfQuality && mayLeaveOutText
+        path->Quality = shapeQuality < HalfQuality && mayLeaveOutNeighbours
             ? shapeQuality
             : MultiplyQualities(shapeQuality, CalculateNeighboursQuality(*path));
     }

@@ -134,16 +134,16 @@ CBlackAreaRecord MakeBlackAreaRecord(const CZoneSearch& search, const CLineImage
 
 // The black areas around rectangles on the line images of one search, each measured once: a line of one word has the
 // word's rectangle, and the lines of a retried zone are among those that its zones were built from. It keeps the images
-// and refers to the search, so that every area it gives is one measured on them; its tables go with it.
+// and refers to the search, so that every area it gives is one measured on them.
 class CBlackAreas {
 public:
     CBlackAreas(const CZoneSearch& search, CLineImages images) : search(search), images(std::move(images)) {}
 
     const CLineImages& Images() const { return images; }
 
-    // The bounds of the record without outer bounds.
+    // The bounds of the object's record, without its outer bounds.
     CSRect Bounds(const CSRect& object, TOrientation orientation);
-    // The record with outer bounds, which are sought by the counts of the images, made at the first such record.
+    // The whole record. The outer bounds are sought by the counts of the images, made for the first record asked for.
     CBlackAreaRecord Record(const CSRect& object, TOrientation orientation);
 
 private:

@@ -41,10 +41,10 @@ CTextureElementLimits::CTextureElementLimits(const ITextureRegion& region) :
     Shape(region.IsRectangular() ? nullptr : region.GetRegion())
 {}
 
-bool IsTextureArea(const CExtractionBlackAreaData& area, const CTextureElementLimits& region)
+bool IsTextureArea(const CExtractionBlackAreaData& area, const CTextureElementLimits& limits)
 {
-    return area.PixelCount <= region.ElementMass && area.Rect.LongerSide() <= region.ElementSize
-        && region.Bounds.Contains(area.Rect) && (region.Shape == nullptr || region.Shape->Contains(area.Rect.ToRect()));
+    return area.PixelCount <= limits.ElementMass && area.Rect.LongerSide() <= limits.ElementSize
+        && limits.Bounds.Contains(area.Rect) && (limits.Shape == nullptr || limits.Shape->Contains(area.Rect.ToRect()));
 }
 
 Korv::CPtr<const Image::IImage> EraseTextureAreas(

@@ -23,7 +23,7 @@ struct CTextureElementLimits {
 };
 
 // Whether the area is small enough for an element of the region and lies inside its shape.
-bool IsTextureArea(const CExtractionBlackAreaData& area, const CTextureElementLimits& region);
+bool IsTextureArea(const CExtractionBlackAreaData& area, const CTextureElementLimits& limits);
 
 // One pass over the image for the regions of small elements together, and one for each region of large ones, so that a
 // single large region does not widen the window of all others.

@@ -50,7 +50,7 @@ private:
     void RemoveOversizedMarks(CMarks& marks, int factor) const;
     void RemoveCrowdedMarks(CMarks& marks) const;
 
-    // Takes the mark lines of the list as it now stands.
+    // Takes the mark lines of the list as it stands when it is called.
     void ExtendLinesByNeighbours(CMarks marks);
     CMarksAttacher::CSearch searchAlong(const CWordFragment& mark) const;
     CQuality CalculatePunctuationQuality(const CLineFragment& line, const CWordFragment& mark) const;
