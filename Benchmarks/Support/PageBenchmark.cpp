@@ -39,30 +39,6 @@ Korv::CPtr<Image::IImage> readGrayImage(const std::string& path)
     return gray;
 }
 
-std::chrono::duration<double> timeYardstick(const Image::IImage& image)
-{
-    // The median of a few runs is not misled by one disturbed run.
-    constexpr int RunCount = 7;
-    constexpr int Connectivity = 8;
-
-    const Image::CRleImageReader reader(image);
-    PIX* pix = pixCreate(reader.Width(), reader.Height(), 1);
-    for (int y = 0; y < reader.Height(); ++y) {
-        for (const CRleStroke stroke : reader.Line(y))
-            pixRasterop(pix, stroke.Start, y, stroke.Length(), 1, PIX_SET, nullptr, 0, 0);
-    }
-    std::array<std::chrono::duration<double>, RunCount> times;
-    for (auto& time : times) {
-        const auto start = std::chrono::steady_clock::now();
-        BOXA* boxes = pixConnCompBB(pix, Connectivity);
-        time = std::chrono::steady_clock::now() - start;
-        boxaDestroy(&boxes);
-    }
-    pixDestroy(&pix);
-    std::sort(times.begin(), times.end());
-    return times[RunCount / 2];
-}
-
 std::string pageName(const std::string& path)
 {
     return std::filesystem::path(path).stem();
@@ -85,7 +61,31 @@ CPage LoadPage(const std::string& path)
 {
     const auto gray = readGrayImage(path);
     const auto blackWhite = BinarizeImage(*gray);
-    return {pageName(path), gray, blackWhite, timeYardstick(*blackWhite)};
+    return {pageName(path), gray, blackWhite};
+}
+
+std::chrono::duration<double> TimeYardstick(const Image::IImage& page)
+{
+    // The median of a few runs is not misled by one disturbed run.
+    constexpr int RunCount = 7;
+    constexpr int Connectivity = 8;
+
+    const Image::CRleImageReader reader(page);
+    PIX* pix = pixCreate(reader.Width(), reader.Height(), 1);
+    for (int y = 0; y < reader.Height(); ++y) {
+        for (const CRleStroke stroke : reader.Line(y))
+            pixRasterop(pix, stroke.Start, y, stroke.Length(), 1, PIX_SET, nullptr, 0, 0);
+    }
+    std::array<std::chrono::duration<double>, RunCount> times;
+    for (auto& time : times) {
+        const auto start = std::chrono::steady_clock::now();
+        BOXA* boxes = pixConnCompBB(pix, Connectivity);
+        time = std::chrono::steady_clock::now() - start;
+        boxaDestroy(&boxes);
+    }
+    pixDestroy(&pix);
+    std::sort(times.begin(), times.end());
+    return times[RunCount / 2];
 }
 
 CPageBenchmark::CPageBenchmark(std::string name, TBody body)
