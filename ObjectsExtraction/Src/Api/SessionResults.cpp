@@ -58,7 +58,7 @@ Korv::CPtr<IExtractedObjects> CObjectsExtractionSession::ExtractObjects(
 Korv::CPtr<IExtractedObjects> CObjectsExtractionSession::CreateConvertedObjects(
     IExtractedObjects* source, TOrientationConversion conversion)
 {
-    return MakeConvertedObjects(Korv::NotNull(source), conversion);
+    return MakeConvertedObjects(Korv::NotNull(source), *sessionParams, conversion);
 }
 
 Korv::CPtr<IExtractedObjects> CObjectsExtractionSession::CreateConvertedAuxObjects(
