@@ -2,7 +2,10 @@
 
 #include "ObjectsExtraction/Inc/AuxiliaryImages.h"
 #include "ObjectsExtraction/Inc/ImagePreprocessingObjectsExtractionParams.h"
+#include "ObjectsExtraction/Inc/LineFragmentsParams.h"
 #include "ObjectsExtraction/Inc/ObjectsExtractionParams.h"
+#include "ObjectsExtraction/Inc/SeparatorsParams.h"
+#include "ObjectsExtraction/Inc/SkewedWordsBuilderingParams.h"
 
 namespace Pagora {
 
@@ -15,7 +18,7 @@ class IObjectsExtractionValidationServices : public virtual Korv::IObject {
 public:
     // The script and the processing mode are supported.
     virtual bool AreParamsValid(const IObjectsExtractionParams* params) const = 0;
-    // The test for all that has no other, such as the remaining parameters: true, even for null.
+    // The test for all that has no other: true, even for null. The parameters that have none have their own below.
     virtual bool AlwaysValid(const Korv::IObject* object) const = 0;
     // The two strengths are both -1, or else not negative and in order.
     virtual bool IsValueRangeValid(const IGradientImages* gradients) const = 0;
@@ -33,6 +36,13 @@ public:
 
     // The four collections of known regions are valid.
     virtual bool AreImagePreprocessingParamsValid(const IImagePreprocessingObjectsExtractionParams* params) const = 0;
+
+    // These parameters take any values: true, even for null.
+    virtual bool AlwaysValid(const ILineFragmentsBuilderingParams* params) const = 0;
+    virtual bool AlwaysValid(const ILineFragmentsFilteringParams* params) const = 0;
+    virtual bool AlwaysValid(const IWhiteSeparatorsExtractionParams* params) const = 0;
+    virtual bool AlwaysValid(const ISkewedWordsBuilderingParams* params) const = 0;
+    virtual bool AlwaysValid(const IBlackSeparatorsBuilderingParams* params) const = 0;
 };
 
 } // namespace Pagora

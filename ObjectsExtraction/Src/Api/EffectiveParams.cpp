@@ -4,16 +4,20 @@
 #include "ObjectsExtraction/Src/Model/Params/ObjectsExtractionParams.h"
 #include "ObjectsExtraction/Src/Model/Settings/TaskOptions.h"
 
+#include <optional>
+
 namespace Pagora {
 
 namespace {
 
-TTextGraphicsType effectiveScript(TTextGraphicsType callerScript)
+// None when the caller's script stands.
+std::optional<TTextGraphicsType> overridingScript()
 {
     if (TaskOptions::ForceUnknownTextGraphicsType.Value() == TTriState::True)
         return TTextGraphicsType::Unknown;
-    const TTextGraphicsType setting = Settings::TextGraphicsType.Value();
-    return setting != TTextGraphicsType::Unknown ? setting : callerScript;
+    if (const TTextGraphicsType setting = Settings::TextGraphicsType.Value(); setting != TTextGraphicsType::Unknown)
+        return setting;
+    return std::nullopt;
 }
 
 TInfoProcessingMode effectiveMode(TInfoProcessingMode callerMode)
@@ -29,10 +33,10 @@ TInfoProcessingMode effectiveMode(TInfoProcessingMode callerMode)
 
 void ApplyOverrides(IObjectsExtractionParams& params)
 {
-    // Setting the script resets this option, but only its own setting may override it.
-    const bool separatesOrientations = params.GetExtractVertHorzWordsSeparately();
-
-    params.SetTextGraphicsType(effectiveScript(params.GetTextGraphicsType()));
+    // An overriding script brings its own default for the words of the two orientations, as any new script does; the
+    // caller's choice of that option is kept only with the caller's script. The option's own setting has the last word.
+    if (const std::optional<TTextGraphicsType> script = overridingScript())
+        params.SetTextGraphicsType(*script);
     params.SetInfoProcessingMode(effectiveMode(params.GetInfoProcessingMode()));
     params.SetColorOrGrayImageProhibited(
         ReadTriStateSetting(Settings::ColorOrGrayImageProhibited, params.GetColorOrGrayImageProhibited()));
@@ -42,7 +46,7 @@ void ApplyOverrides(IObjectsExtractionParams& params)
     params.SetHas4DigitsHieroglyphs(
         ReadTriStateSetting(Settings::Has4DigitsHieroglyphs, params.GetHas4DigitsHieroglyphs()));
     params.SetExtractVertHorzWordsSeparately(
-        ReadTriStateSetting(Settings::ExtractVertHorzWordsSeparately, separatesOrientations));
+        ReadTriStateSetting(Settings::ExtractVertHorzWordsSeparately, params.GetExtractVertHorzWordsSeparately()));
     params.SetProhibitInvertedZonesExtraction(
         ReadTriStateSetting(Settings::ProhibitInvertedZonesExtraction, params.GetProhibitInvertedZonesExtraction()));
     params.SetProhibitDottedSeparatorsExtraction(ReadTriStateSetting(

@@ -54,11 +54,12 @@ Korv::CPtr<IExtractedObjects> CObjectsExtractionSession::ExtractObjects(
     return MakeExtractedObjects(*page, content, region, skew, *sessionParams);
 }
 
-// The two conversions build no lists, and so need no frame.
+// The two conversions build no lists, and so need no frame; the source's getters open their own. They refuse no
+// argument either, but a missing source or clip region is an internal error rather than a crash.
 Korv::CPtr<IExtractedObjects> CObjectsExtractionSession::CreateConvertedObjects(
     IExtractedObjects* source, TOrientationConversion conversion)
 {
-    return MakeConvertedObjects(Korv::NotNull(source), conversion);
+    return MakeConvertedObjects(Korv::NotNull(source), *sessionParams, conversion);
 }
 
 Korv::CPtr<IExtractedObjects> CObjectsExtractionSession::CreateConvertedAuxObjects(

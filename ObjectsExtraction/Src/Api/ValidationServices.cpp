@@ -75,4 +75,29 @@ bool CValidationServices::AreImagePreprocessingParamsValid(
         && AreMatrixPrinterRegionsValid(params->GetKnownMatrixPrinterRegions());
 }
 
+bool CValidationServices::AlwaysValid(const ILineFragmentsBuilderingParams*) const
+{
+    return true;
+}
+
+bool CValidationServices::AlwaysValid(const ILineFragmentsFilteringParams*) const
+{
+    return true;
+}
+
+bool CValidationServices::AlwaysValid(const IWhiteSeparatorsExtractionParams*) const
+{
+    return true;
+}
+
+bool CValidationServices::AlwaysValid(const ISkewedWordsBuilderingParams*) const
+{
+    return true;
+}
+
+bool CValidationServices::AlwaysValid(const IBlackSeparatorsBuilderingParams*) const
+{
+    return true;
+}
+
 } // namespace Pagora

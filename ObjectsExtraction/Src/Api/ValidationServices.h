@@ -19,6 +19,11 @@ public:
     bool IsMatrixPrinterRegionValid(const IMatrixPrinterRegion* region) const override;
     bool AreMatrixPrinterRegionsValid(const IMatrixPrinterRegions* regions) const override;
     bool AreImagePreprocessingParamsValid(const IImagePreprocessingObjectsExtractionParams* params) const override;
+    bool AlwaysValid(const ILineFragmentsBuilderingParams* params) const override;
+    bool AlwaysValid(const ILineFragmentsFilteringParams* params) const override;
+    bool AlwaysValid(const IWhiteSeparatorsExtractionParams* params) const override;
+    bool AlwaysValid(const ISkewedWordsBuilderingParams* params) const override;
+    bool AlwaysValid(const IBlackSeparatorsBuilderingParams* params) const override;
 };
 
 } // namespace Pagora

@@ -11,8 +11,10 @@ namespace {
 
 class CConvertedObjects final : public CConvertedResult<CObjectsConverter>, public CExtractedObjectsMixinOption {
 public:
-    CConvertedObjects(IExtractedObjects& source, TOrientationConversion conversion) :
-        CConvertedResult(source, conversion)
+    CConvertedObjects(
+        IExtractedObjects& source, const IObjectsExtractionParams& sessionParams, TOrientationConversion conversion) :
+        CConvertedResult(source, conversion),
+        sessionParams(&sessionParams)
     {}
 
     CSRect GetPageRect() override
@@ -140,6 +142,8 @@ private:
     static constexpr CGetters<CWordFragments> TextLineWords{
         &IExtractedObjects::GetHorzTextLineWordFragments, &IExtractedObjects::GetVertTextLineWordFragments};
 
+    // Lives as long as the result, as the parameters of the extracted objects do; no getter reads it.
+    const Korv::CPtr<const IObjectsExtractionParams> sessionParams;
     // From the source's GetRasterComponents to ours; empty until those are converted.
     CConvertedComponentsMap components;
     CKept<CRasterComponents> rasterComponents, workingComponents, gradientComponents;
@@ -221,10 +225,11 @@ private:
 
 } // namespace
 
-Korv::CPtr<IExtractedObjects> MakeConvertedObjects(IExtractedObjects& source, TOrientationConversion conversion)
+Korv::CPtr<IExtractedObjects> MakeConvertedObjects(
+    IExtractedObjects& source, const IObjectsExtractionParams& sessionParams, TOrientationConversion conversion)
 {
     const CResultHeapSwitcher resultHeap;
-    return Korv::MakeObject<CConvertedObjects>(source, conversion);
+    return Korv::MakeObject<CConvertedObjects>(source, sessionParams, conversion);
 }
 
 } // namespace Pagora

@@ -92,7 +92,14 @@ TEST_F(Arguments, ValidationServicesAnswerWithoutRaising)
     EXPECT_TRUE(services->IsValueRangeValid(Korv::CreateObject<IGradientImages>("Pagora.GradientImages")));
     EXPECT_FALSE(services->IsTextureRegionValid(nullptr));
     EXPECT_FALSE(services->ArePorousTextRegionsValid(nullptr));
-    EXPECT_TRUE(services->AlwaysValid(nullptr));
+
+    // Parameters without a test of their own are fit whatever they hold, and so is anything else.
+    EXPECT_TRUE(services->AlwaysValid(static_cast<const Korv::IObject*>(nullptr)));
+    EXPECT_TRUE(services->AlwaysValid(extraction->CreateLineFragmentsBuilderingParams(TTextGraphicsType::Latin)));
+    EXPECT_TRUE(services->AlwaysValid(extraction->CreateLineFragmentsFilteringParams()));
+    EXPECT_TRUE(services->AlwaysValid(extraction->CreateWhiteSeparatorsExtractionParams()));
+    EXPECT_TRUE(services->AlwaysValid(extraction->CreateSkewedWordsBuilderingParams()));
+    EXPECT_TRUE(services->AlwaysValid(extraction->CreateBlackSeparatorsBuilderingParams()));
 }
 
 } // namespace

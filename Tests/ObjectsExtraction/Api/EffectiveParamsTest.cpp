@@ -42,22 +42,33 @@ TEST_F(EffectiveParams, TaskOptionsOutrankSettings)
         {ExtractionSection, "Final.InfoProcessingMode", "OnlyRasterInfo"},
         {TaskOptionsSection, "InfoProcessingMode", "onlyxinfo"}};
 
-    const auto effective = extraction->NormaliseParams(params);
+    const auto japanese = extraction->CreateObjectsExtractionParams(TTextGraphicsType::Japanese);
+    const auto effective = extraction->NormaliseParams(japanese);
     EXPECT_FALSE(effective->GetAggressiveTextExtraction());
     EXPECT_TRUE(effective->GetLowMemoryMode());
     EXPECT_EQ(effective->GetTextGraphicsType(), TTextGraphicsType::Unknown);
+    EXPECT_TRUE(effective->GetExtractVertHorzWordsSeparately());
     EXPECT_EQ(effective->GetInfoProcessingMode(), TInfoProcessingMode::OnlyXInfo);
 }
 
-TEST_F(EffectiveParams, ScriptSettingLeavesTheOrientationsOptionAndUnsupportedModeIsIgnored)
+// The caller separates the orientations of Latin words though its page is Chinese; an overriding script brings its own
+// default, over which only the option's own setting decides.
+TEST_F(EffectiveParams, OverridingScriptBringsItsOrientationsDefaultAndUnsupportedModeIsIgnored)
 {
+    const auto given = extraction->CreateObjectsExtractionParams(TTextGraphicsType::Chinese);
+    given->SetExtractVertHorzWordsSeparately(true);
+    EXPECT_TRUE(extraction->NormaliseParams(given)->GetExtractVertHorzWordsSeparately());
+
     const CScopedSetting script(ExtractionSection, "Final.TextGraphicsType", "Chinese");
     const CScopedSetting mode(ExtractionSection, "Final.InfoProcessingMode", "7");
-
-    const auto effective = extraction->NormaliseParams(params);
+    const auto effective = extraction->NormaliseParams(given);
     EXPECT_EQ(effective->GetTextGraphicsType(), TTextGraphicsType::Chinese);
-    EXPECT_TRUE(effective->GetExtractVertHorzWordsSeparately());
+    EXPECT_FALSE(effective->GetExtractVertHorzWordsSeparately());
     EXPECT_EQ(effective->GetInfoProcessingMode(), TInfoProcessingMode::RasterAndXInfo);
+    EXPECT_TRUE(given->GetExtractVertHorzWordsSeparately());
+
+    const CScopedSetting separately(ExtractionSection, "Final.ExtractVertHorzWordsSeparately", "True");
+    EXPECT_TRUE(extraction->NormaliseParams(given)->GetExtractVertHorzWordsSeparately());
 }
 
 TEST_F(EffectiveParams, OtherParametersHaveSectionsOfTheirOwn)

@@ -33,5 +33,23 @@ TEST_F(SessionExtractedObjects, KindsOutliveTheCallsThatMadeThemAndTheSession)
     EXPECT_TRUE(result->GetFaces()->IsEmpty());
 }
 
+// A converted result keeps the session's parameters alive, as the extracted objects do, and outlives the session.
+TEST_F(SessionExtractedObjects, ConvertedResultsKeepTheSessionsParametersAndOutliveTheSession)
+{
+    CTestPage page(600, 400);
+    page.Fill({100, 100, 300, 150});
+    const Korv::CPtr<IExtractedObjects> result = session->ExtractObjects(
+        Korv::MakeObject<CPlainPageImage>(Korv::MakeObject<CImageSet>(page.BWImage())), nullptr, nullptr, 0);
+    const int references = params->RefCount();
+    const Korv::CPtr<IExtractedObjects> turned =
+        session->CreateConvertedObjects(result, TOrientationConversion::Transpose);
+    EXPECT_EQ(params->RefCount(), references + 1);
+    session = nullptr;
+
+    EXPECT_EQ(turned->GetPageRect(), CSRect(0, 0, 400, 600));
+    ASSERT_GE(turned->GetRasterComponents()->Size(), 1);
+    EXPECT_EQ(turned->GetRasterComponents()->GetAt(0)->Rect(), CSRect(100, 100, 150, 300));
+}
+
 } // namespace
 } // namespace Pagora::Testing

@@ -2,6 +2,7 @@
 
 #include "ObjectsExtraction/Src/Conversion/ImageConversion.h"
 #include "ObjectsExtraction/Src/Model/MixinOption.h"
+#include "ObjectsExtraction/Src/Model/Params/ObjectsExtractionParams.h"
 #include "ObjectsExtraction/Src/Raster/RasterComponentsExtractor.h"
 #include "Tests/Support/CallFrameTest.h"
 #include "Tests/Support/TestObjects.h"
@@ -172,6 +173,8 @@ constexpr CConversionCase Cases[] = {
 class ConvertedObjects : public CCallFrameTest {
 protected:
     const Korv::CPtr<CHandMadeResult> source = Korv::MakeObject<CHandMadeResult>();
+    const Korv::CPtr<CObjectsExtractionParams> params =
+        Korv::MakeObject<CObjectsExtractionParams>(TTextGraphicsType::Latin);
 };
 
 std::vector<std::vector<CSRect>> rectsOfEveryKind(IExtractedObjects& objects)
@@ -191,14 +194,14 @@ TEST_F(ConvertedObjects, EachConversionMovesTheObjectsAndItsInverseBringsThemBac
 {
     for (const CConversionCase& c : Cases) {
         SCOPED_TRACE(static_cast<int>(c.Conversion));
-        const auto converted = MakeConvertedObjects(*source, c.Conversion);
+        const auto converted = MakeConvertedObjects(*source, *params, c.Conversion);
         const bool swaps = IsAxesSwappingConversion(c.Conversion);
         const CWordFragments* words = swaps ? converted->GetVertWordFragments() : converted->GetHorzWordFragments();
         ASSERT_THAT(RectsOf(*words), ElementsAre(c.ConvertedBox));
         EXPECT_EQ(words->GetAt(0)->IsVertical(), swaps);
         EXPECT_EQ(words->GetAt(0)->Components()[0], converted->GetRasterComponents()->GetAt(0));
         EXPECT_EQ(converted->GetBarcodes({5})->GetAt(0)->Angle(), c.BarcodeAngle);
-        EXPECT_EQ(rectsOfEveryKind(*MakeConvertedObjects(*converted, c.Inverse)), rectsOfEveryKind(*source));
+        EXPECT_EQ(rectsOfEveryKind(*MakeConvertedObjects(*converted, *params, c.Inverse)), rectsOfEveryKind(*source));
     }
 }
 
@@ -226,7 +229,7 @@ TEST_F(ConvertedObjects, EachGetterAsksTheSourceOnceAndKeepsWhatItMade)
 {
     for (const CConversionCase& c : Cases) {
         SCOPED_TRACE(static_cast<int>(c.Conversion));
-        const auto converted = MakeConvertedObjects(*source, c.Conversion);
+        const auto converted = MakeConvertedObjects(*source, *params, c.Conversion);
         const int readsBefore = source->Reads;
         const std::vector<const void*> first = everyMember(*converted);
         // Each pair is read from the source, and the resolution for the barcodes.
@@ -243,7 +246,7 @@ TEST_F(ConvertedObjects, TheImagesAgreeWithEachOtherAndWithTheObjects)
 {
     for (const CConversionCase& c : Cases) {
         SCOPED_TRACE(static_cast<int>(c.Conversion));
-        const auto converted = MakeConvertedObjects(*source, c.Conversion);
+        const auto converted = MakeConvertedObjects(*source, *params, c.Conversion);
         const Image::IImage& prepared = *converted->GetPreparedImage();
         EXPECT_EQ(ToArt(*converted->GetRleImage()->GetImage()), ToArt(prepared));
         EXPECT_EQ(ToArt(*converted->GetTransposedImage()), ToArt(*TransposeBWImage(prepared)));
@@ -261,7 +264,7 @@ TEST_F(ConvertedObjects, TheImagesAgreeWithEachOtherAndWithTheObjects)
 
 TEST_F(ConvertedObjects, BarcodesStayInPagePixelsAndKeepTheirTypes)
 {
-    const auto converted = MakeConvertedObjects(*source, RotateClockwise);
+    const auto converted = MakeConvertedObjects(*source, *params, RotateClockwise);
     const CBarcodes* barcodes = converted->GetBarcodes({5});
     EXPECT_THAT(RectsOf(*barcodes), ElementsAre(CSRect(280, 20, 360, 60)));
     EXPECT_TRUE(barcodes->GetAt(0)->Types().Has(5));
@@ -272,7 +275,7 @@ TEST_F(ConvertedObjects, BarcodesStayInPagePixelsAndKeepTheirTypes)
 
 TEST_F(ConvertedObjects, OptionsAreLentForOneReadEvenIfItFails)
 {
-    const auto converted = MakeConvertedObjects(*source, Rotate180);
+    const auto converted = MakeConvertedObjects(*source, *params, Rotate180);
     Korv::CheckCast<IExtractedObjectsMixinOption>(converted)->SetOptions(IExtractedObjectsMixinOption::NeuralVariants);
     source->FailsToReadWords = true;
     EXPECT_THROW(converted->GetHorzWordFragments(), Korv::CInternalError);
@@ -286,7 +289,7 @@ TEST_F(ConvertedObjects, OptionsAreLentForOneReadEvenIfItFails)
 TEST_F(ConvertedObjects, UnknownCodesAreInternalErrorsOfTheConverter)
 {
     constexpr auto Unknown = static_cast<TOrientationConversion>(7);
-    const auto converted = MakeConvertedObjects(*source, Unknown);
+    const auto converted = MakeConvertedObjects(*source, *params, Unknown);
     const auto ofTheConverter = ThrowsMessage<Korv::CInternalError>(HasSubstr("in ObjectsConverter."));
     EXPECT_THAT([&] { converted->GetPageRect(); }, ofTheConverter);
     EXPECT_THAT([&] { converted->GetPreparedImage(); }, ofTheConverter);
@@ -298,7 +301,8 @@ TEST_F(ConvertedObjects, UnknownCodesAreInternalErrorsOfTheConverter)
             MakeConvertedAuxObjects(*source, Unknown, *MakeRegion({{10, 10, 50, 50}}), false);
         },
         ThrowsMessage<Korv::CInternalError>(HasSubstr("in AuxObjectsConverter.")));
-    EXPECT_THROW(MakeConvertedObjects(*source, Transpose)->GetProbabilityImage(static_cast<TProbabilityImageType>(12)),
+    EXPECT_THROW(
+        MakeConvertedObjects(*source, *params, Transpose)->GetProbabilityImage(static_cast<TProbabilityImageType>(12)),
         Korv::CInternalError);
 }
 

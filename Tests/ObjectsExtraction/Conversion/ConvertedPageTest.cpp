@@ -91,7 +91,7 @@ class ConvertedPage : public CPipelineTest {};
 TEST_F(ConvertedPage, AQuarterTurnMakesAHorizontalRuleVertical)
 {
     const auto source = Extract(drawPage(300));
-    const auto turned = MakeConvertedObjects(*source, RotateClockwise);
+    const auto turned = MakeConvertedObjects(*source, *params, RotateClockwise);
     EXPECT_EQ(turned->GetPageRect(), CSRect(0, 0, 3508, 2480));
     EXPECT_THAT(RectsIn(turned->GetVertBlackSeparators()), Contains(CSRect(3202, 200, 3208, 1400)));
     EXPECT_THAT(turned->GetVertBlackSeparators()->GetObjects(),
@@ -107,8 +107,8 @@ TEST_F(ConvertedPage, EachConversionAndItsInverseGiveTheObjectsBackOnAFullAndARe
         ASSERT_THAT(expected[1], Not(IsEmpty()));
         for (const auto& [conversion, inverse] : ConversionsAndInverses) {
             SCOPED_TRACE(testing::Message() << resolution << " dpi, conversion " << static_cast<int>(conversion));
-            const auto converted = MakeConvertedObjects(*source, conversion);
-            EXPECT_EQ(rectsOfEveryKind(*MakeConvertedObjects(*converted, inverse)), expected);
+            const auto converted = MakeConvertedObjects(*source, *params, conversion);
+            EXPECT_EQ(rectsOfEveryKind(*MakeConvertedObjects(*converted, *params, inverse)), expected);
         }
     }
 }
@@ -118,7 +118,7 @@ TEST_F(ConvertedPage, TheImagesAreThoseOfTheSourceConvertedAndTheirStrokesKnowTh
     const auto source = Extract(drawPage(300));
     for (const auto& [conversion, inverse] : ConversionsAndInverses) {
         SCOPED_TRACE(static_cast<int>(conversion));
-        const auto converted = MakeConvertedObjects(*source, conversion);
+        const auto converted = MakeConvertedObjects(*source, *params, conversion);
         const CExtendedRleImage& image = *converted->GetRleImage();
         const CFrameChange change(conversion, source->GetPageRect());
         const CStrokeLines strokes = strokesOf(Korv::NotNull(image.GetImage()));

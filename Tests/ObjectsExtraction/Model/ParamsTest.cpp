@@ -130,7 +130,9 @@ TEST(Params, RefuseDamagedData)
     CObjectsExtractionParams params(Latin);
     const CBytes cases[] = {
         {1, 0, 0, 0, 0, 0, 0, 0},                         // version -1
-        {2, 0xC6, 1, 0, 0, 0, 0, 0, 0},                   // script 99
+        {2, 0xC6, 1, 0, 0, 0, 0, 0, 0},                   // script 99, which names no script: not a fault of ours
+        {2, 3, 0, 0, 0, 0, 0, 0},                         // script -2, the same
+        {2, 1, 0, 0, 0, 0, 0, 0},                         // script -1, a script but not a supported one
         {2, 0, 6, 0, 0, 0, 0, 0},                         // mode 3
         {2, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0, 0}, // a huge count of words
         {2, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 0},             // option 9

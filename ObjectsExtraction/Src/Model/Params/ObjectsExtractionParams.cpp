@@ -29,21 +29,30 @@ bool CObjectsExtractionValues::IsValid() const
     return IsSupported(TextGraphicsType) && IsSupported(InfoProcessingMode);
 }
 
+void CObjectsExtractionValues::SetTextGraphicsType(TTextGraphicsType script)
+{
+    TextGraphicsType = script;
+    Options.Set(TOption::ExtractVertHorzWordsSeparately,
+        script == TTextGraphicsType::Unknown || !IsCjkTextGraphicsType(script));
+}
+
 void CObjectsExtractionValues::Serialize(Korv::CArchive& archive, int version)
 {
     SerializeAsSmallValue(archive, TextGraphicsType);
+    if (archive.IsLoading()) {
+        // A code that names no script at all comes from damaged data, and is refused as such: the script test would
+        // take it for a fault of the module.
+        archive.Check(
+            TTextGraphicsType::Unknown <= TextGraphicsType && TextGraphicsType <= TTextGraphicsType::Universal);
+        // The stored options that follow replace the derived one.
+        SetTextGraphicsType(TextGraphicsType);
+    }
     SerializeAsSmallValue(archive, InfoProcessingMode);
     SerializeOptions(archive, Options);
     if (version > 0)
         archive.Serialize(LowMemoryMode);
     else
         LowMemoryMode = false;
-}
-
-void CObjectsExtractionParams::SetTextGraphicsType(TTextGraphicsType script)
-{
-    values.TextGraphicsType = script;
-    SetExtractVertHorzWordsSeparately(script == TTextGraphicsType::Unknown || !IsCjkTextGraphicsType(script));
 }
 
 } // namespace Pagora

@@ -28,6 +28,10 @@ struct CObjectsExtractionValues {
     COptions<TOption> Options;
     bool LowMemoryMode = false;
 
+    // Stores the script and gives the words of the two orientations the script's default: found independently unless
+    // the script is CJK. A host that wants otherwise sets the option after the script.
+    void SetTextGraphicsType(TTextGraphicsType script);
+
     bool IsValid() const;
     void Serialize(Korv::CArchive& archive, int version);
     bool operator==(const CObjectsExtractionValues&) const = default;
@@ -39,7 +43,7 @@ public:
     explicit CObjectsExtractionParams(TTextGraphicsType script) { SetTextGraphicsType(script); }
 
     TTextGraphicsType GetTextGraphicsType() const override { return values.TextGraphicsType; }
-    void SetTextGraphicsType(TTextGraphicsType script) override;
+    void SetTextGraphicsType(TTextGraphicsType script) override { values.SetTextGraphicsType(script); }
     TInfoProcessingMode GetInfoProcessingMode() const override { return values.InfoProcessingMode; }
     void SetInfoProcessingMode(TInfoProcessingMode mode) override { values.InfoProcessingMode = mode; }
     bool GetColorOrGrayImageProhibited() const override
