@@ -52,6 +52,8 @@ void CObjectsExtractor::ExtractClassicCheckmarks()
         const CCheckmarksClassicDetector detector(
             *data.WorkingImage, *data.RleImage, PageCodeB::HasCleanCheckmarks(data.PageCodeB));
         CCheckmarksList rounds;
+        // The born-digital words are the words of the detector: they tell a box apart from the label whose ink touches
+        // it, where the raster joins both into one fragment, and they carry the box characters.
         detector.Detect(*data.FastBlackSeparators.Horizontal, *data.FastBlackSeparators.Vertical,
             *data.RasterComponents, *data.WorkingImageRasterComponents, *data.WordFragments.Horizontal,
             data.XWordFragments.Horizontal, checkmarks, rounds);

@@ -68,12 +68,15 @@ bool isCoveredByDottedSeparators(const CGradientSeparator& separator, const CDot
 // Deskewing leaves a wedge along each side of the page.
 CSRect withoutSkewMargin(const CSRect& rect, double slope)
 {
-    if (rect.IsEmpty())
+    if (rect.IsEmpty() || slope == 0)
         return rect;
     const auto margin = [slope](int sideLength, int extent) {
         return static_cast<int>(std::min(sideLength * slope / 2, extent / 4.0));
     };
-    return rect.Inflated(-margin(rect.Height(), rect.Width()), -margin(rect.Width(), rect.Height()));
+    const int dx = margin(rect.Height(), rect.Width());
+    const int dy = margin(rect.Width(), rect.Height());
+    Korv::Assert(dx >= 0 && dy >= 0 && rect.Width() > 2 * dx && rect.Height() > 2 * dy);
+    return rect.Inflated(-dx, -dy);
 }
 
 CSRect innerRectOf(const CGradientSeparatorExtractor::CPage& page)
@@ -254,7 +257,7 @@ bool CGradientSeparatorExtractor::isAlongText(const CGradientSeparator& separato
     std::vector<CInterval> extents;
     for (const CWordFragment* word : Korv::NotNull(page.Words).GetNearbyRectObjects(around)) {
         if (isTextEvidence(*word))
-            extents.push_back(word->Rect().Along(separator.Orientation()).Inflated(margin));
+            extents.push_back(word->Rect().Along(separator.Orientation()));
     }
     const int covered = coveredLength(separator, std::move(extents));
     return covered > MaxTextCoverage * separator.Length()
@@ -266,8 +269,7 @@ bool CGradientSeparatorExtractor::isTextEvidence(const CWordFragment& word) cons
     if (IsSeparateLettersScript(page.Script))
         return word.TextQuality() >= MinSeparateLettersTextQuality;
     const int height = word.Rect().Height();
-    const bool fitsLines =
-        (MinHeightToLine * page.LineHeight).Trunc() <= height && height <= MaxHeightToLine * page.LineHeight;
+    const bool fitsLines = MinHeightToLine * page.LineHeight <= height && height <= MaxHeightToLine * page.LineHeight;
     return word.TextQuality() >= (fitsLines ? MinTextQuality : SureTextQuality);
 }
 

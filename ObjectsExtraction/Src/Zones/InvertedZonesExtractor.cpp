@@ -104,6 +104,7 @@ CZoneRecords findZones(const CZoneSearch& search, const CComponentsWithRasters* 
 CInvertedZonesExtractor::CInvertedZonesExtractor(const Image::IImage& image, TTextGraphicsType script) :
     CDebugInfoLogger(image), image(&image), script(script)
 {
+    // The search asks of the script whether it writes its letters apart, which only a known script answers.
     Korv::Assert(script >= TTextGraphicsType::Latin && script <= TTextGraphicsType::Universal);
 }
 

@@ -171,5 +171,24 @@ TEST_F(BornDigitalPage, TwentyOneRulesWithinTheRowsOfOneTileAreAHatching)
     }
 }
 
+TEST_F(BornDigitalPage, ABoxGluedToTheInkOfItsLabelStaysWhereTheTextTellsThemApart)
+{
+    CTestPage page(2480, 1400);
+    const CSRect box(300, 300, 350, 350);
+    page.Frame(box, 3);
+    // So close that the box and the first letter make one fragment of the raster.
+    const std::vector<CSRect> label = page.Text({358, 345}, "Yes", {.Points = 12});
+    for (const bool hasText : {false, true}) {
+        content = Korv::MakeObject<CUnreadableDrawingsContent>();
+        if (hasText)
+            content->AddTextRun(u"Yes", label.at(0).ToRect());
+        const auto result = extractWithContent(page);
+        const std::vector<CSRect> fragments = RectsIn(result->GetHorzWordFragments());
+        ASSERT_THAT(fragments, Not(IsEmpty()));
+        ASSERT_TRUE(fragments[0].Contains(box) && fragments[0].Right > label.at(0).Left);
+        EXPECT_EQ(RectsIn(result->GetCheckmarks()), hasText ? std::vector{box} : std::vector<CSRect>()) << hasText;
+    }
+}
+
 } // namespace
 } // namespace Pagora::Testing

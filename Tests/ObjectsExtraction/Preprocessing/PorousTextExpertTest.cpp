@@ -163,6 +163,13 @@ public:
         addFragment(letter->Rect(), 500, lines, {letter});
         addFragment(letter->Rect(), 800, Across(lines), {letter});
     }
+    // One component that reads about as well either way.
+    void AddUndecidedLetter(int top)
+    {
+        const auto letter = addComponent(turned({0, top, 20, top + 20}));
+        addFragment(letter->Rect(), 700, lines, {letter});
+        addFragment(letter->Rect(), 600, Across(lines), {letter});
+    }
 
 private:
     TOrientation lines;
@@ -202,6 +209,30 @@ TEST_F(PorousTextExpertTest, APageOfPlainLinesOutvotesADoubtfulReadingAcrossThem
             EXPECT_EQ(resolved[lines].size(), isCjk ? 20 : 21);
             EXPECT_EQ(resolved[Across(lines)].size(), isCjk ? 1 : 0);
         }
+    }
+}
+
+TEST_F(PorousTextExpertTest, UndecidedGroupsReadTheWayThatMostFragmentsHaveGone)
+{
+    // Clear words add one fragment along their lines each; on a tie the horizontal reading is taken.
+    const struct {
+        TOrientation Lines;
+        int ClearWords;
+        TOrientation Expected;
+    } cases[] = {{TOrientation::Horizontal, 2, TOrientation::Horizontal},
+        {TOrientation::Vertical, 2, TOrientation::Vertical}, {TOrientation::Vertical, 0, TOrientation::Horizontal}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(test.Lines) << test.ClearWords);
+        COrientedFragments fragments(test.Lines);
+        for (int line = 0; line < test.ClearWords; ++line)
+            fragments.AddClearWord(100 * line);
+        for (int letter = 0; letter < 3; ++letter)
+            fragments.AddUndecidedLetter(1000 + 100 * letter);
+        CByOrientation<CWordFragmentRefs> resolved;
+        CPorousTextExpert::COrientationResolver(false).Resolve(fragments.Components, fragments.Fragments.Horizontal,
+            fragments.Fragments.Vertical, resolved.Horizontal, resolved.Vertical);
+        EXPECT_EQ(resolved[test.Expected].size(), test.ClearWords + 3);
+        EXPECT_TRUE(resolved[Across(test.Expected)].empty());
     }
 }
 

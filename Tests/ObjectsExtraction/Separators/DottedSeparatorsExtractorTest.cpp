@@ -214,5 +214,55 @@ TEST_F(DottedSeparators, TheOrientationThatExplainsAGridKeepsItsDots)
     }
 }
 
+using CDotsMadeByHand = std::vector<Korv::CPtr<CRasterComponent>>;
+
+// A separator of the given dots, made by hand: where dots are shared, only which ones counts.
+CDottedSeparatorListNode::CPtr separatorOf(TOrientation orientation, const CDotsMadeByHand& dots)
+{
+    CDottedSeparatorListNode::CPtr node = CreateEmptyDottedSeparatorNode(orientation);
+    const auto container = Korv::MakeObject<CRasterComponents>();
+    CSRect rect;
+    for (const Korv::CPtr<CRasterComponent>& dot : dots) {
+        container->Add(dot);
+        rect |= dot->Rect();
+    }
+    node->Object().SetRect(rect);
+    node->Object().SetDots(container);
+    return node;
+}
+
+TEST_F(DottedSeparators, AGroupThatLinksTwoEarlierOnesIsSettledWithThemAsOne)
+{
+    int count = 0;
+    const auto newDots = [&count](int n) {
+        CDotsMadeByHand dots;
+        for (int i = 0; i < n; ++i, ++count)
+            dots.push_back(MakeComponent(CSRect(0, 0, 8, 8).Shifted(20 * count, 0)));
+        return dots;
+    };
+    const auto join = [](CDotsMadeByHand a, const CDotsMadeByHand& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    // The first row shares a dot with the first column, the second row two with the second column, and only the
+    // third row links both columns. Settled apart, the second row would go to the second column, which has most of
+    // their dots; settled together, the rows hold more than three quarters of all dots and keep them.
+    const auto firstShared = newDots(1), secondShared = newDots(2), thirdWithFirst = newDots(1),
+               thirdWithSecond = newDots(1);
+    CLists found;
+    found.Horizontal.AddLast(separatorOf(Horizontal, join(firstShared, newDots(11))));
+    found.Horizontal.AddLast(separatorOf(Horizontal, secondShared));
+    found.Horizontal.AddLast(separatorOf(Horizontal, join(join(thirdWithFirst, thirdWithSecond), newDots(10))));
+    found.Vertical.AddLast(separatorOf(Vertical, join(join(firstShared, thirdWithFirst), newDots(1))));
+    const CDottedSeparatorListNode* secondColumn =
+        found.Vertical.AddLast(separatorOf(Vertical, join(join(secondShared, thirdWithSecond), newDots(7))));
+
+    ResolveSharedDots(found.Horizontal, found.Vertical);
+    EXPECT_EQ(found.Horizontal.Count(), 3);
+    // The first column has given two of its three dots to the rows, the second only three of ten.
+    ASSERT_EQ(found.Vertical.Count(), 1);
+    EXPECT_EQ(found.Vertical.First(), secondColumn);
+}
+
 } // namespace
 } // namespace Pagora::Testing

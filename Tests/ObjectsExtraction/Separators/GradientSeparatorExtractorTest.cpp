@@ -119,6 +119,36 @@ TEST_F(GradientSeparatorExtractor, WhatThePageAlreadyHasIsLeftOut)
     EXPECT_EQ(extract(sheet).Horizontal.Count(), 1);
 }
 
+TEST_F(GradientSeparatorExtractor, TextCoversAnEdgeByTheExtentOfItsWordsAndNoMore)
+{
+    // Short enough for the length that the words leave free not to count as long.
+    const CTestPage sheet = shaded({200, 200, 1000, 800}, 40);
+    const CSRect bottom = extract(sheet).Horizontal.Last()->Rect();
+    ASSERT_TRUE(bottom.Across(TOrientation::Horizontal).Contains(800));
+    // A word is sought half a point around the edge, but covers only its own length of it.
+    const int most = (Korv::rational(3, 5) * bottom.Width()).Floor();
+    for (const auto& [length, isRemoved] : {std::pair{most, false}, std::pair{most + 1, true}}) {
+        const auto above =
+            MakeWords({{bottom.Left + 100, bottom.Top - 30, bottom.Left + 100 + length, bottom.Top - 1}});
+        page.Words = above.Get();
+        EXPECT_EQ(extract(sheet).Horizontal.Count(), isRemoved ? 1 : 2) << length;
+    }
+}
+
+TEST_F(GradientSeparatorExtractor, WhereLettersAreConnectedADoubtfulWordMustBeAQuarterOfALineHigh)
+{
+    const CTestPage sheet = shaded(Box, 40);
+    const CSRect bottom = extract(sheet).Horizontal.Last()->Rect();
+    page.Script = TTextGraphicsType::Arabic;
+    // A quarter of 30 pixels is seven and a half.
+    page.LineHeight = 30;
+    for (const auto& [height, isRemoved] : {std::pair{7, false}, std::pair{8, true}}) {
+        const auto along = MakeWords({{Box.Left, bottom.Top + 1 - height, Box.Right, bottom.Top + 1}}, HalfQuality);
+        page.Words = along.Get();
+        EXPECT_EQ(extract(sheet).Horizontal.Count(), isRemoved ? 1 : 2) << height;
+    }
+}
+
 TEST_F(GradientSeparatorExtractor, ABlackSeparatorCoversMostOfAnEdgeOrLeavesNoLongEnd)
 {
     const CGradientSeparator edge({0, 10, 1000, 15});

@@ -92,11 +92,12 @@ void CPorousTextExpert::COrientationResolver::Resolve(const CRasterComponentsLis
         for (const CConflictedSet& set : tallies[orientation].Rather)
             append(*outputs[orientation], set[orientation]);
     }
-    // The undecided groups read the way that most fragments have gone.
-    const TOrientation mostly =
-        verticalOutput.size() > horizontalOutput.size() ? TOrientation::Vertical : TOrientation::Horizontal;
-    for (const CConflictedSet& set : undecided)
+    // Each undecided group reads the way that most fragments have gone so far, those of the groups before it included.
+    for (const CConflictedSet& set : undecided) {
+        const TOrientation mostly =
+            verticalOutput.size() > horizontalOutput.size() ? TOrientation::Vertical : TOrientation::Horizontal;
         append(*outputs[mostly], set[mostly]);
+    }
 }
 
 CPorousTextExpert::COrientationResolver::TSetClass CPorousTextExpert::COrientationResolver::ClassifyConflictedSet(
