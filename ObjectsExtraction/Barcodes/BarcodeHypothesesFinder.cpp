@@ -133,7 +133,7 @@ void CBarcodeDetector::finishHypotheses(const Image::IImage& mask, const Image::
 void CBarcodeDetector::mapHypothesesToPage(int scale, CBarcodeHypotheses& hypotheses) const
 {
     const Image::ICompoundCoordinatesConverter& converter = images.GetConverter();
-    const Korv::CRect pageRect = Image::GetImageRect(images.BWImage());
+    const Korv::CRect pageRect = Image::GetImageRect(images.GrayImage());
     for (CBarcodeHypothesis& hypothesis : hypotheses) {
         std::vector<Korv::CPoint>& points = hypothesis.Polygon.GetWritableVertices();
         const Korv::CPtr<Image::IRegion> outline = CreateRegion();

@@ -14,7 +14,9 @@ CBarcodeImages::CBarcodeImages(const IPreprocessingImage& page) : gray(page.GetG
         bw = TransformImage(*gray, Image::FastBinarizer);
     }
     Korv::Assert(bw->GetColorType() == Image::TColorType::BlackWhite);
-    if (gray != nullptr) {
+    if (gray == nullptr) {
+        gray = ConvertImageToGray(*bw);
+    } else {
         Korv::Assert(gray->GetColorType() == Image::TColorType::Gray);
         Korv::Assert(Image::GetImageSize(*gray) == Image::GetImageSize(*bw));
     }
@@ -22,14 +24,8 @@ CBarcodeImages::CBarcodeImages(const IPreprocessingImage& page) : gray(page.GetG
 
 void CBarcodeImages::Prepare(bool isTiled)
 {
-    // A black-and-white page is made gray as it is stretched, a line at a time; only a page that needs no stretching is
-    // copied in gray whole, since that copy is then the prepared image.
-    const int limit = isTiled ? TiledSizeLimit : WholeImageSizeLimit;
-    const Korv::CSize size = Image::GetImageSize(*bw);
-    const bool isStretched = CalculateSizeMultipleOf64(size, limit) != size;
-    const Korv::CPtr<const Image::IImage> source = gray != nullptr ? gray : isStretched ? bw : ConvertImageToGray(*bw);
     Korv::CPtr<Image::ICompoundCoordinatesConverter> stretch = CreateCompoundCoordinatesConverter();
-    prepared = StretchImageToMultipleOf64(*source, stretch, limit, Image::TStretchMode::AverageToGray);
+    prepared = StretchImageToMultipleOf64(*gray, stretch, isTiled ? TiledSizeLimit : WholeImageSizeLimit);
     Korv::Assert(prepared != nullptr);
     converter = std::move(stretch);
 }

@@ -11,11 +11,11 @@ class IPreprocessingImage;
 
 class CBarcodeImages {
 public:
-    // Takes the page's images, and makes the black-and-white one from the gray one when the page has none; the gray
-    // one that a page lacks is made from the other for each fitting only. A page without either, or with images of
-    // another colour type or of different sizes, is an internal error.
+    // Takes the page's images, and makes whichever of the two is missing from the other. A page without either, or
+    // with images of another colour type or of different sizes, is an internal error.
     explicit CBarcodeImages(const IPreprocessingImage& page);
 
+    const Image::IImage& GrayImage() const { return *gray; }
     const Image::IImage& BWImage() const { return *bw; }
 
     // Fits the gray image for the network, in sides that are multiples of 64 no longer than the limit of the pass,
@@ -32,7 +32,6 @@ private:
     static constexpr int TiledSizeLimit = 8192;
     static constexpr int WholeImageSizeLimit = 1024;
 
-    // The page's own, or null.
     Korv::CPtr<const Image::IImage> gray;
     Korv::CPtr<const Image::IImage> bw;
     Korv::CPtr<const Image::IImage> prepared;

@@ -14,6 +14,9 @@ namespace Pagora {
 namespace {
 
 constexpr int HistogramBinCount = 256;
+// So many values keep the exact comparison of the splits within 128 bits: the square of 255 N^2 must fit. The tiled
+// pass's largest plane holds 2048 x 2048.
+constexpr int64_t MaxOtsuValueCount = int64_t{1} << 27;
 // Below these thresholds the network has seen nothing like a barcode.
 constexpr float MinMaskThreshold = 0.1F;
 constexpr Korv::CSize MeanWindow{3, 3};
@@ -63,6 +66,38 @@ bool hasHeavyBorder(const CHistogramObject& profile)
     return first > middle || last > middle;
 }
 
+// The splits are ranked by their between-class variance w0 w1 (u0 - u1)^2, exactly. Times N^2, which keeps the
+// order, it is d^2 / (c (N - c)) with d = M c - m N, for the c values up to the bin, their weighted sum m, and the
+// weighted sum M of all N values. As a `Korv::rational`, whose terms are 64-bit, the variance overflows on most planes
+// of the whole-page pass (256 x 256), so the fraction is compared by its whole part and then by its proper remainder,
+// in 128 bits. A long double would round, and could take a split over an earlier one that is exactly as good.
+class CSplitVariance {
+public:
+    CSplitVariance() = default;
+    CSplitVariance(int64_t difference, int64_t product)
+    {
+        Korv::Assert(product > 0);
+        const TWide square = TWide{difference} * difference;
+        whole = square / product;
+        rest = static_cast<int64_t>(square % product);
+        divisor = product;
+    }
+
+    bool operator>(const CSplitVariance& other) const
+    {
+        if (whole != other.whole)
+            return whole > other.whole;
+        return TWide{rest} * other.divisor > TWide{other.rest} * divisor;
+    }
+
+private:
+    __extension__ using TWide = __int128;
+
+    TWide whole = 0;
+    int64_t rest = 0;
+    int64_t divisor = 1;
+};
+
 } // namespace
 
 Korv::rational CalculateOtsuThreshold(std::span<const float> values)
@@ -71,6 +106,7 @@ Korv::rational CalculateOtsuThreshold(std::span<const float> values)
     for (const float value : values)
         ++bins[std::clamp(static_cast<int>(value * (HistogramBinCount - 1) + 0.5F), 0, HistogramBinCount - 1)];
     const auto total = static_cast<int64_t>(values.size());
+    Korv::Assert(total <= MaxOtsuValueCount);
     int64_t weightedTotal = 0;
     for (int bin = 0; bin < HistogramBinCount; ++bin)
         weightedTotal += bin * bins[bin];
@@ -80,16 +116,12 @@ Korv::rational CalculateOtsuThreshold(std::span<const float> values)
         ++bin;
     if (bin == HistogramBinCount)
         return 0;
-    // Compares the between-class variance times the square of the count, which needs no fraction: with d = M c - m N
-    // it is d^2 / (c (N - c)). Its terms pass 64 bits on an ordinary page.
     int64_t count = bins[bin];
     int64_t weighted = bin * bins[bin];
-    long double bestVariance = 0;
+    CSplitVariance bestVariance;
     int bestBin = 0;
     for (; bin < HistogramBinCount && count < total;) {
-        const long double difference = static_cast<long double>(weightedTotal * count - weighted * total);
-        const long double variance =
-            difference * difference / (static_cast<long double>(count) * static_cast<long double>(total - count));
+        const CSplitVariance variance(weightedTotal * count - weighted * total, count * (total - count));
         if (variance > bestVariance) {
             bestVariance = variance;
             bestBin = bin;

@@ -158,15 +158,8 @@ struct CStretch : CRule<CStretchParams> {
     }
     static CImagePtr Apply(const IImage& image, const TParams& params)
     {
-        switch (params.Mode) {
-        case TStretchMode::Average:
-            return StretchByAveraging(image, params.Target, params.RowBands);
-        case TStretchMode::Nearest:
-            return StretchToNearest(image, params.Target);
-        case TStretchMode::AverageToGray:
-            return StretchToGrayByAveraging(image, params.Target, params.RowBands);
-        }
-        Korv::GenerateInternalError();
+        return params.Mode == TStretchMode::Average ? StretchByAveraging(image, params.Target, params.RowBands)
+                                                    : StretchToNearest(image, params.Target);
     }
 };
 

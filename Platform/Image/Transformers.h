@@ -124,8 +124,6 @@ enum class TStretchMode {
     // The mean of the source area that a pixel covers; black-and-white is black from one half.
     Average = 0,
     Nearest = 1,
-    // The mean of the source made gray, without the gray source at full size: a gray image whatever the source.
-    AverageToGray = 2,
 };
 
 // "Image.StretchParams".

@@ -138,7 +138,7 @@ Korv::CSize CalculateSizeMultipleOf64(Korv::CSize size, int limit)
 }
 
 CPtr<const IImage> StretchImageToMultipleOf64(
-    const IImage& image, Image::ICompoundCoordinatesConverter* converter, int limit, Image::TStretchMode mode)
+    const IImage& image, Image::ICompoundCoordinatesConverter* converter, int limit)
 {
     Korv::Assert(limit % NetworkSideUnit == 0);
     const Korv::CSize size = CalculateSizeMultipleOf64(GetImageSize(image), limit);
@@ -150,7 +150,7 @@ CPtr<const IImage> StretchImageToMultipleOf64(
     Image::CImageInfo target = image.GetInfo();
     target.Width = size.Width;
     target.Height = size.Height;
-    return StretchImage(image, target, mode, converter);
+    return StretchImage(image, target, Image::TStretchMode::Average, converter);
 }
 
 CSRect ScaleImageRectByPowerOfTwo(const CSRect& imageRect, int steps)

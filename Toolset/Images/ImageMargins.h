@@ -5,7 +5,6 @@
 #include "Inc/Margins.h"
 #include "Inc/SRect.h"
 #include "Platform/Image/Image.h"
-#include "Platform/Image/Transformers.h"
 
 namespace Image {
 class ICompoundCoordinatesConverter;
@@ -23,10 +22,9 @@ Korv::CPtr<const Image::IImage> AddImageMargins(const Image::IImage& image, cons
 // Rounds both sides to multiples of 64, having first shrunk them in proportion if the longer one exceeds the limit.
 Korv::CSize CalculateSizeMultipleOf64(Korv::CSize size, int limit);
 // The limit is a multiple of 64 too. The image keeps the numbers of its resolution, and a given converter gets exactly
-// one more step. An image of the right size is the result itself, whatever the mode.
-Korv::CPtr<const Image::IImage> StretchImageToMultipleOf64(const Image::IImage& image,
-    Image::ICompoundCoordinatesConverter* converter, int limit,
-    Image::TStretchMode mode = Image::TStretchMode::Average);
+// one more step.
+Korv::CPtr<const Image::IImage> StretchImageToMultipleOf64(
+    const Image::IImage& image, Image::ICompoundCoordinatesConverter* converter, int limit);
 
 // What ScaleImageByPowerOfTwo does to the rectangle of an image: positive steps halve, negative ones double.
 CSRect ScaleImageRectByPowerOfTwo(const CSRect& imageRect, int steps);

@@ -1,10 +1,12 @@
 #include "ObjectsExtraction/Barcodes/BarcodeDetector.h"
+#include "ObjectsExtraction/Barcodes/BarcodeImages.h"
 #include "ObjectsExtraction/Barcodes/BarcodeQuery.h"
 
 #include "ObjectsExtraction/Inc/PlainPageImage.h"
 #include "ObjectsExtraction/Src/Model/CallFrame.h"
 #include "ObjectsExtraction/Src/Neural/ObjectDetectionHeads.h"
 #include "ObjectsExtraction/Src/Neural/ObjectsDetectionContext.h"
+#include "Platform/Image/Pixels.h"
 #include "Tests/Support/CallFrameTest.h"
 #include "Tests/Support/ScopedSettings.h"
 #include "Tests/Support/TestPage.h"
@@ -102,6 +104,31 @@ TEST_F(BarcodeDetectorTest, APageOfOnlyABlackAndWhiteOrOnlyAGrayImageIsSearched)
     const auto mismatched = Korv::MakeObject<CImageSet>(page.BWImage());
     mismatched->GrayImage = CTestPage(1200, 801).GrayImage();
     EXPECT_THROW(CBarcodeDetector({.ImageSet = mismatched}, TBarcodeDetectorMode::Classic), Korv::CInternalError);
+}
+
+TEST(BarcodeImagesTest, ABlackAndWhitePageIsFittedFromItsGrayConversionAsTheNetworkLearntIt)
+{
+    // Halved into 1024 x 512: the column pairs that the block half covers come out mid-gray, as a black-and-white
+    // stretch, which is black from one half, would never give.
+    CTestPage page(2048, 1024);
+    page.Fill({101, 0, 301, 1024});
+    CBarcodeImages images(*Korv::MakeObject<CImageSet>(page.BWImage()));
+    const Image::IImage& gray = images.GrayImage();
+    ASSERT_EQ(gray.GetColorType(), Image::TColorType::Gray);
+    EXPECT_EQ(gray.GetBytePixels().Line(7)[100], Image::WhiteColor.Gray);
+    EXPECT_EQ(gray.GetBytePixels().Line(7)[101], Image::BlackColor.Gray);
+
+    images.Prepare(false);
+    const Image::IImage& prepared = images.PreparedImage();
+    ASSERT_EQ(prepared.GetColorType(), Image::TColorType::Gray);
+    ASSERT_EQ(Image::GetImageSize(prepared), Korv::CSize(1024, 512));
+    const std::span<const uint8_t> line = prepared.GetBytePixels().Line(300);
+    EXPECT_EQ(line[49], 0);
+    EXPECT_EQ(line[50], 128);
+    EXPECT_EQ(line[51], 255);
+    EXPECT_EQ(line[149], 255);
+    EXPECT_EQ(line[150], 128);
+    EXPECT_EQ(line[151], 0);
 }
 
 // A barcodes head output at a quarter of a page of 800 x 600, with a soft blob of a chosen class plane.

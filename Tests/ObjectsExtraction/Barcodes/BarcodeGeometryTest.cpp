@@ -66,6 +66,24 @@ TEST(BarcodeMaskTest, OtsuThresholdsNeedValuesBetweenTheTwoLevels)
     EXPECT_EQ(CalculateOtsuThreshold(levels), Korv::rational(51, 256));
 }
 
+// So many values of each bin, in order.
+std::vector<float> makeBinValues(const std::vector<std::pair<int, int>>& counts)
+{
+    std::vector<float> values;
+    for (const auto& [bin, count] : counts)
+        values.insert(values.end(), count, static_cast<float>(bin) / 255);
+    return values;
+}
+
+TEST(BarcodeMaskTest, OtsuThresholdsCompareTheSplitsExactly)
+{
+    // Splitting after bin 10 and after bin 104 part these classes exactly as well; rounding the variances would take
+    // the second.
+    EXPECT_EQ(CalculateOtsuThreshold(makeBinValues({{10, 4281}, {104, 7135}, {245, 1427}})), Korv::rational(10, 256));
+    // The largest plane, that of the tiled pass, where the terms of the variances pass 64 bits.
+    EXPECT_EQ(CalculateOtsuThreshold(makeBinValues({{51, 2516582}, {204, 1677722}})), Korv::rational(51, 256));
+}
+
 TEST(BarcodeMaskTest, AHardMaskFindsNothingAndASoftOneIsBlackOverTheBlob)
 {
     CBarcodeSegmentation hard({40, 30}, 7);
