@@ -428,9 +428,9 @@ const Image::IImage* CImagePreprocessingObjectsExtractor::ExtractBlackWhiteImage
     return owner.blackWhiteSlot.Get();
 }
 
-// The gradient images are handed over as the source gives them. A host's own may make their run-length images, and
-// the images of those, when they are first asked for, which is done here, inside the frame of the call; the module's
-// hold them from the start. An empty object has none to ask.
+// The gradient images are handed over as the source gives them, with both run-length images and their images asked
+// for here, inside the frame of the call: a host's own may make them when they are first asked for, while the
+// module's hold them from the start. An empty object has none to ask.
 void CImagePreprocessingObjectsExtractor::ExtractGradientImages()
 {
     ensureAllRegionsAndFinish();
