@@ -43,6 +43,12 @@ public:
     void Join() noexcept override { Run(TIfStarted::Wait); }
     void RunIfNotStarted() noexcept override { Run(TIfStarted::Skip); }
 
+    int GetResult() override
+    {
+        Wait();
+        return result;
+    }
+
 private:
     std::atomic<bool> isStarted = false;
     // Held for the whole run, which is how the others wait.
@@ -50,6 +56,8 @@ private:
     // Empty once it has run.
     CCoroutineTask task;
     std::optional<std::string> failure;
+    // A task gives no value, so every one that has run comes to this.
+    int result = 0;
 
     void runAndKeepFailure()
     {

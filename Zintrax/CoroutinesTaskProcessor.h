@@ -23,6 +23,9 @@ public:
     virtual void Join() noexcept = 0;
     // Runs the task here unless a thread has taken it, and does not wait for that thread.
     virtual void RunIfNotStarted() noexcept = 0;
+    // Waits as `Wait` does, then gives what the task has come to, which is 0 for every task that has run: a task has no
+    // value of its own, and one that has failed raises the error instead.
+    virtual int GetResult() = 0;
 };
 
 class CCoroutinesTaskProcessor {

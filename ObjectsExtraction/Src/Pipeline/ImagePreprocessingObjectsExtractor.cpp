@@ -12,6 +12,7 @@
 #include "ObjectsExtraction/Src/Preprocessing/Texture/TextureKind.h"
 #include "ObjectsExtraction/Src/Zones/InvertedZonesExtractor.h"
 #include "Platform/Objects/Areas.h"
+#include "Platform/Objects/GradientRleImage.h"
 #include "Toolset/Images/ImageFunctions.h"
 #include "Toolset/Images/ImageTransforms.h"
 #include "Toolset/Images/Regions.h"
@@ -427,15 +428,19 @@ const Image::IImage* CImagePreprocessingObjectsExtractor::ExtractBlackWhiteImage
     return owner.blackWhiteSlot.Get();
 }
 
-// The gradient images are handed over as the source gives them. A host's own may make their images when they are
-// first asked for, which is done here, inside the frame of the call; the module's hold them from the start.
+// The gradient images are handed over as the source gives them, with both run-length images and their images asked
+// for here, inside the frame of the call: a host's own may make them when they are first asked for, while the
+// module's hold them from the start. An empty object has none to ask.
 void CImagePreprocessingObjectsExtractor::ExtractGradientImages()
 {
     ensureAllRegionsAndFinish();
     PrepareGrayImage();
     if (const IGradientImages* images = owner.gradientImagesSlot.Get()) {
-        images->GetHorizontalGradientImage();
-        images->GetVerticalGradientImage();
+        for (const CGradientRleImage* image :
+            {images->GetHorizontalGradientImage(), images->GetVerticalGradientImage()}) {
+            if (image != nullptr)
+                image->GetImage();
+        }
     }
 }
 

@@ -10,19 +10,18 @@
 #include "Platform/Korv/Factory.h"
 #include "Toolset/Images/Converters.h"
 #include "Toolset/Images/ImageFunctions.h"
+#include "Toolset/Images/ImageTransforms.h"
 #include "Toolset/Images/Regions.h"
 
 namespace Pagora {
 
 namespace {
 
-// The first of the page's images, as the detector sees it in colour. The detector searches in gray, and the gray of
-// the RGB form of a gray or black-and-white image is that image itself, so the page's own image stands for it: the
-// RGB copy would take three times the memory of a gray page for nothing.
+// The first of the page's images, in colour, as the detector is given every image that it searches.
 Korv::CPtr<const Image::IImage> pageImageAsRgb(const IPageImage& page)
 {
     const IPreprocessingImage& imageSet = Korv::NotNull(const_cast<IPageImage&>(page).GetImageSet());
-    return &Korv::NotNull(GetFirstAvailableImage(imageSet));
+    return ConvertImageToRGB(Korv::NotNull(GetFirstAvailableImage(imageSet)));
 }
 
 // A drawing of one line or one filled rectangle, kept as the host's record of the path element that drew it.

@@ -169,10 +169,10 @@ void CObjectsExtractor::ExtractCheckmarks()
 
     CCheckmarksList checkmarks;
     if (isNeural) {
+        const CStepFlag flag(*this, TExtractionStep::Checkmarks);
         const bool hasHeads = !context.RegionRects.empty();
         if (hasHeads)
             EnsureHeadsResults();
-        const CStepFlag flag(*this, TExtractionStep::Checkmarks);
         const CCheckmarksDetector detector(data.Resolution, hasHeads ? &data.HeadsResults : nullptr, context.Converter,
             context, data.XWordFragments.Horizontal, data.XWordFragments.Vertical, context.AreRegionsFromContent);
         CCheckmarkDetections square;
@@ -223,7 +223,6 @@ void CObjectsExtractor::runTextDetector(Morlen::IWorkSharing* workSharing)
     Korv::Assert(!UsesSegLinks());
     Korv::Assert(data.TextDetectionWordFragments == nullptr && data.DetectedWordFragments.Horizontal == nullptr
         && data.DetectedWordFragments.Vertical == nullptr);
-    EnsureHeadsResults();
     ensurePageRect();
     ensureResolution();
     ensureWordFragments(Vertical);
@@ -231,6 +230,7 @@ void CObjectsExtractor::runTextDetector(Morlen::IWorkSharing* workSharing)
     ensureRasterObjects();
     ensureXWordFragments();
     CreateObjectsDetectionContext();
+    EnsureHeadsResults();
     const CObjectsDetectionContext& context = data.GetObjectsDetectionContext();
 
     CByOrientation<CWordFragmentsList> detected;
@@ -276,6 +276,8 @@ void CObjectsExtractor::runTextDetector(Morlen::IWorkSharing* workSharing)
     for (const TOrientation orientation : {Horizontal, Vertical})
         checkOrientation(*data.DetectedWordFragments[orientation], orientation);
     data.TextDetectionWordFragments = containerOf(handwriting);
+    Korv::Assert(data.TextDetectionWordFragments != nullptr && data.DetectedWordFragments.Horizontal != nullptr
+        && data.DetectedWordFragments.Vertical != nullptr);
 }
 
 // With the result heap current. The detected lists go first, since the merged ones share their fragments.

@@ -113,7 +113,9 @@ void CObjectsExtractor::ExtractXObjectsForXWords()
 }
 
 // The set keeps its region, which is therefore made on the result heap. It is the page image's rectangle, cut to the
-// caller's region, since the extractors of born-digital objects need one.
+// caller's region: the content and the caller's region may both reach beyond the image, and what lies there is no
+// object of the page. The caller's region alone would hand out annotations and drawings outside the image, in pixels
+// that the page does not have.
 void CObjectsExtractor::makeXObjects(
     Korv::CPtr<CXObjects>& target, const Korv::CPtr<CXObjects>& other, bool isForXWords)
 {

@@ -187,8 +187,13 @@ void CObjectsExtractor::ExtractGradientSeparators()
     ensureTextureAreas();
 
     Korv::CPtr<const CXVectorImages> xSeparators;
-    if (data.XObjects != nullptr)
+    Korv::CPtr<const CXRasterImages> xRasterImages;
+    Korv::CPtr<const CXVectorImages> xVectorImages;
+    if (data.XObjects != nullptr) {
         xSeparators = ScaleXObjects(data.XObjects->GetGradientSeparators(), data.ReductionLevel);
+        xRasterImages = ScaleXObjects(data.XObjects->GetRasterImages(), data.ReductionLevel);
+        xVectorImages = ScaleXObjects(data.XObjects->GetVectorImages(), data.ReductionLevel);
+    }
 
     CGradientSeparatorsLists found;
     Korv::CPtr<const Image::IImage> remains;
@@ -209,7 +214,10 @@ void CObjectsExtractor::ExtractGradientSeparators()
             .Words = &words,
             .BlackSeparators = {data.FastBlackSeparators.Horizontal, data.FastBlackSeparators.Vertical},
             .DottedSeparators = {data.DottedSeparators.Horizontal, data.DottedSeparators.Vertical},
-            .XGradientSeparators = xSeparators});
+            .XGradientSeparators = xSeparators,
+            .XRasterImages = xRasterImages,
+            .XVectorImages = xVectorImages,
+            .TextureAreas = data.TextureAreas});
         // The extractor needs a region of the page image that does not overhang it, also where the host gave none.
         const Image::IImage& pageImage = Korv::NotNull(data.Page->GetPageImage());
         const Korv::CPtr<Image::IRegion> region = CreateRegionFromRect(Image::GetImageRect(pageImage));

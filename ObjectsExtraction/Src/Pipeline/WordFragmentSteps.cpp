@@ -152,7 +152,10 @@ CWordsBuilderingParams CWordFragmentsRun::Record(TOrientation orientation, bool 
     record.TextGraphicsType = script;
     record.IsPhoto = data.PageCodeB == PageCodeB::Photo;
     record.XObjects = xWords;
-    // The born-digital objects are matched in page pixels, at the page's resolution.
+    // The characters of the born-digital words are matched with the fragments through the content's converter, which
+    // maps them into page pixels; the resolution that goes with it is therefore the page's. The working image's would
+    // leave the characters of a halved page at twice the scale of its fragments, which would then lose their links to
+    // the characters under them.
     const Image::IImage& pageImage = Korv::NotNull(data.Page->GetPageImage());
     record.XItemCount = Image::GetImageResolution(pageImage);
     if (const IPreprocessingImage* imageSet = data.Page->GetImageSet())

@@ -9,6 +9,8 @@
 
 namespace Pagora {
 
+class CTextureArea;
+class CXRasterImage;
 class CXVectorImage;
 
 // Serves one page once.
@@ -34,6 +36,12 @@ public:
 
         // The shaded bands of the born-digital content, or null.
         const CRectangularObjectsContainer<CXVectorImage>* XGradientSeparators = nullptr;
+        // The rest of what the page shows besides its text: the born-digital pictures and drawings, each null without
+        // born-digital content, and the texture areas. The search keeps them with the page and finds its separators
+        // without them.
+        const CRectangularObjectsContainer<CXRasterImage>* XRasterImages = nullptr;
+        const CRectangularObjectsContainer<CXVectorImage>* XVectorImages = nullptr;
+        const CRectangularObjectsContainer<CTextureArea>* TextureAreas = nullptr;
     };
 
     // In the working frame.

@@ -33,12 +33,12 @@ protected:
     Korv::CPtr<CUnreadableDrawingsContent> content = Korv::MakeObject<CUnreadableDrawingsContent>();
 
     // The content is given in the pixels of the page.
-    Korv::CPtr<IExtractedObjects> extractWithContent(const CTestPage& page)
+    Korv::CPtr<IExtractedObjects> extractWithContent(const CTestPage& page, const Image::IRegion* region = nullptr)
     {
         images = Korv::MakeObject<CImageSet>(page.BWImage());
         images->ContentConverter = CreateCoordinatesConverter(page.Rect().ToRect().Size());
         images->CodeB = PageCodeB::BornDigital;
-        return MakeExtractedObjects(*Korv::MakeObject<CPlainPageImage>(images), content, nullptr, 0, *params);
+        return MakeExtractedObjects(*Korv::MakeObject<CPlainPageImage>(images), content, region, 0, *params);
     }
 };
 
@@ -70,6 +70,23 @@ TEST_F(BornDigitalPage, ReadFromItsContentAloneHasTheContentsObjectsAndNoRaster)
     EXPECT_THAT(RectsIn(result->GetInvertedZones()), IsEmpty());
 }
 
+// Content that lies beyond the page image is no object of the page, even where the caller's region reaches there.
+TEST_F(BornDigitalPage, NothingBeyondTheImageIsTakenWhateverTheRegion)
+{
+    content->AddTextRun(u"Total", {200, 300, 330, 340});
+    content->AddAnnotation({1000, 1000, 1200, 1100});
+    content->AddAnnotation({2100, 1000, 2200, 1100});
+    params->SetInfoProcessingMode(TInfoProcessingMode::OnlyXInfo);
+    const CTestPage page(2000, 1400);
+    const Korv::CPtr<const Image::IRegion> beyondTheImage = MakeRegion({{0, 0, 3000, 1400}});
+    for (const Image::IRegion* region : {Korv::CPtr<const Image::IRegion>(), beyondTheImage}) {
+        SCOPED_TRACE(region == nullptr ? "no region" : "a region beyond the image");
+        const auto result = extractWithContent(page, region);
+        EXPECT_THAT(RectsIn(result->GetXAnnotations()), ElementsAre(CSRect(1000, 1000, 1200, 1100)));
+        EXPECT_THAT(RectsIn(result->GetHorzXWordFragments()), ElementsAre(CSRect(200, 300, 330, 340)));
+    }
+}
+
 TEST_F(BornDigitalPage, ScannedTooHasItsWordsLinkedToTheContentInTheWorkingFrame)
 {
     CTestPage page(2480, 1400, 600);
@@ -85,6 +102,45 @@ TEST_F(BornDigitalPage, ScannedTooHasItsWordsLinkedToTheContentInTheWorkingFrame
     EXPECT_EQ(xWords[0], ScaleRectByRational(inked[0], {1, 2}));
     const CWordFragments& words = *result->GetHorzWordFragments();
     EXPECT_THAT(words.GetNearbyRectObjects(xWords[0]), Contains(Property(&CWordFragment::XInfo, Ne(nullptr))));
+}
+
+// The characters of the content are matched with the fragments of a halved page in page pixels, at the page's
+// resolution. One word of the content over two words of the raster, far apart, is cut between them by its characters,
+// and each fragment is linked to its own characters alone.
+TEST_F(BornDigitalPage, AContentWordOverTwoFragmentsOfAHalvedPageIsCutByItsCharacters)
+{
+    CTestPage page(2480, 1400, 600);
+    const std::vector<CSRect> first = page.Text({200, 400}, "Invoice", {.Points = 12});
+    const std::vector<CSRect> second = page.Text({1400, 400}, "total", {.Points = 12});
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_EQ(second.size(), 1);
+    CInMemoryXTextRun& run = content->AddTextRun(u"Invoicetotal", (first[0] | second[0]).ToRect());
+    // Seven characters over the first word and five over the second.
+    const auto placeCharacters = [&](const CSRect& word, int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            const int left = word.Left + word.Width() * (i - begin) / (end - begin);
+            const int right = word.Left + word.Width() * (i - begin + 1) / (end - begin);
+            run.Chars[i].BoundingRect = run.Chars[i].VisibleRect = Korv::CRect(left, word.Top, right, word.Bottom);
+        }
+    };
+    placeCharacters(first[0], 0, 7);
+    placeCharacters(second[0], 7, 12);
+    const auto result = extractWithContent(page);
+    ASSERT_EQ(result->GetReductionLevel(), 1);
+
+    const CWordFragments& words = *result->GetHorzWordFragments();
+    const auto charactersOf = [&](const CSRect& inked) {
+        std::vector<std::pair<int, int>> ranges;
+        for (const CWordFragment* word : words.GetNearbyRectObjects(ScaleRectByRational(inked, {1, 2}))) {
+            if (word->XInfo() != nullptr) {
+                for (const CXTextRunObjectInfo* characters : word->XInfo()->ObjectsOf<CXTextRunObjectInfo>())
+                    ranges.emplace_back(characters->First(), characters->End());
+            }
+        }
+        return ranges;
+    };
+    EXPECT_THAT(charactersOf(first[0]), ElementsAre(std::pair(0, 7)));
+    EXPECT_THAT(charactersOf(second[0]), ElementsAre(std::pair(7, 12)));
 }
 
 TEST_F(BornDigitalPage, UnderscoresInARunAreARuleAndNoWord)
