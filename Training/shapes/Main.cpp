@@ -19,10 +19,9 @@
 // which the models in the folder help to build,
 // that are no longer than 3/2 of their thickness, and the features are the pixels of the image that the classifier of
 // CJK symbols is shown, row by row, 1 for ink. With `--xlines` each page is born-digital, read from its content alone
-// as a host hands it in (the line ends with `content=FILE`, see `readContent`): the candidates are the
-// lines that the lines builder makes of the words that the module finds in that content, less those that carry text
-// written in their own direction, which the module rates best without asking a classifier. The first line names the
-// columns.
+// as a host hands it in (its input line ends with `content=FILE`, see `readContent`): the candidates are the lines
+// that the lines builder makes of the words that the module finds in that content, less those that carry text written
+// in their own direction, which the module rates best without asking a classifier. The first line names the columns.
 #include "ObjectsExtraction/Inc/PlainPageImage.h"
 #include "ObjectsExtraction/Src/Cjk/CjkSymbolsImagePreprocessor.h"
 #include "ObjectsExtraction/Src/Classifiers/ObjectClassifier.h"
@@ -379,6 +378,7 @@ public:
         const Korv::CPtr<CInMemoryXPageContent> content = readContent(page.Content);
         const auto params = Korv::MakeObject<CObjectsExtractionParams>(page.Script);
         params->SetInfoProcessingMode(TInfoProcessingMode::OnlyXInfo);
+        // The page's raster only gives its size: in this mode the module looks at the content alone.
         const auto images = Korv::MakeObject<CImageSet>(&image);
         images->ContentConverter = CreateCoordinatesConverter(Image::GetImageRect(image).Size());
         images->CodeB = PageCodeB::BornDigital;
