@@ -115,13 +115,13 @@ CRleStroke* IntersectAdjacentRleLines(const CRleStroke* source, CRleStroke* targ
     return target;
 }
 
-CTrimmedRleImage IntersectRleLinesVertically(const CRLEImageData& source, int n)
+Korv::CPtr<const CRLEImageData> SmearRleLinesVertically(const CRLEImageData& source, int n)
 {
     Korv::Assert(n >= 0);
     if (n == 0)
-        return {&source};
+        return &source;
     if (n >= source.GetHeight())
-        return {};
+        return nullptr;
 
     // An intersection has no more strokes than its operands together.
     const int capacity = static_cast<int>(std::min(
@@ -137,10 +137,9 @@ CTrimmedRleImage IntersectRleLinesVertically(const CRLEImageData& source, int n)
     const int height = source.GetHeight() - n;
     const CRleLinesBounds bounds = GetRleLinesBounds(result->Words(), height);
     if (bounds.MinStart >= bounds.MaxEnd)
-        return {};
-    ShiftRleLines(result->Words(), result->Words(), -bounds.MinStart, height);
-    result->SetSize(bounds.MaxEnd - bounds.MinStart, height);
-    return {result, bounds.MinStart};
+        return nullptr;
+    result->SetSize(source.GetWidth(), height);
+    return result;
 }
 
 } // namespace Pagora

@@ -13,15 +13,9 @@ Korv::CPtr<const CRLEImageData> ResizeRleImageData(const CRLEImageData& source, 
 // Returns the word after the last one written.
 CRleStroke* IntersectAdjacentRleLines(const CRleStroke* source, CRleStroke* target, int count);
 
-struct CTrimmedRleImage {
-    // Null when no black pixel is left.
-    Korv::CPtr<const CRLEImageData> Data;
-    // The source column at which it starts.
-    int HorizontalOffset = 0;
-};
-
-// Thins the strokes by height: line i of the result is the intersection of the source lines i to i + n. Empty columns
-// at the left and the right are trimmed, empty lines are not. For n = 0 the result is the source itself, untrimmed.
-CTrimmedRleImage IntersectRleLinesVertically(const CRLEImageData& source, int n);
+// Thins the strokes by height: line i of the result is the intersection of the source lines i to i + n, so the result
+// is n lines lower and as wide as the source. Null when no black pixel is left. For n = 0 the result is the source
+// itself.
+Korv::CPtr<const CRLEImageData> SmearRleLinesVertically(const CRLEImageData& source, int n);
 
 } // namespace Pagora

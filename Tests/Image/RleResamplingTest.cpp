@@ -40,7 +40,7 @@ TEST(RleResampling, ANewPixelIsTheVoteOfThePixelsThatItCovers)
     EXPECT_THROW(ResizeRleImageData(*data, 0, 11), Korv::CInternalError);
 }
 
-TEST(RleResampling, VerticalIntersectionErodesUpwardAndTrimsTheSides)
+TEST(RleResampling, VerticalSmearErodesUpwardAndKeepsTheWidth)
 {
     const auto picture = CPixelMatrix::Random(20, 12, 70, 2).Cut({-7, 0, 23, 14});
     const auto data = picture.ToRleData();
@@ -51,20 +51,17 @@ TEST(RleResampling, VerticalIntersectionErodesUpwardAndTrimsTheSides)
                 ++run;
             return run > n;
         });
-        CSRect black;
-        for (const auto& area : eroded.FloodFill(CPixelMatrix::TNeighbours::Four))
-            black |= CPixelMatrix::BoundsOf(area);
+        const bool hasInk = !eroded.FloodFill(CPixelMatrix::TNeighbours::Four).empty();
 
-        const CTrimmedRleImage result = IntersectRleLinesVertically(*data, n);
-        ASSERT_EQ(result.Data == nullptr, black.IsEmpty());
-        if (result.Data != nullptr) {
-            EXPECT_EQ(result.HorizontalOffset, black.Left);
-            EXPECT_EQ(CPixelMatrix(*result.Data), eroded.Cut({black.Left, 0, black.Right, eroded.Height()}));
+        const Korv::CPtr<const CRLEImageData> result = SmearRleLinesVertically(*data, n);
+        ASSERT_EQ(result != nullptr, hasInk) << n;
+        if (result != nullptr) {
+            EXPECT_EQ(CPixelMatrix(*result), eroded) << n;
         }
     }
-    EXPECT_EQ(IntersectRleLinesVertically(*data, 0).Data.Get(), data.Get());
-    EXPECT_EQ(IntersectRleLinesVertically(*data, picture.Height()).Data, nullptr);
-    EXPECT_THROW(IntersectRleLinesVertically(*data, -1), Korv::CInternalError);
+    EXPECT_EQ(SmearRleLinesVertically(*data, 0).Get(), data.Get());
+    EXPECT_EQ(SmearRleLinesVertically(*data, picture.Height()), nullptr);
+    EXPECT_THROW(SmearRleLinesVertically(*data, -1), Korv::CInternalError);
 }
 
 } // namespace

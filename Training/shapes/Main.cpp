@@ -5,6 +5,7 @@
 //     pagora-shapes < pages.txt > shapes.tsv
 //     pagora-shapes --lines MODELS < pages.txt > lines.tsv
 //     pagora-shapes --symbols MODELS < pages.txt > symbols.tsv
+//     pagora-shapes --xlines MODELS < pages.txt > lines.tsv
 //
 // Each line of the input names a binary page (PBM, P4), its resolution and its script (a `TTextGraphicsType` number),
 // and may end with a rework that the page goes through first, as image preprocessing would do it to the whole page:
@@ -17,12 +18,18 @@
 // features are those of the classifiers of lines. With `--symbols` they are the components and the letters of the page,
 // which the models in the folder help to build,
 // that are no longer than 3/2 of their thickness, and the features are the pixels of the image that the classifier of
-// CJK symbols is shown, row by row, 1 for ink. The first line names the columns.
+// CJK symbols is shown, row by row, 1 for ink. With `--xlines` each page is born-digital, read from its content alone
+// as a host hands it in (its input line ends with `content=FILE`, see `readContent`): the candidates are the lines
+// that the lines builder makes of the words that the module finds in that content, less those that carry text written
+// in their own direction, which the module rates best without asking a classifier. The first line names the columns.
+#include "ObjectsExtraction/Inc/PlainPageImage.h"
 #include "ObjectsExtraction/Src/Cjk/CjkSymbolsImagePreprocessor.h"
 #include "ObjectsExtraction/Src/Classifiers/ObjectClassifier.h"
 #include "ObjectsExtraction/Src/Model/CallFrame.h"
 #include "ObjectsExtraction/Src/Model/Lists.h"
 #include "ObjectsExtraction/Src/Model/ModuleMemory.h"
+#include "ObjectsExtraction/Src/Model/Params/ObjectsExtractionParams.h"
+#include "ObjectsExtraction/Src/Pipeline/ExtractedObjects.h"
 #include "ObjectsExtraction/Src/Preprocessing/MatrixPrinter/MatrixPrinterExpert.h"
 #include "ObjectsExtraction/Src/Preprocessing/Porous/PorousTextExpert.h"
 #include "ObjectsExtraction/Src/Preprocessing/Texture/TextureCell.h"
@@ -34,6 +41,8 @@
 #include "Platform/Classification/ClassifiersManager.h"
 #include "Platform/Classification/FeaturesCalculator.h"
 #include "Platform/Image/ImageLines.h"
+#include "Platform/Objects/InMemoryXContent.h"
+#include "Toolset/Images/Converters.h"
 #include "Toolset/Images/Regions.h"
 #include "Toolset/Images/RleImagesCutter.h"
 #include "Toolset/Images/RleMorphology.h"
@@ -65,6 +74,8 @@ struct CPageEntry {
     TTextGraphicsType Script = TTextGraphicsType::Latin;
     // Empty for the page as it is, else the name of a rework.
     std::string Rework;
+    // The file of a born-digital page's content, given as `content=FILE`.
+    std::string Content;
 };
 
 // A binary page in the plain P4 form: a header of magic, width and height, then rows of bits, 1 for black.
@@ -208,10 +219,10 @@ private:
     }
 };
 
-// The lines of the classified words of each orientation and polarity, with the features of the lines' classifiers.
-class CLinesWriter {
+// Writes lines with the features of the lines' classifiers.
+class CLineRowsWriter {
 public:
-    explicit CLinesWriter(std::ostream& output) :
+    explicit CLineRowsWriter(std::ostream& output) :
         keys(CFeatureInfo::GetGroupKeys(LineFeaturesGroup)), set(keys), output(output)
     {}
 
@@ -222,6 +233,42 @@ public:
             output << '\t' << key;
         output << '\n';
     }
+
+    // The lines are the candidates of one orientation and polarity. Those that the predicate turns down are measured
+    // among the others but not written.
+    template<class Predicate>
+    void WriteLines(int pageNumber, const CLineFragmentsList& lines, Predicate&& isWanted) const
+    {
+        if (lines.IsEmpty())
+            return;
+        const CLinesMap candidates(lines);
+        for (const CLineFragmentListNode& node : lines) {
+            const CLineFragment& line = node.Object();
+            if (!isWanted(line))
+                continue;
+            const CSRect rect = line.Rect();
+            output << pageNumber << '\t' << (line.IsVertical() ? 1 : 0) << '\t' << (line.IsInverted() ? 1 : 0) << '\t'
+                   << static_cast<int>(TStage::Line) << '\t' << rect.Left << '\t' << rect.Top << '\t' << rect.Right
+                   << '\t' << rect.Bottom;
+            const CObjectFeatures features = CLineFeaturesCalculator(candidates, line).FillFeaturesValues(set);
+            for (const double value : features.Values())
+                output << '\t' << static_cast<float>(value);
+            output << '\n';
+        }
+    }
+
+private:
+    std::vector<std::string> keys;
+    CFeaturesSet set;
+    std::ostream& output;
+};
+
+// The lines of the classified words of each orientation and polarity, with the features of the lines' classifiers.
+class CLinesWriter {
+public:
+    explicit CLinesWriter(std::ostream& output) : rows(output) {}
+
+    void WriteHeader() const { rows.WriteHeader(); }
 
     void WritePage(int pageNumber, const Image::IImage& image, const CPageEntry& page) const
     {
@@ -244,33 +291,124 @@ public:
                                   .Orientation = orientation,
                                   .IsInverted = inverted})
                     .BuildFromWordFragmentsList(words, nullptr, lines);
-                writeLines(pageNumber, lines);
+                rows.WriteLines(pageNumber, lines, [](const CLineFragment&) { return true; });
             }
         }
     }
 
 private:
-    std::vector<std::string> keys;
-    CFeaturesSet set;
-    std::ostream& output;
+    CLineRowsWriter rows;
+};
 
-    void writeLines(int pageNumber, const CLineFragmentsList& lines) const
-    {
-        if (lines.IsEmpty())
-            return;
-        const CLinesMap candidates(lines);
-        for (const CLineFragmentListNode& node : lines) {
-            const CLineFragment& line = node.Object();
-            const CSRect rect = line.Rect();
-            output << pageNumber << '\t' << (line.IsVertical() ? 1 : 0) << '\t' << (line.IsInverted() ? 1 : 0) << '\t'
-                   << static_cast<int>(TStage::Line) << '\t' << rect.Left << '\t' << rect.Top << '\t' << rect.Right
-                   << '\t' << rect.Bottom;
-            const CObjectFeatures features = CLineFeaturesCalculator(candidates, line).FillFeaturesValues(set);
-            for (const double value : features.Values())
-                output << '\t' << static_cast<float>(value);
-            output << '\n';
+// Born-digital content in a plain text file, one object a line, its fields apart by blanks, in page pixels:
+//
+//     run VERTICAL                        a text run; 1 when it is written top to bottom
+//     char CODE CELL INK                  a character of the last run: its UTF-16 code, its advance box and the
+//                                         box of its ink (0 0 0 0 for a blank), each as LEFT TOP RIGHT BOTTOM
+//     image LEFT TOP RIGHT BOTTOM         a picture
+//     rect LEFT TOP RIGHT BOTTOM          a filled rectangle, such as a rule
+//
+// A run's text size is its thickness across its direction, the base line of upright text a ninth of it above the
+// run's bottom, and the line offset three quarters of it, as in most CJK fonts.
+Korv::CPtr<CInMemoryXPageContent> readContent(const std::string& path)
+{
+    std::ifstream file(path);
+    if (!file)
+        throw std::runtime_error("There is no content file '" + path + "'.");
+    const auto content = Korv::MakeObject<CInMemoryXPageContent>();
+    std::vector<CInMemoryXTextRun*> runs;
+    std::string kind;
+    while (file >> kind) {
+        const auto readRect = [&file] {
+            Korv::CRect rect;
+            file >> rect.Left >> rect.Top >> rect.Right >> rect.Bottom;
+            return rect;
+        };
+        if (kind == "run") {
+            int vertical = 0;
+            file >> vertical;
+            CInMemoryXTextRun& run = content->AddTextRun(u"", {});
+            run.Attributes->WritingDirection =
+                vertical != 0 ? TXWritingDirection::Vertical : TXWritingDirection::Horizontal;
+            runs.push_back(&run);
+        } else if (kind == "char") {
+            int code = 0;
+            file >> code;
+            const Korv::CRect cell = readRect();
+            const Korv::CRect ink = readRect();
+            if (runs.empty())
+                throw std::runtime_error("A character of '" + path + "' comes before any run.");
+            runs.back()->Chars.push_back(
+                {.Code = static_cast<char16_t>(code), .BoundingRect = cell, .VisibleRect = ink});
+        } else if (kind == "image") {
+            content->AddImage(readRect());
+        } else if (kind == "rect") {
+            content->AddRectangle(readRect(), {.FilledNonZero = true});
+        } else {
+            throw std::runtime_error("The content file '" + path + "' has an object of no known kind.");
+        }
+        if (!file)
+            throw std::runtime_error("The content file '" + path + "' ends early.");
+    }
+    for (CInMemoryXTextRun* run : runs) {
+        for (const CXCharInfo& character : run->Chars)
+            run->Rect = run->Rect.IsEmpty() ? character.BoundingRect : run->Rect | character.BoundingRect;
+        const bool isVertical = run->Attributes->WritingDirection == TXWritingDirection::Vertical;
+        const int size = std::max(1, isVertical ? run->Rect.Width() : run->Rect.Height());
+        run->TextState.TextSize = size;
+        run->TextState.LineOffset = Korv::rational(3 * size, 4);
+        for (CXCharInfo& character : run->Chars) {
+            character.Origin = isVertical
+                ? Korv::CPoint{(run->Rect.Left + run->Rect.Right) / 2, character.BoundingRect.Top}
+                : Korv::CPoint{character.BoundingRect.Left, run->Rect.Bottom - size / 9};
         }
     }
+    return content;
+}
+
+// The lines of a born-digital page read from its content alone, as the module builds them in that mode.
+class CXLinesWriter {
+public:
+    explicit CXLinesWriter(std::ostream& output) : rows(output) {}
+
+    void WriteHeader() const { rows.WriteHeader(); }
+
+    void WritePage(int pageNumber, const Image::IImage& image, const CPageEntry& page) const
+    {
+        const Korv::CPtr<CInMemoryXPageContent> content = readContent(page.Content);
+        const auto params = Korv::MakeObject<CObjectsExtractionParams>(page.Script);
+        params->SetInfoProcessingMode(TInfoProcessingMode::OnlyXInfo);
+        // The page's raster only gives its size: in this mode the module looks at the content alone.
+        const auto images = Korv::MakeObject<CImageSet>(&image);
+        images->ContentConverter = CreateCoordinatesConverter(Image::GetImageRect(image).Size());
+        images->CodeB = PageCodeB::BornDigital;
+        const Korv::CPtr<IExtractedObjects> extracted =
+            MakeExtractedObjects(*Korv::MakeObject<CPlainPageImage>(images), content, nullptr, 0, *params);
+        for (const TOrientation orientation : BothOrientations) {
+            const CWordFragments& words =
+                Korv::NotNull(orientation == TOrientation::Horizontal ? extracted->GetHorzWordFragments()
+                                                                      : extracted->GetVertWordFragments());
+            for (const bool inverted : {false, true}) {
+                std::vector<const CWordFragment*> chosen;
+                for (const CWordFragment* word : words) {
+                    if (word->IsInverted() == inverted)
+                        chosen.push_back(word);
+                }
+                CLineFragmentsList lines;
+                CLinesBuilder({.Resolution = page.Resolution,
+                                  .Script = page.Script,
+                                  .Orientation = orientation,
+                                  .IsInverted = inverted,
+                                  .IsOnlyXInfo = true})
+                    .BuildLineFragmentsFromSingleWords(chosen, nullptr, lines);
+                rows.WriteLines(
+                    pageNumber, lines, [](const CLineFragment& line) { return !HasDirectionalXText(line); });
+            }
+        }
+    }
+
+private:
+    CLineRowsWriter rows;
 };
 
 // The images of what could be single CJK symbols, as their classifier sees them.
@@ -330,6 +468,9 @@ void writeAll(const Writer& writer)
         CPageEntry page;
         int script = 0;
         fields >> page.Path >> page.Resolution >> script >> page.Rework;
+        constexpr std::string_view ContentField = "content=";
+        if (page.Rework.starts_with(ContentField))
+            page.Content = std::exchange(page.Rework, {}).substr(ContentField.size());
         page.Script = static_cast<TTextGraphicsType>(script);
         const CApiCallFrame frame;
         const Korv::CPtr<Image::IImage> image = readPage(page.Path, page.Resolution);
@@ -351,6 +492,8 @@ int main(int argumentCount, char** arguments)
             CClassifiersManager::GetObject().SetModelsFolder(arguments[2]);
         if (mode == "--lines") {
             writeAll(CLinesWriter(std::cout));
+        } else if (mode == "--xlines") {
+            writeAll(CXLinesWriter(std::cout));
         } else if (mode == "--symbols") {
             writeAll(CSymbolsWriter());
         } else {

@@ -57,7 +57,7 @@ CSymbolImage thinThickStrokes(const CRLEImageData& image)
 
     CSymbolImage thinned = shortenStrokes(image, strokeWidth / 4);
     if (thinned != nullptr)
-        thinned = IntersectRleLinesVertically(*thinned, strokeHeight / 4).Data;
+        thinned = SmearRleLinesVertically(*thinned, strokeHeight / 4);
     return thinned != nullptr ? thinned : CSymbolImage(&image);
 }
 

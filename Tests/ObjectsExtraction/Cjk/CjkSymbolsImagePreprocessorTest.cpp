@@ -50,6 +50,21 @@ TEST_F(CjkSymbolsImagePreprocessorTest, ThinsOnlyHeavyStrokes)
     expectFrame(23, 7, 4);
 }
 
+TEST_F(CjkSymbolsImagePreprocessorTest, KeepsTheColumnsThatTheVerticalThinningEmpties)
+{
+    // A heavy 8 x 8 block with a one-pixel ledge across its top: thinned by one each way it is 7 x 7, and the ledge's
+    // columns are empty but stay, so the symbol fills the square and is not stretched across it.
+    const struct {
+        CSRect Body;
+        CSRect Ink;
+    } cases[] = {{{0, 0, 6, 8}, {0, 0, 14, 20}}, {{2, 0, 8, 8}, {6, 0, 20, 20}}};
+    for (const auto& [body, ink] : cases) {
+        const CRleImageWithPadding result = preprocess(CTestPage(8, 8).Fill({0, 0, 8, 1}).Fill(body));
+        EXPECT_EQ(result.GetPadding(), CMargins{}) << body.Left;
+        EXPECT_EQ(ToArt(*result.Render(300)), ToArt(*CTestPage(20, 20).Fill(ink).BWImage())) << body.Left;
+    }
+}
+
 TEST_F(CjkSymbolsImagePreprocessorTest, RefusesALaterVersion)
 {
     auto stored = Korv::CArchive::ForStoring("preprocessor");
