@@ -4,6 +4,9 @@
 #include "Platform/Lexora/LetterSets.h"
 #include "Toolset/Structures/PositionSort.h"
 
+#include <limits>
+#include <string>
+
 namespace Pagora {
 
 namespace {
@@ -70,6 +73,15 @@ std::vector<CInterval> findWordRanges(std::span<const CXCharInfo> characters, co
     return ranges;
 }
 
+// A damaged content may give any fraction, and one that no pixel count can hold is an error of the content.
+int roundTextMeasure(Korv::rational measure)
+{
+    if (measure < std::numeric_limits<int>::min() || measure > std::numeric_limits<int>::max())
+        Korv::GenerateCheck(
+            ERR_X_TEXT_MEASURE, std::to_string(measure.Numerator()) + "/" + std::to_string(measure.Denominator()));
+    return Korv::RoundRational(measure);
+}
+
 // Nothing for a run that gives no words.
 std::optional<CTextLook> lookOf(const IXTextRun& run, const CXExtractionContext& context)
 {
@@ -78,8 +90,8 @@ std::optional<CTextLook> lookOf(const IXTextRun& run, const CXExtractionContext&
     const CXTextState state = run.GetTextState();
     if (state.RenderKind == TXRenderKind::Invisible && !context.IsOnlyX)
         return std::nullopt;
-    return CTextLook{state.Rotation, run.GetAttributes()->GetWritingDirection(), Korv::RoundRational(state.TextSize),
-        Korv::RoundRational(state.LineOffset)};
+    return CTextLook{state.Rotation, run.GetAttributes()->GetWritingDirection(), roundTextMeasure(state.TextSize),
+        roundTextMeasure(state.LineOffset)};
 }
 
 std::vector<CPiece> cutRunsIntoPieces(
