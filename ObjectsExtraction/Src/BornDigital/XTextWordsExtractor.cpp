@@ -82,7 +82,8 @@ int roundTextMeasure(Korv::rational measure)
     return Korv::RoundRational(measure);
 }
 
-// Nothing for a run that gives no words.
+// Nothing for a run that gives no words. A run whose own rectangle covers nothing of the region gives none, whatever
+// its characters say, and that is no error of the content: an upside-down rectangle covers nothing.
 std::optional<CTextLook> lookOf(const IXTextRun& run, const CXExtractionContext& context)
 {
     if (context.MapRect(run.GetRect()).IsEmpty() || run.GetAttributes() == nullptr)
