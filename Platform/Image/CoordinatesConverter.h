@@ -11,6 +11,9 @@ namespace Image {
 
 class IRegion;
 
+inline constexpr Korv::CError ERR_COORDINATE_NOT_A_NUMBER{
+    "ERR_COORDINATE_NOT_A_NUMBER", "A coordinates converter has a map whose result is not a number."};
+
 enum class TRounding {
     // A rectangle's edges go to the nearest pixel corner, halves away from zero. A region keeps the pixels whose
     // centres map back into it.

@@ -4,6 +4,9 @@
 #include "Platform/Lexora/LetterSets.h"
 #include "Toolset/Structures/PositionSort.h"
 
+#include <limits>
+#include <string>
+
 namespace Pagora {
 
 namespace {
@@ -70,7 +73,17 @@ std::vector<CInterval> findWordRanges(std::span<const CXCharInfo> characters, co
     return ranges;
 }
 
-// Nothing for a run that gives no words.
+// A damaged content may give any fraction, and one that no pixel count can hold is an error of the content.
+int roundTextMeasure(Korv::rational measure)
+{
+    if (measure < std::numeric_limits<int>::min() || measure > std::numeric_limits<int>::max())
+        Korv::GenerateCheck(
+            ERR_X_TEXT_MEASURE, std::to_string(measure.Numerator()) + "/" + std::to_string(measure.Denominator()));
+    return Korv::RoundRational(measure);
+}
+
+// Nothing for a run that gives no words. A run whose own rectangle covers nothing of the region gives none, whatever
+// its characters say, and that is no error of the content: an upside-down rectangle covers nothing.
 std::optional<CTextLook> lookOf(const IXTextRun& run, const CXExtractionContext& context)
 {
     if (context.MapRect(run.GetRect()).IsEmpty() || run.GetAttributes() == nullptr)
@@ -78,8 +91,8 @@ std::optional<CTextLook> lookOf(const IXTextRun& run, const CXExtractionContext&
     const CXTextState state = run.GetTextState();
     if (state.RenderKind == TXRenderKind::Invisible && !context.IsOnlyX)
         return std::nullopt;
-    return CTextLook{state.Rotation, run.GetAttributes()->GetWritingDirection(), Korv::RoundRational(state.TextSize),
-        Korv::RoundRational(state.LineOffset)};
+    return CTextLook{state.Rotation, run.GetAttributes()->GetWritingDirection(), roundTextMeasure(state.TextSize),
+        roundTextMeasure(state.LineOffset)};
 }
 
 std::vector<CPiece> cutRunsIntoPieces(

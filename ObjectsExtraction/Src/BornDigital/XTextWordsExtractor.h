@@ -8,6 +8,9 @@
 
 namespace Pagora {
 
+inline constexpr Korv::CError ERR_X_TEXT_MEASURE{"ERR_X_TEXT_MEASURE",
+    "A text run of the page content has a text size or line offset of %0, which is out of range."};
+
 // What the parameters say about the text of a page.
 struct CXTextOptions {
     TTextGraphicsType Script = TTextGraphicsType::Latin;

@@ -69,6 +69,8 @@ std::vector<CInterval> shareCharactersOut(
     return ranges;
 }
 
+// Each stretch of the characters that come from one host run becomes one link, from its first character to its last:
+// two links of the word to one run are joined, with the characters between them.
 Korv::CPtr<const CXTextWord> makeXWordPiece(const CXTextWord& word, std::span<const CXWordCharacter> characters)
 {
     const auto piece = Korv::MakeObject<CXTextWord>(word);
@@ -78,7 +80,7 @@ Korv::CPtr<const CXTextWord> makeXWordPiece(const CXTextWord& word, std::span<co
     for (const CXWordCharacter& character : characters) {
         piece->UniteRect(character.Rect);
         const CXWordCharacter* next = &character + 1;
-        if (&character == &characters.back() || next->Info != character.Info) {
+        if (&character == &characters.back() || &next->Info->Run() != &character.Info->Run()) {
             CreateXTextRunObjectInfo(piece->Runs, character.Info->Run(), first->Index, character.Index);
             first = next;
         }

@@ -19,6 +19,9 @@ constexpr double MaxCoordinate = 1e9;
 
 int toCoordinate(double whole)
 {
+    // Only a map that holds no number, or whose terms cancel out as infinities, gives none; a host may pass one.
+    if (std::isnan(whole))
+        Korv::GenerateCheck(ERR_COORDINATE_NOT_A_NUMBER);
     return static_cast<int>(std::clamp(whole, -MaxCoordinate, MaxCoordinate));
 }
 

@@ -1,9 +1,26 @@
 #include "ObjectsExtraction/Src/BornDigital/XExtractor.h"
 
+#include "Platform/Image/PdfReader.h"
 #include "Tests/ObjectsExtraction/BornDigital/XContentTest.h"
 
 namespace Pagora::Testing {
 namespace {
+
+// Content whose text the host cannot read, with an error that it may be asked again after.
+class CUnreadableTextContent : public CInMemoryXPageContent {
+public:
+    const IXCollection<IXTextGroup>* GetTextGroups() const override
+    {
+        throw Image::CPdfReadingException(0, "a damaged font");
+    }
+};
+
+class CCountedMessages : public IMessageSink {
+public:
+    int Count = 0;
+
+    void AddMessage(int, const std::string&, int) override { ++Count; }
+};
 
 class CXExtractorTest : public CXContentTest {
 protected:
@@ -49,6 +66,21 @@ TEST_F(CXExtractorTest, ABandNeedsAWordOnItBesideTheRaster)
     const CXGraphics strict = extractAll(TXMode::Strict);
     EXPECT_EQ(RectsOf(*strict.GradientSeparators), (std::vector<CSRect>{{300, 1500, 1200, 1700}}));
     EXPECT_EQ(strict.VectorImages->Size(), 1);
+}
+
+// The words of a pass recover from an error of the host's text; the separators, which read the text too, pass it on
+// to the caller, who then has none of the kinds that are found with them either.
+TEST_F(CXExtractorTest, OnlyTheWordsRecoverFromUnreadableText)
+{
+    const auto unreadable = Korv::MakeObject<CUnreadableTextContent>();
+    unreadable->AddLine({300, 1000}, {2100, 1000}, 4);
+    const auto messages = Korv::MakeObject<CCountedMessages>();
+    const CXExtractor extractor({*unreadable, *converter, *region, Resolution}, messages);
+    const auto words = extractor.ExtractTextWords({}, CXBlackSeparators(), CXDottedSeparators());
+    EXPECT_TRUE(words->IsEmpty());
+    EXPECT_EQ(messages->Count, 1);
+    EXPECT_THROW(extractor.ExtractAll(*words), Image::CPdfReadingException);
+    EXPECT_EQ(messages->Count, 1);
 }
 
 } // namespace

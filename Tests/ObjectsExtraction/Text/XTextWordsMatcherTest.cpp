@@ -88,6 +88,19 @@ TEST_F(CXTextWordsMatcherTest, AWordUnderSeveralFragmentsIsSharedOutAtAnyResolut
     }
 }
 
+TEST_F(CXTextWordsMatcherTest, APieceLinksEachRunOnceWhateverTheWordsLinks)
+{
+    // One run "ab cd e", 20 pixels a character; the word links its pieces "ab", "cd" and "e" apart, as when the
+    // blanks between them are too narrow to part them.
+    const IXTextRun& run = content->AddTextRun(u"ab cd e", {300, 500, 440, 540});
+    const auto word = Korv::MakeObject<CXTextWord>(CSRect(300, 500, 440, 540));
+    for (const auto& [first, last] : {std::pair(0, 1), std::pair(3, 4), std::pair(6, 6)})
+        CreateXTextRunObjectInfo(word->Runs, run, first, last);
+    xWords->Add(word);
+    EXPECT_THAT(rangesOf(mark({{301, 505, 399, 540}, {421, 505, 439, 540}})),
+        ElementsAre(ElementsAre(Pair(0, 5)), ElementsAre(Pair(6, 7))));
+}
+
 TEST_F(CXTextWordsMatcherTest, AFragmentOverWordsOfOneLineTakesThemAll)
 {
     CXTextWord& first = addXWord(u"ab", {300, 500, 360, 540});

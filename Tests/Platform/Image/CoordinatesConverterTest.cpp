@@ -1,9 +1,12 @@
 #include "Platform/Image/CoordinatesConverter.h"
 
+#include "Platform/Image/Region.h"
 #include "Platform/Korv/Archive.h"
 #include "Platform/Korv/Factory.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace Image {
 namespace {
@@ -55,6 +58,43 @@ TEST(CoordinatesConverter, AChainRoundsOnceAndSurvivesTheArchive)
     EXPECT_THROW(target->Serialize(loading), Korv::CCheckException);
     EXPECT_EQ(target->GetStepCount(), 1);
     EXPECT_EQ(target->GetTargetSize(), (CSize{7, 7}));
+}
+
+// A converter as a host may make one, with whatever map it likes.
+class CHostConverter final : public ICoordinatesConverter {
+public:
+    explicit CHostConverter(const CAffineMap& map) : map(map) {}
+
+    Korv::CPtr<ICoordinatesConverter> Clone() const override { return Korv::MakeObject<CHostConverter>(map); }
+    CSize GetSourceSize() const override { return {100, 100}; }
+    CSize GetTargetSize() const override { return {100, 100}; }
+    const CAffineMap& GetMap() const override { return map; }
+
+private:
+    CAffineMap map;
+};
+
+TEST(CoordinatesConverter, AMapWithoutNumbersIsACheckErrorAndAHugeOneIsClamped)
+{
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double Infinity = std::numeric_limits<double>::infinity();
+    const auto region = Korv::CreateObject<IRegion>("Image.Region");
+    region->SetRect({10, 10, 20, 20});
+    // Infinity times the zero of an origin, or two infinities that cancel, are no number either.
+    for (const CAffineMap& map : {CAffineMap{.DX = NaN}, CAffineMap{.XX = Infinity, .XY = -Infinity},
+             CAffineMap{.XY = NaN, .YX = NaN, .YY = 0}}) {
+        const auto converter = Korv::MakeObject<CHostConverter>(map);
+        EXPECT_THROW((void)converter->ToTarget(CRect(10, 10, 20, 20)), Korv::CCheckException);
+        EXPECT_THROW((void)converter->ToTarget(CPoint{10, 10}), Korv::CCheckException);
+        EXPECT_THROW((void)converter->ToSource(CRect(10, 10, 20, 20), TRounding::Outward), Korv::CCheckException);
+        EXPECT_THROW((void)converter->ToTarget(*region), Korv::CCheckException);
+    }
+
+    // Coordinates stay within a billion pixels, so that the difference of two still fits an int.
+    constexpr int Far = 1'000'000'000;
+    const auto infinite = Korv::MakeObject<CHostConverter>(CAffineMap{.XX = Infinity, .YY = 1e300});
+    EXPECT_EQ(infinite->ToTarget(CRect(10, -20, 20, 20)), CRect(Far, -Far, Far, Far));
+    EXPECT_EQ(infinite->ToTarget(CPoint{0, 0}), (CPoint{Far, Far}));
 }
 
 } // namespace

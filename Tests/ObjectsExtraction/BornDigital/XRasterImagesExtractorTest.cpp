@@ -1,0 +1,86 @@
+#include "ObjectsExtraction/Src/BornDigital/XRasterImagesExtractor.h"
+
+#include "Tests/ObjectsExtraction/BornDigital/XContentTest.h"
+
+#include <gmock/gmock.h>
+
+namespace Pagora::Testing {
+namespace {
+
+using namespace ::testing;
+
+class CXRasterImagesExtractorTest : public CXContentTest {
+protected:
+    CXArray<CXRasterImage> extract(TXMode mode) const
+    {
+        CXArray<CXRasterImage> images;
+        CXRasterImagesExtractor(Context(mode), words).Extract(images);
+        return images;
+    }
+};
+
+TEST_F(CXRasterImagesExtractorTest, PiecesOfOnePictureAreOneImage)
+{
+    // Three strips that touch, and a copy of the last one.
+    for (const Korv::CRect& strip : {Korv::CRect(300, 500, 900, 600), Korv::CRect(300, 600, 900, 700),
+             Korv::CRect(300, 700, 900, 800), Korv::CRect(300, 700, 900, 800)})
+        content->AddImage(strip);
+    const CXArray<CXRasterImage> images = extract(TXMode::Strict);
+    ASSERT_THAT(RectsOf(images), ElementsAre(CSRect(300, 500, 900, 800)));
+    EXPECT_EQ(images[0]->Infos.size(), 4);
+    EXPECT_EQ(images[0]->OwnRegion(), nullptr);
+}
+
+TEST_F(CXRasterImagesExtractorTest, AnLShapedPairIsOnePictureOnlyUnderTextWithoutTheRaster)
+{
+    content->AddImage({301, 501, 401, 901});
+    content->AddImage({401, 801, 801, 901});
+    AddWord({301, 501, 401, 601});
+    AddWord({501, 801, 701, 901});
+    EXPECT_THAT(extract(TXMode::Loose), SizeIs(2)) << "the pair fills less than nine tenths of its bounds";
+
+    const CXArray<CXRasterImage> images = extract(TXMode::OnlyX);
+    ASSERT_THAT(RectsOf(images), ElementsAre(CSRect(301, 501, 801, 901)));
+    const CXRasterImage& picture = *images[0];
+    ASSERT_NE(picture.OwnRegion(), nullptr);
+    EXPECT_EQ(picture.OwnRegion()->GetArea(), 2 * 100 * 400);
+    EXPECT_EQ(picture.TextArea, 100 * 100 + 200 * 100);
+
+    // Each side rounds outwards, and the halves overlap where the arms meet.
+    const Korv::CPtr<CXRasterImage> half = picture.Stretch({1, 2});
+    EXPECT_EQ(half->Rect(), CSRect(150, 250, 401, 451));
+    ASSERT_NE(half->OwnRegion(), nullptr);
+    EXPECT_THAT(
+        half->OwnRegion()->GetRects(), ElementsAre(Korv::CRect(150, 250, 201, 400), Korv::CRect(150, 400, 401, 451)));
+    EXPECT_EQ(half->TextArea, picture.TextArea);
+}
+
+TEST_F(CXRasterImagesExtractorTest, APictureIsABackgroundOfTextBeyondASixteenthCovered)
+{
+    content->AddImage({300, 500, 700, 900});
+    // The word reaches beyond the picture: only what lies on it counts.
+    for (const int right : {400, 401}) {
+        words = CXTextWords();
+        AddWord({200, 500, right, 600});
+        const CXArray<CXRasterImage> images = extract(TXMode::OnlyX);
+        ASSERT_THAT(images, SizeIs(1));
+        EXPECT_EQ(images[0]->TextArea, (right - 300) * 100);
+        EXPECT_EQ(images[0]->IsTextCovered(), right == 401) << right;
+    }
+}
+
+TEST_F(CXRasterImagesExtractorTest, PicturesAndShadingsAreCutToTheProcessedRegion)
+{
+    region->SetRect({0, 0, 1000, 1000});
+    content->AddImage({900, 900, 1200, 1100});
+    content->AddImage({1500, 1500, 1600, 1600});
+    EXPECT_THAT(RectsOf(extract(TXMode::Strict)), ElementsAre(CSRect(900, 900, 1000, 1000)));
+
+    CXArray<CXShadingImage> shadings;
+    for (const Korv::CRect& rect : {Korv::CRect(-100, 200, 300, 400), Korv::CRect(1000, 0, 1100, 100)})
+        ConvertXShadingImage(Context(TXMode::Strict), content->AddShading(rect), shadings);
+    EXPECT_THAT(RectsOf(shadings), ElementsAre(CSRect(0, 200, 300, 400)));
+}
+
+} // namespace
+} // namespace Pagora::Testing

@@ -1,0 +1,175 @@
+#include "ObjectsExtraction/Src/BornDigital/XTextWordsExtractor.h"
+
+#include "ObjectsExtraction/Src/BornDigital/XExtractor.h"
+#include "Tests/ObjectsExtraction/BornDigital/XContentTest.h"
+
+#include "Platform/Korv/Unicode.h"
+
+#include <gmock/gmock.h>
+
+#include <limits>
+
+namespace Pagora::Testing {
+namespace {
+
+using namespace ::testing;
+
+class CMessagesLog : public IMessageSink {
+public:
+    std::vector<int> Codes;
+
+    void AddMessage(int code, const std::string&, int) override { Codes.push_back(code); }
+};
+
+// Runs of 20 pixels a character, unless a test says otherwise.
+class CXTextWordsExtractorTest : public CXContentTest {
+protected:
+    CXTextOptions options;
+
+    CXArray<CXTextWord> extract(const CXBlackSeparators& black = {}) const
+    {
+        return CXTextWordsExtractor(Context(TXMode::Loose), options).Extract(black, CXDottedSeparators());
+    }
+
+    std::vector<CSRect> extractRects() const { return RectsOf(extract()); }
+};
+
+// The character ranges that a word links, run by run.
+std::vector<std::pair<int, int>> rangesOf(const CXTextWord& word)
+{
+    std::vector<std::pair<int, int>> ranges;
+    for (const CXTextRunObjectInfo* info : word.Runs)
+        ranges.emplace_back(info->First(), info->End());
+    return ranges;
+}
+
+TEST_F(CXTextWordsExtractorTest, ARunIsCutAtItsBlanks)
+{
+    content->AddTextRun(u"ab cd", {300, 500, 400, 540});
+    content->AddTextRun(u" \t\u00A0", {300, 600, 360, 640});
+    // A glyph whose code is a space, as in a ligature, is no blank.
+    content->AddTextRun(u"a b", {300, 700, 360, 740}).Chars[1].Flags = CXCharInfo::UnreliableCodeFlag;
+    const CXArray<CXTextWord> words = extract();
+    EXPECT_THAT(RectsOf(words),
+        ElementsAre(CSRect(300, 500, 340, 540), CSRect(360, 500, 400, 540), CSRect(300, 700, 360, 740)));
+    EXPECT_THAT(rangesOf(*words[1]), ElementsAre(Pair(3, 5)));
+    EXPECT_THAT(rangesOf(*words[2]), ElementsAre(Pair(0, 3)));
+}
+
+TEST_F(CXTextWordsExtractorTest, RunsJoinWhenTheyTouchOnOneLineAndLookAlike)
+{
+    struct CCase {
+        int Gap;
+        int BottomShift;
+        int SizeShift;
+        size_t WordCount;
+    };
+    for (const auto& [gap, bottomShift, sizeShift, wordCount] :
+        {CCase{1, 0, 0, 1}, CCase{2, 0, 0, 2}, CCase{1, 1, 0, 1}, CCase{1, 2, 0, 2}, CCase{0, 0, 1, 2}}) {
+        content->TextGroups = nullptr;
+        // Given from right to left: a word's runs are in the order of the line.
+        CInMemoryXTextRun& day = content->AddTextRun(u"day", {360 + gap, 500, 420 + gap, 540 + bottomShift});
+        content->AddTextRun(u"to", {320, 500, 360, 540});
+        day.TextState.TextSize = 40 + sizeShift;
+        day.TextState.LineOffset = 20;
+        const CXArray<CXTextWord> words = extract();
+        ASSERT_EQ(words.size(), wordCount) << gap << " " << bottomShift << " " << sizeShift;
+        if (wordCount == 1) {
+            EXPECT_EQ(words[0]->Rect(), CSRect(320, 500, 420 + gap, 540 + bottomShift));
+            EXPECT_EQ(&words[0]->Runs[0]->Run(), &content->TextGroups->GetAt(1).GetRuns()->GetAt(0));
+            EXPECT_THAT(rangesOf(*words[0]), ElementsAre(Pair(0, 2), Pair(0, 3)));
+        }
+    }
+}
+
+TEST_F(CXTextWordsExtractorTest, OnACjkPageAShortRunOfDigitsMayBeAHieroglyph)
+{
+    struct CCase {
+        TTextGraphicsType Script;
+        bool HasFourDigitHieroglyphs;
+        std::u16string_view Text;
+        bool IsAlphabetic;
+    };
+    const TTextGraphicsType Chinese = TTextGraphicsType::Chinese;
+    for (const auto& [script, hasFourDigits, text, isAlphabetic] :
+        {CCase{Chinese, false, u"1", false}, CCase{Chinese, false, u"123", false}, CCase{Chinese, false, u"1234", true},
+            CCase{Chinese, false, u"12345", true}, CCase{Chinese, true, u"1234", false},
+            CCase{Chinese, true, u"abcd", true}, CCase{Chinese, true, u"ab 1", true},
+            CCase{TTextGraphicsType::Latin, false, u"1", true}}) {
+        content->TextGroups = nullptr;
+        content->AddTextRun(text, {300, 500, 300 + 20 * static_cast<int>(text.size()), 540});
+        options = {.Script = script, .HasFourDigitHieroglyphs = hasFourDigits};
+        // The letters are counted over the whole run, so the "1" of "ab 1" is alphabetic too.
+        const CXArray<CXTextWord> words = extract();
+        ASSERT_THAT(words, Not(IsEmpty()));
+        for (const Korv::CPtr<CXTextWord>& word : words)
+            EXPECT_EQ(word->IsAlphabetic, isAlphabetic) << Korv::ToUtf8(text) << " " << hasFourDigits;
+    }
+}
+
+TEST_F(CXTextWordsExtractorTest, TheSecondLineIsSetOnlyAtAPlausibleOffsetAndOnTheGlyphs)
+{
+    // Text size 10; the origins are on y = 508.
+    struct CCase {
+        int OriginY;
+        Korv::rational LineOffset;
+        int BaseLine;
+        int SecondLine;
+    };
+    for (const auto& [originY, lineOffset, baseLine, secondLine] :
+        {CCase{508, 7, 508, 501}, CCase{508, {13, 2}, 508, 501}, CCase{508, 9, 508, NoTextLine},
+            CCase{508, 3, 508, NoTextLine}, CCase{520, 7, NoTextLine, NoTextLine}}) {
+        content->TextGroups = nullptr;
+        CInMemoryXTextRun& run = content->AddTextRun(u"ab", {300, 500, 340, 510});
+        run.TextState.LineOffset = lineOffset;
+        for (CXCharInfo& character : run.Chars)
+            character.Origin.Y = originY;
+        const CXArray<CXTextWord> words = extract();
+        ASSERT_EQ(words.size(), 1);
+        EXPECT_EQ(words[0]->BaseLine, baseLine) << originY << " " << lineOffset.ToDouble();
+        EXPECT_EQ(words[0]->SecondLine, secondLine) << originY << " " << lineOffset.ToDouble();
+    }
+}
+
+TEST_F(CXTextWordsExtractorTest, TheCharactersOfSeparatorsBelongToNoWord)
+{
+    const IXTextRun& run = content->AddTextRun(u"Name ____ 42", {300, 500, 540, 540});
+    EXPECT_THAT(extractRects(),
+        ElementsAre(CSRect(300, 500, 380, 540), CSRect(400, 500, 480, 540), CSRect(500, 500, 540, 540)));
+    CXBlackSeparators separators;
+    const auto underscores = Korv::MakeObject<CXBlackSeparator>(CSRect(400, 536, 480, 540));
+    CreateXTextRunObjectInfo(underscores->TextRunInfos, run, 5, 8);
+    separators.Add(underscores);
+    EXPECT_THAT(RectsOf(extract(separators)), ElementsAre(CSRect(300, 500, 380, 540), CSRect(500, 500, 540, 540)));
+}
+
+// A text size that no pixel count holds is an error of the content, which costs the words of the pass and is told;
+// a run whose own rectangle is upside down covers nothing of the page and is passed over without a word.
+TEST_F(CXTextWordsExtractorTest, DamagedRunsCostTheirWords)
+{
+    const auto messages = Korv::MakeObject<CMessagesLog>();
+    const auto extractTold = [&] {
+        messages->Codes.clear();
+        return RectsOf(*CXExtractor(Context(TXMode::Loose), messages)
+                            .ExtractTextWords({}, CXBlackSeparators(), CXDottedSeparators()));
+    };
+    content->AddTextRun(u"Total", {300, 500, 400, 540});
+    CInMemoryXTextRun& damaged = content->AddTextRun(u"due", {500, 500, 560, 540});
+    for (const auto& [textSize, lineOffset] : {std::pair<Korv::rational, Korv::rational>(int64_t{1} << 31, 20),
+             std::pair<Korv::rational, Korv::rational>(40, -(int64_t{1} << 40))}) {
+        damaged.TextState.TextSize = textSize;
+        damaged.TextState.LineOffset = lineOffset;
+        EXPECT_THAT(extractTold(), IsEmpty());
+        EXPECT_THAT(messages->Codes, ElementsAre(IMessageSink::ContentReadingErrorCode));
+    }
+    damaged.TextState.TextSize = std::numeric_limits<int>::max();
+    damaged.TextState.LineOffset = std::numeric_limits<int>::min();
+    EXPECT_THAT(extractTold(), SizeIs(2));
+
+    damaged.Rect = {560, 500, 500, 540};
+    EXPECT_THAT(extractTold(), ElementsAre(CSRect(300, 500, 400, 540)));
+    EXPECT_THAT(messages->Codes, IsEmpty());
+}
+
+} // namespace
+} // namespace Pagora::Testing
