@@ -90,6 +90,7 @@ void expectLineCounts(const std::vector<CCase>& cases, std::span<const TOrientat
 
 constexpr TOrientation OnlyHorizontal[] = {TOrientation::Horizontal};
 const CLinesBuilderSetup ChinesePage{.Resolution = 300, .Script = Chinese};
+const CLinesBuilderSetup ThaiPage{.Resolution = 300, .Script = Thai};
 const CPiece word{{100, 100, 300, 140}};
 
 using LinesBuilder = CCallFrameTest;
@@ -116,6 +117,10 @@ TEST_F(LinesBuilder, JoinsWordsThatContinueEachOther)
         {"poor words start nothing", 2, {{{word.Rect, CPiece::Letters, 89}, {next.Rect, CPiece::Letters, 89}}}},
         {"but are absorbed", 1, {{{word.Rect, CPiece::Letters, 89}, next}}},
         {"unless they are no text", 2, {{word, {next.Rect, CPiece::Letters, 8}}}},
+        {"fair words start one", 1, {{{word.Rect, CPiece::Letters, 90}, {next.Rect, CPiece::Letters, 90}}}},
+        {"in Thai a lone word must be likelier text than not", 2,
+            {{{word.Rect, CPiece::Letters, 511}, {next.Rect, CPiece::Letters, 511}}, ThaiPage}},
+        {"to start a line", 1, {{{word.Rect, CPiece::Letters, 512}, {next.Rect, CPiece::Letters, 512}}, ThaiPage}},
         {"unclassified words", 2,
             {{{word.Rect, CPiece::Letters, UndefinedQuality}, {next.Rect, CPiece::Letters, UndefinedQuality}}}},
         {"a speck inside", 1, {{word, blot({150, 110, 153, 113})}}},
