@@ -231,6 +231,10 @@ TEST_F(LinesBuilder, AttachesPunctuationAndAccents)
     CScene leader{{word, {{600, 100, 700, 140}}}};
     for (int i = 0; i < 12; ++i)
         leader.Pieces.push_back(mark(stop.Rect.Shifted(10 * i, 0)));
+    // Beside a line 2048 high a dot of 20 is a poor full stop, worth 100, and the gap beyond one line height takes 1024
+    // steps to cost all: at a gap of 2375 the mark's quality comes to 68, the least that joins, and one further to 67.
+    const CPiece tall{{0, 0, 2100, 2048}};
+    const CPiece dot = mark({4475, 2028, 4495, 2048});
     CScene permissiveLeader = leader;
     permissiveLeader.Pieces.resize(8);
     permissiveLeader.Tune = [](auto& params) { params.SetOption9(true); };
@@ -254,6 +258,8 @@ TEST_F(LinesBuilder, AttachesPunctuationAndAccents)
             {"a large sign in Latin", 2, {{word, largeAccent}}},
             {"a large sign in Thai", 1, {{word, largeAccent}, {.Resolution = 300, .Script = Thai}}},
             {"a page without text", 2, {{{word.Rect, CPiece::Letters, 0}, stop}}},
+            {"a mark that rates just enough", 1, {{tall, dot}}},
+            {"and one that does not", 2, {{tall, mark(dot.Rect.Shifted(1, 0))}}},
         },
         OnlyHorizontal);
 
