@@ -308,6 +308,25 @@ TEST_F(LinesBuilder, AttachesBlanksButNotUnderlines)
     });
 }
 
+// A blank three times as long as thick is worth a third of one five times as long, and one four times two thirds. Below
+// a line 1024 high, whose next word touches the blank's end, each pixel of the gap before the blank costs one in 1024:
+// each blank is placed where its quality comes to 68, the least that joins, and one pixel further on.
+TEST_F(LinesBuilder, AStubbyBlankNeedsItsNeighboursCloser)
+{
+    const CTuning joins = [](auto& params) { params.SetOption10(true); };
+    const struct {
+        int Length, GapBefore;
+        size_t LineCount;
+    } cases[] = {{300, 819, 1}, {300, 820, 2}, {400, 921, 1}, {400, 922, 2}};
+    for (const auto& [length, gapBefore, lineCount] : cases) {
+        const CPiece before{{0, 0, 1000, 1024}};
+        const CSRect blank(1000 + gapBefore, 1024, 1000 + gapBefore + length, 1124);
+        const CPiece after{{blank.Right, 0, blank.Right + 1000, 1024}};
+        const CScene scene{.Pieces = {before, after, blot(blank)}, .Tune = joins};
+        EXPECT_EQ(scene.Build().size(), lineCount) << length << " long, " << gapBefore << " after the word";
+    }
+}
+
 TEST_F(LinesBuilder, AttachesDigitGroupsAndHyphensToHieroglyphs)
 {
     CScene digits{{word}, ChinesePage};
