@@ -77,6 +77,20 @@ TEST_F(ExtractedKinds, ARuleIsASeparatorAndNoLongerPartOfThePage)
     expectTransposedPrepared(*result);
 }
 
+// Ink wholly within a point and a half of a separator, 6 pixels at 300 dpi, is a piece of it and no word.
+TEST_F(ExtractedKinds, DashesHuggingARuleAreNoWords)
+{
+    constexpr CSRect Rule{200, 700, 1700, 704};
+    constexpr CSRect Below{400, 706, 440, 710}, Above{1200, 694, 1240, 698};
+    page.Text({200, 300}, Sentence, {.Points = 10});
+    page.Fill(Rule).Fill(Below).Fill(Above).Fill(Below.Shifted(400, 1)).Fill(Above.Shifted(-200, -1));
+    const auto result = Extract(page);
+
+    ASSERT_THAT(RectsIn(result->GetHorzBlackSeparators()), ElementsAre(Rule));
+    EXPECT_THAT(RectsOf(overlapping(result->GetHorzWordFragments(), Rule.Inflated(20, 20))),
+        UnorderedElementsAre(Below.Shifted(400, 1), Above.Shifted(-200, -1)));
+}
+
 TEST_F(ExtractedKinds, TheTransposedPreparedImageIsExactOnABlankPageAndAtItsBorders)
 {
     expectTransposedPrepared(*Extract(page));

@@ -90,6 +90,7 @@ void expectLineCounts(const std::vector<CCase>& cases, std::span<const TOrientat
 
 constexpr TOrientation OnlyHorizontal[] = {TOrientation::Horizontal};
 const CLinesBuilderSetup ChinesePage{.Resolution = 300, .Script = Chinese};
+const CLinesBuilderSetup ThaiPage{.Resolution = 300, .Script = Thai};
 const CPiece word{{100, 100, 300, 140}};
 
 using LinesBuilder = CCallFrameTest;
@@ -116,6 +117,10 @@ TEST_F(LinesBuilder, JoinsWordsThatContinueEachOther)
         {"poor words start nothing", 2, {{{word.Rect, CPiece::Letters, 89}, {next.Rect, CPiece::Letters, 89}}}},
         {"but are absorbed", 1, {{{word.Rect, CPiece::Letters, 89}, next}}},
         {"unless they are no text", 2, {{word, {next.Rect, CPiece::Letters, 8}}}},
+        {"fair words start one", 1, {{{word.Rect, CPiece::Letters, 90}, {next.Rect, CPiece::Letters, 90}}}},
+        {"in Thai a lone word must be likelier text than not", 2,
+            {{{word.Rect, CPiece::Letters, 511}, {next.Rect, CPiece::Letters, 511}}, ThaiPage}},
+        {"to start a line", 1, {{{word.Rect, CPiece::Letters, 512}, {next.Rect, CPiece::Letters, 512}}, ThaiPage}},
         {"unclassified words", 2,
             {{{word.Rect, CPiece::Letters, UndefinedQuality}, {next.Rect, CPiece::Letters, UndefinedQuality}}}},
         {"a speck inside", 1, {{word, blot({150, 110, 153, 113})}}},
@@ -226,6 +231,10 @@ TEST_F(LinesBuilder, AttachesPunctuationAndAccents)
     CScene leader{{word, {{600, 100, 700, 140}}}};
     for (int i = 0; i < 12; ++i)
         leader.Pieces.push_back(mark(stop.Rect.Shifted(10 * i, 0)));
+    // Beside a line 2048 high a dot of 20 is a poor full stop, worth 100, and the gap beyond one line height takes 1024
+    // steps to cost all: at a gap of 2375 the mark's quality comes to 68, the least that joins, and one further to 67.
+    const CPiece tall{{0, 0, 2100, 2048}};
+    const CPiece dot = mark({4475, 2028, 4495, 2048});
     CScene permissiveLeader = leader;
     permissiveLeader.Pieces.resize(8);
     permissiveLeader.Tune = [](auto& params) { params.SetOption9(true); };
@@ -249,6 +258,8 @@ TEST_F(LinesBuilder, AttachesPunctuationAndAccents)
             {"a large sign in Latin", 2, {{word, largeAccent}}},
             {"a large sign in Thai", 1, {{word, largeAccent}, {.Resolution = 300, .Script = Thai}}},
             {"a page without text", 2, {{{word.Rect, CPiece::Letters, 0}, stop}}},
+            {"a mark that rates just enough", 1, {{tall, dot}}},
+            {"and one that does not", 2, {{tall, mark(dot.Rect.Shifted(1, 0))}}},
         },
         OnlyHorizontal);
 
@@ -295,6 +306,25 @@ TEST_F(LinesBuilder, AttachesBlanksButNotUnderlines)
         {"an underline", 2, {.Pieces = {word, next, blot({100, 143, 300, 146})}, .Tune = joins}},
         {"after the last word", 2, {.Pieces = {word, next, blot({503, 143, 567, 146})}, .Tune = joins}},
     });
+}
+
+// A blank three times as long as thick is worth a third of one five times as long, and one four times two thirds. Below
+// a line 1024 high, whose next word touches the blank's end, each pixel of the gap before the blank costs one in 1024:
+// each blank is placed where its quality comes to 68, the least that joins, and one pixel further on.
+TEST_F(LinesBuilder, AStubbyBlankNeedsItsNeighboursCloser)
+{
+    const CTuning joins = [](auto& params) { params.SetOption10(true); };
+    const struct {
+        int Length, GapBefore;
+        size_t LineCount;
+    } cases[] = {{300, 819, 1}, {300, 820, 2}, {400, 921, 1}, {400, 922, 2}};
+    for (const auto& [length, gapBefore, lineCount] : cases) {
+        const CPiece before{{0, 0, 1000, 1024}};
+        const CSRect blank(1000 + gapBefore, 1024, 1000 + gapBefore + length, 1124);
+        const CPiece after{{blank.Right, 0, blank.Right + 1000, 1024}};
+        const CScene scene{.Pieces = {before, after, blot(blank)}, .Tune = joins};
+        EXPECT_EQ(scene.Build().size(), lineCount) << length << " long, " << gapBefore << " after the word";
+    }
 }
 
 TEST_F(LinesBuilder, AttachesDigitGroupsAndHyphensToHieroglyphs)

@@ -68,8 +68,9 @@ TEST_F(CSkewedWordsBuilderTest, OnlyAShortRowOfSpacedDigitsOnAReceiptIsANumber)
     EXPECT_EQ(build(digits(3, TOrientation::Vertical, 32), Receipt).size(), 3u);
 }
 
-// The quality of merging two filled rectangles on a page 1000 px wide, with lines 40 px high.
-int rateMerge(const CSRect& first, const CSRect& second)
+// The quality of merging two filled rectangles drawn on a page 1000 px wide, with lines 40 px high. The calculator may
+// be told of another page, to move its sides.
+int rateMerge(const CSRect& first, const CSRect& second, const CSRect& pageRect = {0, 0, 1000, 300})
 {
     const CPageComponents page(CTestPage(1000, 300).Fill(first).Fill(second));
     const std::vector<const CRasterComponent*> components = page.All();
@@ -79,7 +80,7 @@ int rateMerge(const CSRect& first, const CSRect& second)
         return Korv::MakeObject<SkewedWordsBuilderPrivate::CMergeableWordFragment>(
             Korv::NotNull(found == components.end() ? nullptr : *found), page.Raster());
     };
-    SkewedWordsBuilderPrivate::CMergeQualityCalculator calculator(40, {0, 0, 1000, 300}, Book);
+    SkewedWordsBuilderPrivate::CMergeQualityCalculator calculator(40, pageRect, Book);
     return calculator.CalculateQuality(*find(first), *find(second), WorstQuality).Value();
 }
 
@@ -96,6 +97,32 @@ TEST_F(CSkewedWordsBuilderTest, SteepNeighboursJoinOnlyNearTheSidesOfThePage)
     EXPECT_EQ(rate(490, 505, 122), 0);
     // One right below the other.
     EXPECT_EQ(rate(490, 490, 150), 0);
+}
+
+// The slope up to which a connection keeps its full quality is tan 60 degrees right at a side of the page and tan 30
+// from a fifth of the page inwards. Each pair, 5 px apart, is rated just within it and just beyond it.
+TEST_F(CSkewedWordsBuilderTest, SteepnessCostsNothingUpToTheSureSlope)
+{
+    // Only the distance of 5 between the hulls, against a thickness of 40, costs anything within the limit.
+    constexpr int Full = 1024 * 35 / 40;
+    const struct {
+        int Width, Rise, Quality;
+    } cases[] = {
+        // Bars 10 px wide, 15 px apart from centre to centre, with the page's left side under their middle.
+        {10, 25, Full},
+        {10, 26, Full - 1},
+        // Squares 45 px apart in the middle of the page.
+        {40, 25, Full},
+        {40, 26, Full - 1},
+    };
+    for (const auto& [width, rise, quality] : cases) {
+        SCOPED_TRACE(testing::Message() << width << " wide, " << rise << " higher");
+        const CSRect first(500, 100, 500 + width, 140);
+        const CSRect second = first.Shifted(width + 5, rise);
+        const int middle = (first | second).Center().X;
+        const CSRect pageRect = width == 10 ? CSRect(middle, 0, middle + 1000, 300) : CSRect(0, 0, 1000, 300);
+        EXPECT_EQ(rateMerge(first, second, pageRect), quality);
+    }
 }
 
 // Flat bars 10 px thick whose corners face each other across a gap along and a gap across: only the straight distance

@@ -60,6 +60,59 @@ TEST_F(CTextPropertiesCalculatorTest, WhatIsTooCloseDependsOnTheScriptAndTheSour
     EXPECT_EQ(arabic.EstimateWordSpacing(words, false, {}, 30), -1);
 }
 
+// Once a line has found the next one at a distance d, what lies more than one and a half d away is beyond its reach.
+TEST_F(CTextPropertiesCalculatorTest, TheNextLineBoundsTheInterlineSearch)
+{
+    for (const TOrientation orientation : BothOrientations) {
+        const auto at = [&](int start, int end, int top) {
+            return CSRect::FromRanges(orientation, {start, end}, {top, top + 30});
+        };
+        // A long line, a short one 21 below it, three words at round(3 x 21 / 2) = 32 and twelve one further.
+        std::vector<CSRect> rects{at(0, 1000, 0), at(0, 50, 51)};
+        for (int start = 100; start < 400; start += 100)
+            rects.push_back(at(start, start + 50, 62));
+        for (int start = 400; start < 880; start += 40)
+            rects.push_back(at(start, start + 30, 63));
+        const auto words = MakeWords(rects, BestQuality, orientation);
+        // Counted with the three, the twelve would make up the lower quartile; without the three, too few are left.
+        EXPECT_EQ(latin.EstimateInterlineDistance(words->GetObjects(), false, 30), 32);
+    }
+}
+
+// Too many gaps at most the least word spacing mean that the fragments are pieces of words: five times more gaps than
+// those must be wide enough, or, between kernels, as many.
+TEST_F(CTextPropertiesCalculatorTest, TooManyNarrowGapsGiveNoWordSpacing)
+{
+    // A row of words of 30 pixels, the one after each at the gap; whole kernels, since their lines are their edges.
+    const auto addRow = [](std::vector<Korv::CPtr<CWordFragment>>& words, int top, int count, int gap) {
+        for (int index = 0; index < count; ++index) {
+            const int left = index * (80 + gap);
+            words.push_back(MakeWord({left, top, left + 80, top + 30}));
+            words.back()->SetUpperLine(top);
+            words.back()->SetBaseLine(top + 30);
+        }
+    };
+    const struct {
+        bool AreKernels;
+        int WideGaps, WideGap, NarrowGaps, NarrowGap, Spacing;
+    } cases[] = {
+        // Words: at most a quarter of the line height is narrow.
+        {false, 20, 15, 4, 5, 15},
+        {false, 19, 15, 4, 5, -1},
+        // Kernels: at most half of it.
+        {true, 5, 20, 5, 10, 20},
+        {true, 4, 20, 5, 10, -1},
+    };
+    for (const auto& test : cases) {
+        std::vector<Korv::CPtr<CWordFragment>> held;
+        addRow(held, 0, test.WideGaps + 1, test.WideGap);
+        addRow(held, 100, test.NarrowGaps + 1, test.NarrowGap);
+        const std::vector<const CWordFragment*> words(held.begin(), held.end());
+        EXPECT_EQ(latin.EstimateWordSpacing(words, test.AreKernels, {}, 30), test.Spacing)
+            << test.WideGaps << " gaps of " << test.WideGap << (test.AreKernels ? " between kernels" : "");
+    }
+}
+
 TEST_F(CTextPropertiesCalculatorTest, AGapWithAnObstacleIsNoSpace)
 {
     for (const TOrientation orientation : BothOrientations) {
