@@ -93,13 +93,19 @@ TEST_F(Arguments, ValidationServicesAnswerWithoutRaising)
     EXPECT_FALSE(services->IsTextureRegionValid(nullptr));
     EXPECT_FALSE(services->ArePorousTextRegionsValid(nullptr));
 
-    // Parameters without a test of their own are fit whatever they hold, and so is anything else.
+    // Parameters without a test of their own are fit whatever they hold, and so is anything else. Each such class is
+    // asked through its own entry, which a host reaches by the parameter's type.
     EXPECT_TRUE(services->AlwaysValid(static_cast<const Korv::IObject*>(nullptr)));
-    EXPECT_TRUE(services->AlwaysValid(extraction->CreateLineFragmentsBuilderingParams(TTextGraphicsType::Latin)));
-    EXPECT_TRUE(services->AlwaysValid(extraction->CreateLineFragmentsFilteringParams()));
-    EXPECT_TRUE(services->AlwaysValid(extraction->CreateWhiteSeparatorsExtractionParams()));
-    EXPECT_TRUE(services->AlwaysValid(extraction->CreateSkewedWordsBuilderingParams()));
-    EXPECT_TRUE(services->AlwaysValid(extraction->CreateBlackSeparatorsBuilderingParams()));
+    const auto ownTest = [&services]<class Params>(const Korv::CPtr<Params>& params) {
+        bool (IObjectsExtractionValidationServices::*test)(const Params*) const =
+            &IObjectsExtractionValidationServices::AlwaysValid;
+        return ((*services).*test)(params.Get());
+    };
+    EXPECT_TRUE(ownTest(extraction->CreateLineFragmentsBuilderingParams(TTextGraphicsType::Latin)));
+    EXPECT_TRUE(ownTest(extraction->CreateLineFragmentsFilteringParams()));
+    EXPECT_TRUE(ownTest(extraction->CreateWhiteSeparatorsExtractionParams()));
+    EXPECT_TRUE(ownTest(extraction->CreateSkewedWordsBuilderingParams()));
+    EXPECT_TRUE(ownTest(extraction->CreateBlackSeparatorsBuilderingParams()));
 }
 
 } // namespace

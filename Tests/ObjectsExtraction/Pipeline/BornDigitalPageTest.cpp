@@ -232,7 +232,8 @@ TEST_F(BornDigitalPage, ABoxGluedToTheInkOfItsLabelStaysWhereTheTextTellsThemApa
     CTestPage page(2480, 1400);
     const CSRect box(300, 300, 350, 350);
     page.Frame(box, 3);
-    // So close that the box and the first letter make one fragment of the raster.
+    // So close that the box and the first letter make one fragment of the raster. Only the born-digital words tell
+    // them apart: without them the box goes, though this kind of page allows separate words.
     const std::vector<CSRect> label = page.Text({358, 345}, "Yes", {.Points = 12});
     for (const bool hasText : {false, true}) {
         content = Korv::MakeObject<CUnreadableDrawingsContent>();

@@ -126,9 +126,11 @@ TEST_F(InvertedZonesExtractorTest, FindsNothingWithoutWhiteText)
     EXPECT_TRUE(extract().IsEmpty()) << "a row of white cells";
 }
 
+// Only a known script says whether its letters stand apart, and a session is refused parameters without one: an
+// unknown script here is a fault of the module, not of the page.
 TEST_F(InvertedZonesExtractorTest, RefusesAnUnknownScript)
 {
-    EXPECT_THROW(CInvertedZonesExtractor(*page.BWImage(), TTextGraphicsType::Unknown), Korv::CException);
+    EXPECT_THROW(CInvertedZonesExtractor(*page.BWImage(), TTextGraphicsType::Unknown), Korv::CInternalError);
 }
 
 } // namespace
