@@ -14,8 +14,9 @@ namespace Pagora {
 namespace {
 
 constexpr int HistogramBinCount = 256;
-// So many values keep the exact comparison of the splits within 128 bits: the square of 255 N^2 must fit. The tiled
-// pass's largest plane holds 2048 x 2048.
+// So many values keep the exact comparison of the splits within 128 bits: the square of 255 N^2 must fit. The largest
+// plane is the barcodes head's, a quarter of the longest backbone image, below 8192 x 8192; the tiled pass's is about
+// 2048 x 2048.
 constexpr int64_t MaxOtsuValueCount = int64_t{1} << 27;
 // Below these thresholds the network has seen nothing like a barcode.
 constexpr float MinMaskThreshold = 0.1F;

@@ -162,8 +162,8 @@ void CObjectsExtractor::ExtractCheckmarks()
     if (data.NeuralCheckmarks != nullptr)
         return;
     ensureXWordFragments();
-    CreateObjectsDetectionContext();
     ensureResolution();
+    CreateObjectsDetectionContext();
     const CObjectsDetectionContext& context = data.GetObjectsDetectionContext();
     const bool isNeural = !IsContextEmpty(context) && context.IsScriptSupported;
 

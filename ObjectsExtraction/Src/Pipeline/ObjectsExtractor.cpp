@@ -112,10 +112,10 @@ void CObjectsExtractor::ExtractXObjectsForXWords()
     makeXObjects(data.XObjectsForXWords, data.XObjects, true);
 }
 
-// The set keeps its region, which is therefore made on the result heap. It is the page image's rectangle, cut to the
-// caller's region: the content and the caller's region may both reach beyond the image, and what lies there is no
-// object of the page. The caller's region alone would hand out annotations and drawings outside the image, in pixels
-// that the page does not have.
+// The set keeps its region, which is therefore made on the result heap. The extractors of born-digital objects need
+// one also where the caller gave none, and it is the page image's rectangle cut to the caller's region: the content
+// and the caller's region may both reach beyond the image, and what lies there is no object of the page. The caller's
+// region alone would hand out annotations and drawings outside the image, in pixels that the page does not have.
 void CObjectsExtractor::makeXObjects(
     Korv::CPtr<CXObjects>& target, const Korv::CPtr<CXObjects>& other, bool isForXWords)
 {

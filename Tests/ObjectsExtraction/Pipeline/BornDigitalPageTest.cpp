@@ -70,19 +70,30 @@ TEST_F(BornDigitalPage, ReadFromItsContentAloneHasTheContentsObjectsAndNoRaster)
     EXPECT_THAT(RectsIn(result->GetInvertedZones()), IsEmpty());
 }
 
-// Content that lies beyond the page image is no object of the page, even where the caller's region reaches there.
-TEST_F(BornDigitalPage, NothingBeyondTheImageIsTakenWhateverTheRegion)
+// Content that lies beyond the page image is no object of the page, even where the caller's region reaches there;
+// within the image, only what lies in the caller's region is taken.
+TEST_F(BornDigitalPage, NothingBeyondTheImageOrTheCallersRegionIsTaken)
 {
     content->AddTextRun(u"Total", {200, 300, 330, 340});
     content->AddAnnotation({1000, 1000, 1200, 1100});
+    content->AddAnnotation({1600, 1000, 1800, 1100});
     content->AddAnnotation({2100, 1000, 2200, 1100});
     params->SetInfoProcessingMode(TInfoProcessingMode::OnlyXInfo);
     const CTestPage page(2000, 1400);
-    const Korv::CPtr<const Image::IRegion> beyondTheImage = MakeRegion({{0, 0, 3000, 1400}});
-    for (const Image::IRegion* region : {Korv::CPtr<const Image::IRegion>(), beyondTheImage}) {
-        SCOPED_TRACE(region == nullptr ? "no region" : "a region beyond the image");
+    const struct {
+        const char* Name;
+        Korv::CPtr<const Image::IRegion> Region;
+        std::vector<CSRect> Annotations;
+    } cases[] = {
+        {"no region", nullptr, {{1000, 1000, 1200, 1100}, {1600, 1000, 1800, 1100}}},
+        {"a region beyond the image", MakeRegion({{0, 0, 3000, 1400}}),
+            {{1000, 1000, 1200, 1100}, {1600, 1000, 1800, 1100}}},
+        {"a region of the left of the image", MakeRegion({{0, 0, 1500, 1400}}), {{1000, 1000, 1200, 1100}}},
+    };
+    for (const auto& [name, region, annotations] : cases) {
+        SCOPED_TRACE(name);
         const auto result = extractWithContent(page, region);
-        EXPECT_THAT(RectsIn(result->GetXAnnotations()), ElementsAre(CSRect(1000, 1000, 1200, 1100)));
+        EXPECT_THAT(RectsIn(result->GetXAnnotations()), ElementsAreArray(annotations));
         EXPECT_THAT(RectsIn(result->GetHorzXWordFragments()), ElementsAre(CSRect(200, 300, 330, 340)));
     }
 }

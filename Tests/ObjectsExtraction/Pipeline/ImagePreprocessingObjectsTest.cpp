@@ -203,6 +203,14 @@ TEST_F(ImagePreprocessing, TheGradientImagesAreTheSourcesOnceTheRegionsAreFinal)
     EXPECT_EQ(result->GetMatrixPrinterRegions()->GetCount(), 0);
 }
 
+// A host's object may hold no images at all; it is handed over as it is, with nothing asked of images it lacks.
+TEST_F(ImagePreprocessing, AnEmptyGradientImagesObjectIsHandedOverAsItIs)
+{
+    const auto result = Make();
+    images->GradientImages = Korv::MakeObject<CGradientImages>();
+    EXPECT_EQ(result->GetGradientImages(), images->GradientImages);
+}
+
 TEST_F(ImagePreprocessing, TheFastModeHasOnlyTheBlackWhitePage)
 {
     params->SetFastMode(true);
