@@ -16,8 +16,12 @@ CXColor coveringColorOf(const IXVectorObject& object)
     if (paint == nullptr)
         return {};
     const CXPaintFlags flags = object.GetPaintFlags();
+    // A damaged content may give any width and rectangle: the width is held against each bound, since its difference
+    // from a side might not fit a fraction, and the sides are taken in 64 bits.
     const Korv::CRect rect = object.GetRect();
-    if (flags.Stroked && (paint->GetLineWidth() - std::min(rect.Width(), rect.Height())).Abs() <= 1)
+    const int64_t side = std::min(int64_t{rect.Right} - rect.Left, int64_t{rect.Bottom} - rect.Top);
+    const Korv::rational width = paint->GetLineWidth();
+    if (flags.Stroked && side - 1 <= width && width <= side + 1)
         return paint->GetStrokeColor();
     return flags.IsFilled() ? paint->GetFillColor() : CXColor();
 }

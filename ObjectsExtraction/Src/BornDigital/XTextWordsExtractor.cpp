@@ -82,6 +82,14 @@ int roundTextMeasure(Korv::rational measure)
     return Korv::RoundRational(measure);
 }
 
+// Any angle that is no quarter turn has a code of its own, the last: a code beyond it is an error of the content.
+TXRotation checkRotation(TXRotation rotation)
+{
+    if (rotation < TXRotation::None || rotation > TXRotation::Other)
+        Korv::GenerateCheck(ERR_X_TEXT_ROTATION, std::to_string(static_cast<int>(rotation)));
+    return rotation;
+}
+
 // Nothing for a run that gives no words. A run whose own rectangle covers nothing of the region gives none, whatever
 // its characters say, and that is no error of the content: an upside-down rectangle covers nothing.
 std::optional<CTextLook> lookOf(const IXTextRun& run, const CXExtractionContext& context)
@@ -91,8 +99,8 @@ std::optional<CTextLook> lookOf(const IXTextRun& run, const CXExtractionContext&
     const CXTextState state = run.GetTextState();
     if (state.RenderKind == TXRenderKind::Invisible && !context.IsOnlyX)
         return std::nullopt;
-    return CTextLook{state.Rotation, run.GetAttributes()->GetWritingDirection(), roundTextMeasure(state.TextSize),
-        roundTextMeasure(state.LineOffset)};
+    return CTextLook{checkRotation(state.Rotation), run.GetAttributes()->GetWritingDirection(),
+        roundTextMeasure(state.TextSize), roundTextMeasure(state.LineOffset)};
 }
 
 std::vector<CPiece> cutRunsIntoPieces(

@@ -10,6 +10,8 @@ namespace Pagora {
 
 inline constexpr Korv::CError ERR_X_TEXT_MEASURE{"ERR_X_TEXT_MEASURE",
     "A text run of the page content has a text size or line offset of %0, which is out of range."};
+inline constexpr Korv::CError ERR_X_TEXT_ROTATION{
+    "ERR_X_TEXT_ROTATION", "A text run of the page content has the rotation code %0, which names no rotation."};
 
 // What the parameters say about the text of a page.
 struct CXTextOptions {

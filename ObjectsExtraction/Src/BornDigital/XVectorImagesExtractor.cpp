@@ -5,6 +5,8 @@
 #include "Toolset/Images/Regions.h"
 
 #include <deque>
+#include <string>
+#include <utility>
 
 namespace Pagora {
 
@@ -36,6 +38,18 @@ bool isSolidPattern(std::span<const Korv::rational> pattern)
             return false;
     }
     return true;
+}
+
+// Half the line width, rounded up. It is taken from the width rounded up, which gives the same, since a fraction with
+// one of the largest denominators cannot be halved. A damaged content may give a width whose half no int holds.
+int halfWidthOf(Korv::rational width)
+{
+    const int64_t whole = width.Numerator() / width.Denominator() + (width.Numerator() % width.Denominator() > 0);
+    const int64_t half = whole / 2 + (whole % 2 > 0);
+    if (!std::in_range<int>(half))
+        Korv::GenerateCheck(
+            ERR_X_LINE_WIDTH, std::to_string(width.Numerator()) + "/" + std::to_string(width.Denominator()));
+    return static_cast<int>(half);
 }
 
 bool fitsShort(Korv::CPoint point)
@@ -204,7 +218,7 @@ void CXVectorImagesExtractor::CreateVectorImage(const IXVectorObject& object, CX
     if (!isValidColor(stroke) || !isValidColor(fill) || dashPattern.size() > MaxDashPatternLength)
         return;
     const CPaint paint{.Flags = flags,
-        .HalfWidth = (hostPaint->GetLineWidth() / 2).Ceil(),
+        .HalfWidth = halfWidthOf(hostPaint->GetLineWidth()),
         .Stroke = {stroke.Value},
         .Fill = {fill.Value},
         .IsSolid = isSolidPattern(dashPattern)};

@@ -6,6 +6,9 @@
 
 namespace Pagora {
 
+inline constexpr Korv::CError ERR_X_LINE_WIDTH{
+    "ERR_X_LINE_WIDTH", "A drawing of the page content has a line width of %0, which is out of range."};
+
 // Turns the host's paths into drawings: one for each straight line and each rectangle, or one for a whole path that has
 // anything else. What cannot be seen is left out: what a later opaque rectangle covers, and what has the colour of
 // what lies under it.

@@ -69,8 +69,16 @@ std::vector<CInterval> shareCharactersOut(
     return ranges;
 }
 
-// Each stretch of the characters that come from one host run becomes one link, from its first character to its last:
-// two links of the word to one run are joined, with the characters between them.
+// Whether the next character of a piece goes on the link of this one.
+bool isSameLink(const CXWordCharacter& character, const CXWordCharacter& next)
+{
+    // A host may draw the parts of a run out of their order, and a link to the characters from a later index back to
+    // an earlier one would name characters that the piece does not show, and leave out some that it does.
+    return &next.Info->Run() == &character.Info->Run() && next.Index > character.Index;
+}
+
+// Each stretch of the characters that come from one host run, in the run's order, becomes one link from its first
+// character to its last: two links of the word to one run are joined, with the characters between them.
 Korv::CPtr<const CXTextWord> makeXWordPiece(const CXTextWord& word, std::span<const CXWordCharacter> characters)
 {
     const auto piece = Korv::MakeObject<CXTextWord>(word);
@@ -80,7 +88,7 @@ Korv::CPtr<const CXTextWord> makeXWordPiece(const CXTextWord& word, std::span<co
     for (const CXWordCharacter& character : characters) {
         piece->UniteRect(character.Rect);
         const CXWordCharacter* next = &character + 1;
-        if (&character == &characters.back() || &next->Info->Run() != &character.Info->Run()) {
+        if (&character == &characters.back() || !isSameLink(character, *next)) {
             CreateXTextRunObjectInfo(piece->Runs, character.Info->Run(), first->Index, character.Index);
             first = next;
         }

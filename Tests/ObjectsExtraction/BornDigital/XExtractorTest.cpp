@@ -68,6 +68,23 @@ TEST_F(CXExtractorTest, ABandNeedsAWordOnItBesideTheRaster)
     EXPECT_EQ(strict.VectorImages->Size(), 1);
 }
 
+// A drawing of a width whose half no int holds is damaged content: it costs the drawings, and the separators made of
+// them, but not the pictures read before them.
+TEST_F(CXExtractorTest, AnImpossibleLineWidthCostsTheDrawings)
+{
+    content->AddImage({300, 300, 900, 600});
+    content->AddLine({300, 1000}, {2100, 1000}, 4);
+    content->AddLine({300, 1200}, {2100, 1200}).Paint->LineWidth = int64_t{1} << 32;
+    const auto messages = Korv::MakeObject<CCountedMessages>();
+    const CXExtractor extractor(Context(TXMode::Strict), messages);
+    const CXGraphics graphics =
+        extractor.ExtractAll(*extractor.ExtractTextWords({}, CXBlackSeparators(), CXDottedSeparators()));
+    EXPECT_EQ(messages->Count, 1);
+    EXPECT_TRUE(graphics.VectorImages->IsEmpty());
+    EXPECT_EQ(RectsOf(*graphics.RasterImages), (std::vector<CSRect>{{300, 300, 900, 600}}));
+    EXPECT_TRUE(graphics.BlackSeparators->IsEmpty());
+}
+
 // The words of a pass recover from an error of the host's text; the separators, which read the text too, pass it on
 // to the caller, who then has none of the kinds that are found with them either.
 TEST_F(CXExtractorTest, OnlyTheWordsRecoverFromUnreadableText)

@@ -21,14 +21,19 @@ protected:
 
 TEST_F(CXRasterImagesExtractorTest, PiecesOfOnePictureAreOneImage)
 {
-    // Three strips that touch, and a copy of the last one.
+    // Three strips that touch, and a copy of the first one.
+    std::vector<const IXImageObject*> objects;
     for (const Korv::CRect& strip : {Korv::CRect(300, 500, 900, 600), Korv::CRect(300, 600, 900, 700),
-             Korv::CRect(300, 700, 900, 800), Korv::CRect(300, 700, 900, 800)})
-        content->AddImage(strip);
+             Korv::CRect(300, 700, 900, 800), Korv::CRect(300, 500, 900, 600)})
+        objects.push_back(&content->AddImage(strip));
     const CXArray<CXRasterImage> images = extract(TXMode::Strict);
     ASSERT_THAT(RectsOf(images), ElementsAre(CSRect(300, 500, 900, 800)));
-    EXPECT_EQ(images[0]->Infos.size(), 4);
     EXPECT_EQ(images[0]->OwnRegion(), nullptr);
+    // The copy is joined first, before any neighbour.
+    std::vector<const IXImageObject*> joined;
+    for (const CXRasterImageObjectInfo* info : images[0]->Infos)
+        joined.push_back(&info->Object());
+    EXPECT_THAT(joined, ElementsAre(objects[0], objects[3], objects[1], objects[2]));
 }
 
 TEST_F(CXRasterImagesExtractorTest, AnLShapedPairIsOnePictureOnlyUnderTextWithoutTheRaster)
@@ -37,6 +42,8 @@ TEST_F(CXRasterImagesExtractorTest, AnLShapedPairIsOnePictureOnlyUnderTextWithou
     content->AddImage({401, 801, 801, 901});
     AddWord({301, 501, 401, 601});
     AddWord({501, 801, 701, 901});
+    // In the bounds of the pair, but on neither piece.
+    AddWord({601, 601, 701, 701});
     EXPECT_THAT(extract(TXMode::Loose), SizeIs(2)) << "the pair fills less than nine tenths of its bounds";
 
     const CXArray<CXRasterImage> images = extract(TXMode::OnlyX);

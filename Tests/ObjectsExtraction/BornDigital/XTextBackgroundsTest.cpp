@@ -2,6 +2,8 @@
 
 #include "Tests/ObjectsExtraction/BornDigital/XContentTest.h"
 
+#include <limits>
+
 namespace Pagora::Testing {
 namespace {
 
@@ -39,6 +41,29 @@ TEST_F(CXTextBackgroundsTest, AShapeWithoutPaintIsNoBackground)
     unpainted.DrawingOrder = 2;
     const IXTextRun& run = addWhiteText(3);
     EXPECT_TRUE(isLightOnDark(run));
+}
+
+// A stroke is a background when it is as wide as its rectangle's shorter side, to within a unit, whatever numbers the
+// host gives for the width and the rectangle.
+TEST_F(CXTextBackgroundsTest, AStrokeAsWideAsItsRectangleIsABackground)
+{
+    constexpr int64_t Largest = std::numeric_limits<int64_t>::max();
+    constexpr int Far = std::numeric_limits<int>::max();
+    const Korv::CRect box(200, 400, 600, 600);
+    CInMemoryXVectorObject& stroke = content->AddRectangle(box, {.Stroked = true});
+    const IXTextRun& run = addWhiteText(1);
+    struct CCase {
+        Korv::CRect Rect;
+        Korv::rational Width;
+        bool IsBackground;
+    };
+    for (const auto& [rect, width, isBackground] : {CCase{box, 199, true}, CCase{box, {401, 2}, true},
+             CCase{box, {403, 2}, false}, CCase{box, Largest, false}, CCase{box, -Largest, false},
+             CCase{box, {1, Largest}, false}, CCase{{-Far - 1, 400, Far, 600}, 200, true}}) {
+        stroke.Rect = rect;
+        stroke.Paint->LineWidth = width;
+        EXPECT_EQ(isLightOnDark(run), isBackground) << width.ToDouble() << " " << rect.Left;
+    }
 }
 
 } // namespace

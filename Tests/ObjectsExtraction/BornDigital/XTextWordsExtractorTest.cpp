@@ -95,6 +95,7 @@ TEST_F(CXTextWordsExtractorTest, OnACjkPageAShortRunOfDigitsMayBeAHieroglyph)
         {CCase{Chinese, false, u"1", false}, CCase{Chinese, false, u"123", false}, CCase{Chinese, false, u"1234", true},
             CCase{Chinese, false, u"12345", true}, CCase{Chinese, true, u"1234", false},
             CCase{Chinese, true, u"abcd", true}, CCase{Chinese, true, u"ab 1", true},
+            CCase{Chinese, false, u"a12", false}, CCase{Chinese, false, u"a", false},
             CCase{TTextGraphicsType::Latin, false, u"1", true}}) {
         content->TextGroups = nullptr;
         content->AddTextRun(text, {300, 500, 300 + 20 * static_cast<int>(text.size()), 540});
@@ -143,7 +144,8 @@ TEST_F(CXTextWordsExtractorTest, TheCharactersOfSeparatorsBelongToNoWord)
     EXPECT_THAT(RectsOf(extract(separators)), ElementsAre(CSRect(300, 500, 380, 540), CSRect(500, 500, 540, 540)));
 }
 
-// A text size that no pixel count holds is an error of the content, which costs the words of the pass and is told;
+// A text size that no pixel count holds, or a rotation code that names none, is an error of the content, which costs
+// the words of the pass and is told;
 // a run whose own rectangle is upside down covers nothing of the page and is passed over without a word.
 TEST_F(CXTextWordsExtractorTest, DamagedRunsCostTheirWords)
 {
@@ -165,6 +167,13 @@ TEST_F(CXTextWordsExtractorTest, DamagedRunsCostTheirWords)
     damaged.TextState.TextSize = std::numeric_limits<int>::max();
     damaged.TextState.LineOffset = std::numeric_limits<int>::min();
     EXPECT_THAT(extractTold(), SizeIs(2));
+    // Nor does a rotation code beyond the one of any other angle name a rotation.
+    for (const int code : {5, -1}) {
+        damaged.TextState.Rotation = static_cast<TXRotation>(code);
+        EXPECT_THAT(extractTold(), IsEmpty());
+        EXPECT_THAT(messages->Codes, ElementsAre(IMessageSink::ContentReadingErrorCode));
+    }
+    damaged.TextState.Rotation = TXRotation::None;
 
     damaged.Rect = {560, 500, 500, 540};
     EXPECT_THAT(extractTold(), ElementsAre(CSRect(300, 500, 400, 540)));

@@ -2,6 +2,8 @@
 
 #include "Tests/ObjectsExtraction/BornDigital/XContentTest.h"
 
+#include <limits>
+
 namespace Pagora::Testing {
 namespace {
 
@@ -53,6 +55,26 @@ TEST_F(CXVectorImagesExtractorTest, EachLineAndRectangleIsAnImageOfItsOwn)
     EXPECT_EQ(images[5]->Operations()[0]->GetColor().Id, RedValue);
     // Where the pen stands after a rectangle.
     EXPECT_EQ(images[5]->Point, Korv::CPoint(-1, -1));
+}
+
+// The half width is rounded up from any fraction that the host gives, and one that no int holds is damaged content.
+TEST_F(CXVectorImagesExtractorTest, AnyLineWidthGivesAHalfWidthOrIsAnError)
+{
+    constexpr int64_t Largest = std::numeric_limits<int64_t>::max();
+    CInMemoryXPaint& paint = *content->AddLine({10, 10}, {100, 10}).Paint;
+    for (const auto& [width, halfWidth] : {std::pair<Korv::rational, int>({1, Largest}, 1), {{Largest, Largest - 1}, 1},
+             {4294967294, std::numeric_limits<int>::max()}}) {
+        paint.LineWidth = width;
+        const CXArray<CXVectorImage> images = ExtractVectorImages(TXMode::OnlyX);
+        const auto* stroke = images.empty() ? nullptr : images[0]->Operations()[0].Get();
+        ASSERT_NE(stroke, nullptr) << width.ToDouble();
+        EXPECT_EQ(static_cast<const CXVectorDrawLineOperation&>(*stroke).HalfWidth(), halfWidth) << width.ToDouble();
+    }
+    for (const Korv::rational width :
+        {Korv::rational(4294967295), Korv::rational(-(int64_t{1} << 33)), Korv::rational(Largest)}) {
+        paint.LineWidth = width;
+        EXPECT_THROW((void)ExtractVectorImages(TXMode::OnlyX), Korv::CCheckException) << width.ToDouble();
+    }
 }
 
 TEST_F(CXVectorImagesExtractorTest, AnythingButLinesAndRectanglesMakesOneComplexImage)

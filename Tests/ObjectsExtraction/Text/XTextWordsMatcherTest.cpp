@@ -101,6 +101,22 @@ TEST_F(CXTextWordsMatcherTest, APieceLinksEachRunOnceWhateverTheWordsLinks)
         ElementsAre(ElementsAre(Pair(0, 5)), ElementsAre(Pair(6, 7))));
 }
 
+TEST_F(CXTextWordsMatcherTest, APieceOfARunDrawnOutOfOrderLinksWhatItShows)
+{
+    // "ab cd" with "cd" drawn first, on the left; the word links "cd", then "ab".
+    CInMemoryXTextRun& run = content->AddTextRun(u"ab cd", {300, 500, 400, 540});
+    const int lefts[] = {340, 360, 380, 300, 320};
+    for (size_t i = 0; i < run.Chars.size(); ++i)
+        run.Chars[i].BoundingRect = run.Chars[i].VisibleRect = {lefts[i], 500, lefts[i] + 20, 540};
+    const auto word = Korv::MakeObject<CXTextWord>(CSRect(300, 500, 380, 540));
+    CreateXTextRunObjectInfo(word->Runs, run, 3, 4);
+    CreateXTextRunObjectInfo(word->Runs, run, 0, 1);
+    xWords->Add(word);
+    // The first fragment shows "cda", the second "b".
+    EXPECT_THAT(rangesOf(mark({{301, 505, 359, 540}, {361, 505, 379, 540}})),
+        ElementsAre(ElementsAre(Pair(3, 5), Pair(0, 1)), ElementsAre(Pair(1, 2))));
+}
+
 TEST_F(CXTextWordsMatcherTest, AFragmentOverWordsOfOneLineTakesThemAll)
 {
     CXTextWord& first = addXWord(u"ab", {300, 500, 360, 540});
