@@ -46,27 +46,30 @@ protected:
 TEST_F(CrossingLines, TheLineWithEnoughInkOfItsOwnWins)
 {
     constexpr CSRect Row(0, 0, 1000, 100);
-    for (const CSRect& speck : {CSRect(450, 700, 470, 702), CSRect(450, 700, 463, 703)}) {
+    const struct {
+        CSRect Speck;
+        bool IsColumnKept;
+    } cases[] = {{{450, 700, 470, 702}, true}, {{450, 700, 463, 703}, false}};
+    for (const auto& [speck, isColumnKept] : cases) {
         add(Horizontal, {Row});
-        // 53700 pixels below the row, and the speck's.
+        // 53700 pixels below the row, and the speck's 40 or 39.
         add(Vertical, {{450, 0, 550, 637}, speck});
         select();
-        const bool isColumnKept = speck.Area() == 40;
         EXPECT_THAT(RectsOf(std::exchange(lines.Horizontal, {})), SizeIs(isColumnKept ? 0 : 1)) << speck.Area();
         EXPECT_THAT(RectsOf(std::exchange(lines.Vertical, {})), SizeIs(isColumnKept ? 1 : 0)) << speck.Area();
     }
 }
 
-// Three by three squares of 40, read as rows and as columns: no reading has ink of its own, and the columns, being
+// Three by three squares of 100, read as rows and as columns: no reading has ink of its own, and the columns, being
 // longer, would win on their area. Evenly spaced rows beat the unevenly spaced columns, but only while the rows are
 // no further apart than 1.2 times their thickness: a wider gap parts paragraphs and is no spacing of lines.
 TEST_F(CrossingLines, OnlyRowsCloseEnoughShowTheirSpacing)
 {
-    constexpr int Lefts[] = {0, 50, 120};
-    for (const int rowGap : {48, 49}) {
+    constexpr int Lefts[] = {0, 120, 300};
+    for (const int rowGap : {120, 121}) {
         const auto square = [&](int row, int column) {
-            const int top = row * (40 + rowGap);
-            return CSRect(Lefts[column], top, Lefts[column] + 40, top + 40);
+            const int top = row * (100 + rowGap);
+            return CSRect(Lefts[column], top, Lefts[column] + 100, top + 100);
         };
         for (int row = 0; row < 3; ++row)
             add(Horizontal, {square(row, 0), square(row, 1), square(row, 2)});
@@ -75,7 +78,7 @@ TEST_F(CrossingLines, OnlyRowsCloseEnoughShowTheirSpacing)
         select();
         const auto rows = RectsOf(std::exchange(lines.Horizontal, {}));
         const auto columns = RectsOf(std::exchange(lines.Vertical, {}));
-        if (rowGap == 48) {
+        if (rowGap == 120) {
             EXPECT_THAT(rows, SizeIs(3));
             EXPECT_THAT(columns, IsEmpty());
         } else {

@@ -106,21 +106,23 @@ TEST_F(CSkewedWordsBuilderTest, SteepnessCostsNothingUpToTheSureSlope)
     // Only the distance of 5 between the hulls, against a thickness of 40, costs anything within the limit.
     constexpr int Full = 1024 * 35 / 40;
     const struct {
+        bool IsAtSide;
         int Width, Rise, Quality;
     } cases[] = {
-        // Bars 10 px wide, 15 px apart from centre to centre, with the page's left side under their middle.
-        {10, 25, Full},
-        {10, 26, Full - 1},
-        // Squares 45 px apart in the middle of the page.
-        {40, 25, Full},
-        {40, 26, Full - 1},
+        // Bars 10 px wide, 15 px apart from centre to centre, with the page's left side under their middle:
+        // 25 / 15 is below tan 60 degrees, 26 / 15 above it.
+        {true, 10, 25, Full},
+        {true, 10, 26, Full - 1},
+        // Squares 45 px apart in the middle of the page, around tan 30 degrees alike.
+        {false, 40, 25, Full},
+        {false, 40, 26, Full - 1},
     };
-    for (const auto& [width, rise, quality] : cases) {
+    for (const auto& [isAtSide, width, rise, quality] : cases) {
         SCOPED_TRACE(testing::Message() << width << " wide, " << rise << " higher");
         const CSRect first(500, 100, 500 + width, 140);
         const CSRect second = first.Shifted(width + 5, rise);
         const int middle = (first | second).Center().X;
-        const CSRect pageRect = width == 10 ? CSRect(middle, 0, middle + 1000, 300) : CSRect(0, 0, 1000, 300);
+        const CSRect pageRect = isAtSide ? CSRect(middle, 0, middle + 1000, 300) : CSRect(0, 0, 1000, 300);
         EXPECT_EQ(rateMerge(first, second, pageRect), quality);
     }
 }
