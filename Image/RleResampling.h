@@ -14,7 +14,7 @@ Korv::CPtr<const CRLEImageData> ResizeRleImageData(const CRLEImageData& source, 
 CRleStroke* IntersectAdjacentRleLines(const CRleStroke* source, CRleStroke* target, int count);
 
 // Thins the strokes by height: line i of the result is the intersection of the source lines i to i + n, so the result
-// is n lines lower and as wide as the source. Null when no black pixel is left. For n = 0 the result is the source
+// has n lines fewer and is as wide as the source. Null when no black pixel is left. For n = 0 the result is the source
 // itself.
 Korv::CPtr<const CRLEImageData> SmearRleLinesVertically(const CRLEImageData& source, int n);
 

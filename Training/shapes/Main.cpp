@@ -401,6 +401,9 @@ public:
                                   .IsInverted = inverted,
                                   .IsOnlyXInfo = true})
                     .BuildLineFragmentsFromSingleWords(chosen, nullptr, lines);
+                // The lines that the lines filter drops before it rates any stay: most are single pictures, the only
+                // lines here without born-digital text, and without them the model rates a long row of such words
+                // as text, which the module may ask about.
                 rows.WriteLines(
                     pageNumber, lines, [](const CLineFragment& line) { return !HasDirectionalXText(line); });
             }
