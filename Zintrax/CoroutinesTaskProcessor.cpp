@@ -61,8 +61,10 @@ private:
 
     void runAndKeepFailure()
     {
-        // What the task makes must live equally long whether a worker or a waiter runs it.
+        // What the task makes must live equally long whether a worker or a waiter runs it, and it keeps off the pools
+        // of the thread that waits in either case.
         const Korv::CMemoryManagerSwitcher defaultMemory;
+        const Korv::CWorkerTaskScope taskScope;
         try {
             runTaskUnderSehTranslation(task);
         } catch (const std::exception& exception) {

@@ -12,7 +12,8 @@ namespace Zintrax {
 // Its parameter is the text of what the task threw, or of the hardware fault that it caused.
 inline constexpr Korv::CError ERR_ZX_COROUTINE_EXCEPTION{"ERR_ZX_COROUTINE_EXCEPTION", "A task has failed. %0"};
 
-// On any thread it runs with the default memory manager. It is destroyed, with all it holds, before a wait returns.
+// On any thread it runs with the default memory manager, and makes its block-allocated records under a heap of its own
+// (Korv::CWorkerTaskScope). It is destroyed, with all it holds, before a wait returns.
 using CCoroutineTask = std::function<void()>;
 
 class ICoroutineTaskHandle : public virtual Korv::IObject {

@@ -37,6 +37,9 @@ public:
 
 // Null stands for the default manager.
 [[gnu::tls_model("initial-exec")]] constinit thread_local IMemoryManager* currentManager = nullptr;
+// The heap of the work in hand, which serves the block-allocated records while it is current.
+[[gnu::tls_model("initial-exec")]] constinit thread_local IMemoryManager* ownHeap = nullptr;
+[[gnu::tls_model("initial-exec")]] constinit thread_local bool isInTask = false;
 
 [[noreturn]] void reportEscapedBlock([[maybe_unused]] void* block)
 {
@@ -68,6 +71,39 @@ CMemoryManagerSwitcher::CMemoryManagerSwitcher(IMemoryManager* manager) :
 CMemoryManagerSwitcher::~CMemoryManagerSwitcher()
 {
     currentManager = previous;
+}
+
+COwnHeapSwitcher::COwnHeapSwitcher(IMemoryManager& heap) :
+    CMemoryManagerSwitcher(heap), previousOwnHeap(std::exchange(ownHeap, &heap))
+{}
+
+COwnHeapSwitcher::~COwnHeapSwitcher()
+{
+    ownHeap = previousOwnHeap;
+}
+
+// A heap that the thread made its own before the task is not the task's.
+CWorkerTaskScope::CWorkerTaskScope() :
+    wasInTask(std::exchange(isInTask, true)), outerOwnHeap(std::exchange(ownHeap, nullptr))
+{}
+
+CWorkerTaskScope::~CWorkerTaskScope()
+{
+    isInTask = wasInTask;
+    ownHeap = outerOwnHeap;
+}
+
+IMemoryManager* OwnHeapForRecords()
+{
+    if (ownHeap != nullptr && ownHeap == currentManager)
+        return ownHeap;
+    Assert(!isInTask);
+    return nullptr;
+}
+
+void AssertPoolsMayChange()
+{
+    Assert(!isInTask);
 }
 
 void* CManaged::operator new(size_t size, IMemoryManager& manager)

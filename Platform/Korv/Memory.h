@@ -41,6 +41,40 @@ private:
     IMemoryManager* previous;
 };
 
+// Makes a manager current on this thread for its own lifetime, as the heap of the work in hand: while it is the current
+// manager, the records of the block-allocated classes come from it rather than from their pools. It is how a task makes
+// records of its own, since the pools belong to the thread that installed them.
+class COwnHeapSwitcher : public CMemoryManagerSwitcher {
+public:
+    explicit COwnHeapSwitcher(IMemoryManager& heap);
+    ~COwnHeapSwitcher();
+
+private:
+    IMemoryManager* previousOwnHeap;
+};
+
+// Marks, for its lifetime, the run of a task: work that one thread hands to a worker, and runs itself when no worker
+// has taken it. The class-wide pools are process-wide and unlocked, and belong to the thread that installed them, so a
+// task keeps off them and makes its block-allocated records under a heap of its own (COwnHeapSwitcher). A record made
+// otherwise, or a pool installed or bypassed, is an internal error on whichever thread runs the task, rather than a
+// race with the thread that owns the pools.
+class CWorkerTaskScope {
+public:
+    CWorkerTaskScope();
+    CWorkerTaskScope(const CWorkerTaskScope&) = delete;
+    CWorkerTaskScope& operator=(const CWorkerTaskScope&) = delete;
+    ~CWorkerTaskScope();
+
+private:
+    bool wasInTask;
+    IMemoryManager* outerOwnHeap;
+};
+
+// The heap of the work in hand while it is the current manager, else null. Null inside a task is an internal error.
+IMemoryManager* OwnHeapForRecords();
+// The class-wide pools change only outside tasks: inside one it is an internal error.
+void AssertPoolsMayChange();
+
 // Base of the classes whose instances are made on the current manager.
 class CManaged {
 public:
@@ -116,8 +150,9 @@ private:
 template<class T>
 class CBlockPool;
 
-// Gives the class T, derived from Base through this one, a class-wide allocator slot: its instances come from the
-// innermost living CBlockPool<T>, or from the current manager when there is none.
+// Gives the class T, derived from Base through this one, a class-wide allocator slot: its instances come from the heap
+// of the work in hand while that is current, else from the innermost living CBlockPool<T>, or from the current manager
+// when there is none. A task never reads the slot, which the thread that owns it may change at any time.
 template<class T, class Base = CManaged>
 class CBlockAllocated : public Base {
 public:
@@ -125,6 +160,8 @@ public:
 
     static void* operator new(size_t size)
     {
+        if (IMemoryManager* ownHeap = OwnHeapForRecords(); ownHeap != nullptr)
+            return CManaged::operator new(size, *ownHeap);
         return CManaged::operator new(size, pool != nullptr && size == sizeof(T) ? *pool : CurrentMemoryManager());
     }
     static void operator delete(void* object) noexcept { CManaged::operator delete(object); }
@@ -134,12 +171,16 @@ private:
     static inline IMemoryManager* pool = nullptr;
 };
 
-// Fills the allocator slot of T while it lives. The slot is process-wide and unlocked; pools of one class end in the
-// reverse order of their creation, after the instances made from them.
+// Fills the allocator slot of T while it lives. The slot is process-wide and unlocked, so pools are made outside tasks;
+// pools of one class end in the reverse order of their creation, after the instances made from them.
 template<class T>
 class CBlockPool {
 public:
-    CBlockPool() : displaced(std::exchange(T::pool, &blocks)) {}
+    CBlockPool()
+    {
+        AssertPoolsMayChange();
+        displaced = std::exchange(T::pool, &blocks);
+    }
     ~CBlockPool() { T::pool = displaced; }
 
     // While it lives, instances of T come from where they came before the pool: a short-lived pool copies out so the
@@ -147,8 +188,10 @@ public:
     class CBypass {
     public:
         // Checked before the slot changes, so that a refused bypass leaves the slot as it found it.
-        explicit CBypass(const CBlockPool& pool) : bypassed(T::pool)
+        explicit CBypass(const CBlockPool& pool)
         {
+            AssertPoolsMayChange();
+            bypassed = T::pool;
             Assert(bypassed == &pool.blocks);
             T::pool = pool.displaced;
         }
@@ -157,12 +200,12 @@ public:
         ~CBypass() { T::pool = bypassed; }
 
     private:
-        IMemoryManager* bypassed;
+        IMemoryManager* bypassed = nullptr;
     };
 
 private:
     CBlockManager blocks{CManaged::HeaderSize + sizeof(T)};
-    IMemoryManager* displaced;
+    IMemoryManager* displaced = nullptr;
 };
 
 } // namespace Korv

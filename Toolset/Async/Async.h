@@ -17,8 +17,8 @@ class CJob : public virtual Korv::IObject {
 public:
     // At submission, on the submitting thread.
     virtual void Prepare() {}
-    // On a worker, or on the waiting thread when no worker has taken it. It must keep off the per-call heap and the
-    // class-wide block pools.
+    // On a worker, or on the waiting thread when no worker has taken it. It must keep off the per-call heap, and it
+    // makes its page objects and list nodes under a heap of its own, since the class-wide block pools are not a task's.
     virtual void Run() = 0;
     // On the waiting thread, after Run has succeeded.
     virtual void Finish() = 0;

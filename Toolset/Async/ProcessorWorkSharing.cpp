@@ -39,7 +39,12 @@ void CProcessorWorkSharing::ForEachPart(int partCount, const std::function<void(
     const int helperCount = std::min(processor.ThreadCount(), partCount) - 1;
     for (int helper = 0; helper < helperCount; ++helper)
         helpers.Add(Async::RunFunction(processor, takeParts));
-    takeParts();
+    {
+        // Any part may fall to a worker, so the parts that this thread takes keep the rules of a task as well: a part
+        // that reached for the pools fails here as it would there.
+        const Korv::CWorkerTaskScope asATask;
+        takeParts();
+    }
     helpers.Wait();
     if (failure != nullptr)
         std::rethrow_exception(failure);

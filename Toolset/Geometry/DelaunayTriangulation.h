@@ -123,7 +123,10 @@ struct CDelaunayTriangulationFace : CDelaunayTriangulationRecord<CDelaunayTriang
     }
 };
 
-// It belongs to one thread, and shares nothing with other triangulations.
+// It belongs to one thread, and shares nothing with other triangulations: its records come from pools of its own, not
+// from class-wide slots that it would fill and restore, since those are process-wide and belong to the thread that
+// installed them. So triangulations of different threads, a worker's among them, may live at once, and any may end
+// first.
 class CDelaunayTriangulation {
 public:
     using CVertex = CDelaunayTriangulationVertex;

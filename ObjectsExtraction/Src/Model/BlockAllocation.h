@@ -6,7 +6,8 @@
 
 namespace Pagora {
 
-// The block-allocated form of a record. Without a pool for it, it comes from the current memory manager.
+// The block-allocated form of a record. Without a pool for it, it comes from the current memory manager; a worker's
+// work makes it on the temporary heap of that work (CTemporaryHeapSwitcher), never from the pools of another thread.
 template<class T>
 class CAllocatedOnBlockManager final : public Korv::CBlockAllocated<CAllocatedOnBlockManager<T>, T> {
 public:

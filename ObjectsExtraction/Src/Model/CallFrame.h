@@ -54,7 +54,8 @@ public:
     CCallerMemorySwitcher() : CMemoryManagerSwitcher(CallerMemoryManager()) {}
 };
 
-// A private heap for one piece of a worker's work. Nothing that is made on it may outlive it.
+// A private heap for one piece of a worker's work, on which the work makes its page objects and list nodes too: a
+// worker never takes them from the pools of the thread that waits for it. Nothing that is made on it may outlive it.
 class CTemporaryHeapSwitcher {
 private:
     class CTempHeapManager : public Korv::CHeapManager {
@@ -63,7 +64,7 @@ private:
     };
 
     CTempHeapManager heap;
-    Korv::CMemoryManagerSwitcher switcher{heap};
+    Korv::COwnHeapSwitcher switcher{heap};
 };
 
 } // namespace Pagora

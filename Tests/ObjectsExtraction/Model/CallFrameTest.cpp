@@ -1,8 +1,11 @@
 #include "ObjectsExtraction/Src/Model/Lists.h"
 #include "ObjectsExtraction/Src/Model/ModuleMemory.h"
 #include "Platform/Objects/UniqueIdGenerator.h"
+#include "Toolset/Async/Async.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <latch>
 
 namespace Pagora {
 namespace {
@@ -32,6 +35,37 @@ TEST(CallFrame, NestedFramesShareTheHeapAndTheCaller)
     EXPECT_FALSE(perCallHeapExists());
     EXPECT_EQ(&Korv::CurrentMemoryManager(), &hostHeap);
     EXPECT_THROW(CallerMemoryManager(), Korv::CInternalError);
+}
+
+// While the calling thread has the entry object's pools and those of its call installed, a worker makes its page
+// objects and list nodes under its temporary heap, and hands back what it found; without that heap it fails.
+TEST(CallFrame, AWorkerMakesItsPageObjectsUnderItsTemporaryHeap)
+{
+    const CModuleMemory memory;
+    const CApiCallFrame frame;
+    Async::CAsyncProcessor processor(2);
+    // The wait begins once a worker has the task, so that it does not run the task itself.
+    const auto runOnWorker = [&](const std::function<void()>& work) {
+        std::latch taken(1);
+        Async::CFuture future = Async::RunFunction(processor, [&] {
+            taken.count_down();
+            work();
+        });
+        taken.wait();
+        future.Wait();
+    };
+
+    int foundWidth = 0;
+    runOnWorker([&] {
+        const CTemporaryHeapSwitcher temporaryHeap;
+        CWordFragmentsList words;
+        words.AddLast(CWordFragmentListNode::Create(CSRect(10, 20, 40, 30)));
+        foundWidth = words.First()->Rect().Width();
+    });
+    EXPECT_EQ(foundWidth, 30);
+    EXPECT_THAT([&] { runOnWorker([] { (void)MakePooled<CWordFragment>(CSRect(10, 20, 40, 30)); }); },
+        testing::Throws<Korv::CCheckException>(
+            testing::Property(&Korv::CCheckException::Id, testing::Eq("ERR_ZX_COROUTINE_EXCEPTION"))));
 }
 
 TEST(ModuleMemory, CachesAndCountersStartAfreshWithIt)

@@ -128,6 +128,48 @@ TEST(Memory, APoolsBypassServesThePoolItDisplaced)
     EXPECT_EQ(heap.LiveBlockCount(), 0u);
 }
 
+// A task may run on any thread, so it keeps off the pools, which belong to the thread that installed them: it makes its
+// records under a heap of its own, and fails wherever it has none, on a worker or on the thread that waits for it. A
+// heap of the work in hand serves the records only while it is the current manager.
+TEST(Memory, ATaskMakesItsRecordsUnderAHeapOfItsOwn)
+{
+    CHeapManager callersHeap, ownHeap;
+    callersHeap.Create();
+    ownHeap.Create();
+    const CMemoryManagerSwitcher onCallersHeap(callersHeap);
+    const CBlockPool<CPooled> pool;
+    const auto runAsTask = [&] {
+        const CWorkerTaskScope task;
+        EXPECT_THROW(MakeObject<CPooled>(), CInternalError);
+        EXPECT_THROW(CBlockPool<CPooled>(), CInternalError);
+        EXPECT_THROW(CBlockPool<CPooled>::CBypass{pool}, CInternalError);
+        const COwnHeapSwitcher onOwnHeap(ownHeap);
+        const CPtr<CPooled> record = MakeObject<CPooled>();
+        EXPECT_EQ(ownHeap.LiveBlockCount(), 1u);
+        const CMemoryManagerSwitcher onDefault;
+        EXPECT_THROW(MakeObject<CPooled>(), CInternalError);
+    };
+    std::thread(runAsTask).join();
+    runAsTask();
+    EXPECT_EQ(ownHeap.LiveBlockCount(), 0u);
+
+    // Outside tasks the pool serves the class again, but for what is made while a heap of the work is current; a heap
+    // made so before a task began is not the task's.
+    CPtr<CPooled> pooled = MakeObject<CPooled>();
+    {
+        const COwnHeapSwitcher onOwnHeap(ownHeap);
+        const CPtr<CPooled> record = MakeObject<CPooled>();
+        {
+            const CWorkerTaskScope task;
+            EXPECT_THROW(MakeObject<CPooled>(), CInternalError);
+        }
+        const CMemoryManagerSwitcher onCallersHeapAgain(callersHeap);
+        pooled = MakeObject<CPooled>();
+        EXPECT_EQ(ownHeap.LiveBlockCount(), 1u);
+    }
+    EXPECT_EQ(callersHeap.LiveBlockCount(), 0u);
+}
+
 // Blocks come and go across pages, so that freed blocks of several pages are handed out again while others stay;
 // every live block must keep what was written into it, and no block may be handed out twice.
 TEST(Memory, APoolKeepsItsLiveBlocksWhileOthersComeAndGo)

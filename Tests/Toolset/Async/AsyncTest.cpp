@@ -138,6 +138,39 @@ TEST(Async, FirstFailureIsRaisedAfterAllHaveEnded)
     }
 }
 
+// A record that a task makes on a worker comes from the worker's own heap, whatever pool the waiting thread has
+// installed; a task without a heap of its own fails its wait rather than take the record from that pool.
+TEST(Async, ARecordMadeOnAWorkerComesFromItsOwnHeap)
+{
+    struct CRecord : Korv::CBlockAllocated<CRecord, Korv::CFastObject> {};
+    CAsyncProcessor processor(2);
+    const Korv::CBlockPool<CRecord> callersPool;
+    // The wait begins once a worker has the task, so that it does not run the task itself.
+    const auto runOnWorker = [&](const std::function<void()>& work) {
+        std::latch taken(1);
+        CFuture future = RunFunction(processor, [&] {
+            taken.count_down();
+            work();
+        });
+        taken.wait();
+        future.Wait();
+    };
+
+    size_t blocksOfOwnHeap = 0;
+    runOnWorker([&] {
+        Korv::CHeapManager ownHeap;
+        ownHeap.Create();
+        const Korv::COwnHeapSwitcher onOwnHeap(ownHeap);
+        const Korv::CPtr<CRecord> record = Korv::MakeObject<CRecord>();
+        blocksOfOwnHeap = ownHeap.LiveBlockCount();
+    });
+    EXPECT_EQ(blocksOfOwnHeap, 1u);
+    EXPECT_THAT([&] { runOnWorker([] { (void)Korv::MakeObject<CRecord>(); }); },
+        Throws<Korv::CCheckException>(
+            AllOf(Property(&Korv::CCheckException::Id, testing::Eq("ERR_ZX_COROUTINE_EXCEPTION")),
+                Property(&Korv::CCheckException::Params, testing::Contains(HasSubstr("Internal error"))))));
+}
+
 TEST(Async, NothingOfATaskLivesOnTheCallersHeap)
 {
     CAsyncProcessor processor(1, false);

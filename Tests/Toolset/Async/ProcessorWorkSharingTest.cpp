@@ -57,6 +57,24 @@ TEST(ProcessorWorkSharing, EndsWhileEveryWorkerWaitsForIt)
     blockers.Wait();
 }
 
+// Any part may fall to a worker, so a part that makes a record without a heap of its own fails even where the caller
+// takes it, as here, where the workers are busy.
+TEST(ProcessorWorkSharing, APartTakesNoRecordFromTheCallersPools)
+{
+    struct CRecord : Korv::CBlockAllocated<CRecord, Korv::CFastObject> {};
+    const Korv::CBlockPool<CRecord> callersPool;
+    CAsyncProcessor processor(2);
+    CProcessorWorkSharing sharing(processor);
+    std::atomic<bool> isDone = false;
+    CFutures blockers;
+    for (int worker = 0; worker < 2; ++worker)
+        blockers.Add(RunFunction(processor, [&] { isDone.wait(false); }));
+    EXPECT_THROW(sharing.ForEachPart(3, [](int) { (void)Korv::MakeObject<CRecord>(); }), Korv::CInternalError);
+    isDone = true;
+    isDone.notify_all();
+    blockers.Wait();
+}
+
 // A part that fails on a lent thread reaches the caller as it was thrown, and only once every part has ended.
 TEST(ProcessorWorkSharing, ALentPartsFailureIsRaisedUnchangedAfterThePartsHaveEnded)
 {

@@ -6,10 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <latch>
 #include <map>
 #include <optional>
 #include <random>
 #include <set>
+#include <thread>
 
 namespace Pagora {
 namespace {
@@ -161,6 +163,46 @@ TEST(DelaunayTriangulation, StaysDelaunayThroughInsertionsAndDeletions)
             }
         }
     }
+}
+
+// Two triangulations live at once on two threads, as the caller's and a worker's may, and the one made first ends
+// first; each keeps to its own records throughout.
+TEST(DelaunayTriangulation, LivesBesideAnotherOnAnotherThread)
+{
+    const auto churn = [](CDelaunayTriangulation& triangulation, std::map<CSPoint, int>& points, unsigned seed) {
+        std::mt19937 random(seed);
+        for (int change = 0; change < 400; ++change) {
+            if (points.empty() || random() % 3 != 0) {
+                const CSPoint point(random() % 200, random() % 200);
+                ++points[triangulation.AddPoint(point).Point.GetPosition()];
+                continue;
+            }
+            CVertex& vertex = *triangulation.GetVertices()[random() % points.size()];
+            if (const CSPoint point = vertex.Point.GetPosition(); --points[point] == 0)
+                points.erase(point);
+            triangulation.DeletePoint(vertex);
+        }
+    };
+    std::latch bothLive(2);
+    std::latch firstEnded(1);
+    std::thread other([&] {
+        CDelaunayTriangulation triangulation;
+        std::map<CSPoint, int> points;
+        bothLive.arrive_and_wait();
+        churn(triangulation, points, 2);
+        firstEnded.wait();
+        churn(triangulation, points, 3);
+        checkDelaunay(triangulation, points);
+    });
+    {
+        CDelaunayTriangulation triangulation;
+        std::map<CSPoint, int> points;
+        bothLive.arrive_and_wait();
+        churn(triangulation, points, 1);
+        checkDelaunay(triangulation, points);
+    }
+    firstEnded.count_down();
+    other.join();
 }
 
 // A point beside a long row of points is joined to every one of them, and deleting it leaves a hole as long as the row.
