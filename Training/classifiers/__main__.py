@@ -13,6 +13,7 @@ import pathlib
 import typing
 
 import numpy as np
+import torch
 
 from pages import Kind
 
@@ -214,7 +215,10 @@ def main():
     parser.add_argument("--program", type=pathlib.Path, default=ROOT / "build" / "release" / "bin" / "pagora-shapes")
     parser.add_argument("--work", type=pathlib.Path, default=WORK, help="where the candidates are kept between runs")
     parser.add_argument("--models", type=pathlib.Path, default=MODELS, help="where the files go")
+    # PyTorch sums in an order that depends on its thread count, so the same files come only from the same count.
+    parser.add_argument("--threads", type=int, default=4, help="PyTorch's threads; the files in Models were made with 4")
     options = parser.parse_args()
+    torch.set_num_threads(options.threads)
     options.work.mkdir(parents=True, exist_ok=True)
     (options.models / "Reference").mkdir(parents=True, exist_ok=True)
     wanted = lambda name: "all" in options.groups or name in options.groups
