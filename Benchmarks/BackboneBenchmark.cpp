@@ -39,7 +39,8 @@ void MergeStripes(benchmark::State& state)
             CDnnTensor output(settings.GetMergedSize().Width, settings.GetMergedSize().Height, head.ChannelCount);
             CBlobsMerger merger(settings, output.View());
             for (const Korv::CRect& stripe : stripes) {
-                const Korv::CRect cells = ScaleByPowerOfTwo(stripe, head.ScaleExponent, TScaling::Exact);
+                Korv::CRect cells = stripe;
+                ScaleByPowerOfTwo(cells, head.ScaleExponent, TScaling::Exact);
                 merger.Merge({values.data(), cells.Width(), cells.Height(), head.ChannelCount}, stripe);
             }
             merger.Finish();

@@ -53,7 +53,7 @@ Korv::CPtr<Image::IImage> IImageToRleImageWithPaddingPreprocessor::Preprocess(
     const Image::IImage& image, Image::ICompoundCoordinatesConverter& converter) const
 {
     const auto services = Korv::CreateObject<Image::IImageServices>("Image.ImageServices");
-    const Korv::CPtr<const CRLEImageData> data = services->GetRleImageData(image, GetImageRect(image));
+    const Korv::CPtr<const CRLEImageData> data = services->GetRleImageData(image);
     return PreprocessRle(*data, &converter).Render(GetImageResolution(image));
 }
 

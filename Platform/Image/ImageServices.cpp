@@ -22,12 +22,12 @@ public:
     {
         CopyInto(source, target, point);
     }
-    Korv::CPtr<CRLEImageData> GetRleImageData(const IImage& image, const Korv::CRect& rect) const override;
+    Korv::CPtr<CRLEImageData> GetRleImageData(const IImage& image) const override;
 };
 
-Korv::CPtr<CRLEImageData> CImageServices::GetRleImageData(const IImage& image, const Korv::CRect& rect) const
+Korv::CPtr<CRLEImageData> CImageServices::GetRleImageData(const IImage& image) const
 {
-    Korv::Assert(!rect.IsEmpty() && GetImageRect(image).Contains(rect));
+    const Korv::CRect rect = GetImageRect(image);
     const CRlePixels& pixels = image.GetRlePixels();
     int wordCount = rect.Height();
     for (int y = rect.Top; y < rect.Bottom; ++y)

@@ -24,8 +24,8 @@ public:
     // Replaces the target's pixels under the source, whose corner goes to the point; what overhangs is dropped.
     // The two images have the same colour type.
     virtual void CopyImageInto(const IImage& source, IImage& target, Korv::CPoint point) const = 0;
-    // The part of a black-and-white image in a rectangle that lies inside it, with the rectangle's corner as origin.
-    virtual Korv::CPtr<CRLEImageData> GetRleImageData(const IImage& image, const Korv::CRect& rect) const = 0;
+    // The strokes of a whole black-and-white image.
+    virtual Korv::CPtr<CRLEImageData> GetRleImageData(const IImage& image) const = 0;
 };
 
 // Registered as "Image.ImageTransformationServices".

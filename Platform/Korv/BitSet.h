@@ -15,6 +15,14 @@
 
 namespace Korv {
 
+// Entry i is the number of bits set in the byte i.
+inline constexpr std::array<uint8_t, 256> BitSetElementsTable = [] {
+    std::array<uint8_t, 256> table{};
+    for (unsigned i = 0; i < table.size(); ++i)
+        table[i] = static_cast<uint8_t>(std::popcount(i));
+    return table;
+}();
+
 namespace BitSetPrivate {
 
 constexpr int WordBits = 32;

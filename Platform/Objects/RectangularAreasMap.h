@@ -39,7 +39,7 @@ public:
     template<class Objects>
     void AddObjects(Objects&& objects)
     {
-        for (auto& item : objects) {
+        for (auto&& item : objects) {
             if constexpr (std::convertible_to<decltype(&item), T*>)
                 AddObject(&item);
             else if constexpr (std::convertible_to<decltype(item), T*>)

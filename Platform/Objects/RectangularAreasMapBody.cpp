@@ -253,14 +253,17 @@ CSRect CRectangularAreasMapBody::GetObjectsRect() const
         entries | std::views::filter([](const CEntry& entry) { return entry.Area != nullptr; }), &CEntry::Rect);
 }
 
+// The candidates are taken by slot rather than by index, which saves counting the deleted entries before them.
 std::vector<const CRectangularArea*> CRectangularAreasMapBody::GetNearbyRectObjects(const Korv::CRect& rect) const
 {
-    const std::vector<int> slots = findSlots(rect);
+    int candidateCount = 0;
+    const CObjectsSet candidates = findSlots(rect, &candidateCount);
     std::vector<const CRectangularArea*> areas;
-    areas.reserve(slots.size());
-    for (const int slot : slots) {
-        if (reaches(entries[slot].Area->Rect(), rect))
-            areas.push_back(entries[slot].Area);
+    areas.reserve(candidateCount);
+    for (const int slot : candidates) {
+        const CRectangularArea* area = entries[slot].Area;
+        if (reaches(area->Rect(), rect))
+            areas.push_back(area);
     }
     return areas;
 }
@@ -286,34 +289,50 @@ void CRectangularAreasMapBody::rebuildGrid()
     grid = std::move(rebuilt);
 }
 
-std::vector<int> CRectangularAreasMapBody::findSlots(const Korv::CRect& rect) const
+auto CRectangularAreasMapBody::findSlots(const Korv::CRect& rect, int* count) const -> CObjectsSet
 {
-    std::vector<int> slots;
+    CObjectsSet set;
+    int added = 0;
+    const auto add = [&](int slot) {
+        set.Add(slot);
+        ++added;
+    };
     if (grid == nullptr) {
         for (size_t slot = 0; slot < entries.size(); ++slot) {
             if (entries[slot].Area != nullptr && reaches(entries[slot].Rect, rect))
-                slots.push_back(static_cast<int>(slot));
+                add(static_cast<int>(slot));
         }
-        return slots;
+        if (count != nullptr)
+            *count = added;
+        return set;
     }
+    // The set takes its members quickest in ascending order.
+    std::vector<int> slots;
     slots.reserve(16);
     grid->Find(rect, slots);
-    if (deletedCount > 0)
-        std::erase_if(slots, [this](int slot) { return entries[slot].Area == nullptr; });
     std::sort(slots.begin(), slots.end());
-    return slots;
+    for (const int slot : slots) {
+        if (deletedCount == 0 || entries[slot].Area != nullptr)
+            add(slot);
+    }
+    if (count != nullptr)
+        *count = added;
+    return set;
 }
 
-auto CRectangularAreasMapBody::indicesOf(std::vector<int> slots) const -> CObjectsSet
+auto CRectangularAreasMapBody::indicesOf(CObjectsSet slots) const -> CObjectsSet
 {
+    if (deletedCount == 0)
+        return slots;
+    CObjectsSet indices;
     int deletedBefore = 0;
     auto deleted = deletedSlots.begin();
-    for (int& slot : slots) {
+    for (const int slot : slots) {
         for (; deleted != deletedSlots.end() && *deleted < slot; ++deleted)
             ++deletedBefore;
-        slot -= deletedBefore;
+        indices.Add(slot - deletedBefore);
     }
-    return slots;
+    return indices;
 }
 
 } // namespace Pagora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Korv/BitSet.h"
+#include "Platform/Objects/DynamicPagedBitSet.h"
 #include "Platform/Objects/RectangularObject.h"
 
 #include <memory>
@@ -13,8 +14,8 @@ namespace Pagora {
 // Several threads may query one map.
 class CRectangularAreasMapBody {
 public:
-    // Ascending indices into `GetObjects()`, valid until the next change.
-    using CObjectsSet = std::vector<int>;
+    // Indices into `GetObjects()`, valid until the next change.
+    using CObjectsSet = CDynamicPagedBitSetForPg<128, CObjectsSetPageAllocator>;
 
     CRectangularAreasMapBody();
     CRectangularAreasMapBody(CRectangularAreasMapBody&& other) noexcept;
@@ -38,6 +39,7 @@ public:
     // The areas that begin before the rectangle ends and end after it begins, on both axes, in the order of insertion.
     std::vector<const CRectangularArea*> GetNearbyRectObjects(const Korv::CRect& rect) const;
 
+    // Those of the areas that reach the rectangle or the strip.
     CObjectsSet GetNearbyRectObjectsSet(const CSRect& rect) const { return indicesOf(findSlots(rect.ToRect())); }
     CObjectsSet GetNearbyHorzStripObjectsSet(int top, int bottom) const;
     CObjectsSet GetNearbyVertStripObjectsSet(int left, int right) const;
@@ -67,8 +69,9 @@ private:
     std::unique_ptr<CSlotsByArea> slotsByArea;
 
     void rebuildGrid();
-    std::vector<int> findSlots(const Korv::CRect& rect) const;
-    CObjectsSet indicesOf(std::vector<int> slots) const;
+    // Of the entries that reach the rectangle; each is found once, and their number is counted on the way.
+    CObjectsSet findSlots(const Korv::CRect& rect, int* count = nullptr) const;
+    CObjectsSet indicesOf(CObjectsSet slots) const;
 };
 
 } // namespace Pagora

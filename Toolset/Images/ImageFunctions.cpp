@@ -1,5 +1,6 @@
 #include "Toolset/Images/ImageFunctions.h"
 
+#include "Image/RleImage.h"
 #include "ObjectsExtraction/Inc/PageImage.h"
 #include "Platform/Image/Metadata.h"
 #include "Platform/Korv/Factory.h"
@@ -67,9 +68,22 @@ CPtr<IImage> CreateImageFromSource(const IImage& image)
     return result;
 }
 
-CPtr<CRLEImageData> GetRleImageData(const IImage& image, const Korv::CRect& rect)
+CPtr<CRLEImageData> GetRleImageData(const IImage& image, Korv::CRect& rect)
 {
-    return CreateImageServices()->GetRleImageData(image, rect.IsEmpty() ? GetImageRect(image) : rect);
+    const Korv::CRect imageRect = GetImageRect(image);
+    if (rect.IsEmpty())
+        rect = imageRect;
+    Korv::Assert(imageRect.Contains(rect));
+    Korv::Assert(Image::IsBWImage(image));
+    // The services give only the whole image, which most callers want.
+    const CPtr<CRLEImageData> data = CreateImageServices()->GetRleImageData(image);
+    return rect != imageRect ? CutRleImageData(*data, rect) : data;
+}
+
+CPtr<CRLEImageData> GetRleImageData(const IImage& image)
+{
+    Korv::CRect rect;
+    return GetRleImageData(image, rect);
 }
 
 const Image::IImage* GetFirstAvailableImage(const IPreprocessingImage& imageSet)

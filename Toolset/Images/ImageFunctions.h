@@ -37,8 +37,10 @@ inline Image::CRleImageWriter GetRleImageWriter(Image::IImage& image)
 }
 
 // The part of a black-and-white image in a rectangle inside it, with the rectangle's corner as origin. An empty
-// rectangle stands for the whole image.
-Korv::CPtr<CRLEImageData> GetRleImageData(const Image::IImage& image, const Korv::CRect& rect = {});
+// rectangle stands for the whole image, and is set to the image's rectangle.
+Korv::CPtr<CRLEImageData> GetRleImageData(const Image::IImage& image, Korv::CRect& rect);
+// The whole image.
+Korv::CPtr<CRLEImageData> GetRleImageData(const Image::IImage& image);
 
 inline Korv::CSize GetRleImageDataSize(const CRLEImageData& data)
 {

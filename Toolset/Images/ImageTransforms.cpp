@@ -2,6 +2,7 @@
 
 #include "Platform/Korv/Factory.h"
 #include "Toolset/Images/ImageFunctions.h"
+#include "Toolset/Images/Regions.h"
 
 namespace Pagora {
 
@@ -89,9 +90,10 @@ CPtr<IImage> RunPaintingTransformer(const IImage& image, const Image::CPaintRegi
     return TransformImage(image, Image::PaintingTransformer, params);
 }
 
+// The transformer is always told the region, so that inverting the whole image is not left to its default.
 CPtr<IImage> InvertImage(const IImage& image)
 {
-    return TransformImage(image, Image::InversionTransformer);
+    return InvertImage(image, *CreateRegionFromRect(GetImageRect(image)));
 }
 
 CPtr<IImage> InvertImage(const IImage& image, const IRegion& region)

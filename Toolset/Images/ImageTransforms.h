@@ -27,6 +27,7 @@ Korv::CPtr<Image::IImage> PaintRegions(
 // An empty painting, to which regions are added for one run of `RunPaintingTransformer`.
 Korv::CPtr<Image::CPaintRegions> CreatePaintRegions();
 Korv::CPtr<Image::IImage> RunPaintingTransformer(const Image::IImage& image, const Image::CPaintRegions& painting);
+// The whole image.
 Korv::CPtr<Image::IImage> InvertImage(const Image::IImage& image);
 Korv::CPtr<Image::IImage> InvertImage(const Image::IImage& image, const Image::IRegion& region);
 

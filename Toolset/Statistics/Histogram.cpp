@@ -256,19 +256,20 @@ int GetValleyDepth(CHistogramView cells, int left, int middle, int right)
     return std::min(cells[left], cells[right]) - cells[middle];
 }
 
-std::optional<CValley> FindDeepestValley(CHistogramView cells)
+bool FindDeepestValley(CHistogramView cells, CValley& valley)
 {
     const int size = CountOf(cells);
     if (size < 3)
-        return std::nullopt;
+        return false;
     const int peak = GetMaxPosition(cells, 0, size);
     const CSlopeValley left = findValleyOnSlope(cells, 0, peak);
     const CSlopeValley right = findValleyOnSlope(cells, size - 1, peak);
-    if (std::tie(right.Depth, right.Width) > std::tie(left.Depth, left.Width))
-        return CValley{peak, right.Bottom, right.Wall};
-    if (left.Depth > 0)
-        return CValley{left.Wall, left.Bottom, peak};
-    return std::nullopt;
+    if (std::tie(right.Depth, right.Width) > std::tie(left.Depth, left.Width)) {
+        valley = {peak, right.Bottom, right.Wall};
+        return right.Depth > 0;
+    }
+    valley = {left.Wall, left.Bottom, peak};
+    return left.Depth > 0;
 }
 
 int FindStartAfterLastGap(CHistogramView cells, int limit, int minGap, int64_t targetMass, int threshold)

@@ -63,8 +63,10 @@ struct CValley {
 // How far the middle cell lies below the lower of the two others.
 int GetValleyDepth(CHistogramView cells, int left, int middle, int right);
 // The deepest valley that has the histogram's maximum as one wall. Of equally deep ones the wider wins, then the left.
-// A histogram of any size may be given.
-std::optional<CValley> FindDeepestValley(CHistogramView cells);
+// A histogram of any size may be given. Whether the valley has any depth; from three cells on, the valley is written
+// even when it has none, with -1 for the wall and the bottom of a side that has no valley, and the maximum as the
+// other wall. A shorter histogram leaves it as it was.
+bool FindDeepestValley(CHistogramView cells, CValley& valley);
 
 // Runs are the cells above the threshold. Looks at the first `limit` cells until their mass reaches the target, and
 // gives the start of the last run that follows a gap of at least minGap cells, or else of the first run, or the size.

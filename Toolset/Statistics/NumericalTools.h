@@ -72,10 +72,12 @@ constexpr Korv::CPoint ScaleByPowerOfTwo(Korv::CPoint point, int steps, TScaling
     return {ScaleByPowerOfTwo(point.X, steps, scaling), ScaleByPowerOfTwo(point.Y, steps, scaling)};
 }
 
-constexpr Korv::CRect ScaleByPowerOfTwo(const Korv::CRect& rect, int steps, TScaling scaling)
+// Scales the rectangle in place, and gives it back. A refused exact scaling leaves it as it was.
+constexpr Korv::CRect ScaleByPowerOfTwo(Korv::CRect& rect, int steps, TScaling scaling)
 {
     const auto scale = [=](int value) { return ScaleByPowerOfTwo(value, steps, scaling); };
-    return {scale(rect.Left), scale(rect.Top), scale(rect.Right), scale(rect.Bottom)};
+    rect = {scale(rect.Left), scale(rect.Top), scale(rect.Right), scale(rect.Bottom)};
+    return rect;
 }
 
 } // namespace Pagora

@@ -6,6 +6,7 @@
 #include "Platform/Korv/Map.h"
 
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace Pagora {
@@ -97,6 +98,27 @@ std::vector<const T*> CollectElementPointers(const std::vector<T>& array)
     for (CArrayConstIterator<T> element(array); element.Get() != nullptr; element.Next())
         pointers.push_back(element.Get());
     return pointers;
+}
+
+// Fills a pair of arrays for a step that takes objects by address and records by value: the first gets the address of
+// every object, in order, and the second becomes a copy of the records. The addresses may be taken as of a base class.
+template<class Pointer, class Object, class Record>
+void CopyArrayAndCollectPointers(std::pair<std::vector<Pointer>, std::vector<Record>>& pair,
+    const std::vector<Object>& objects, const std::vector<Record>& records)
+{
+    // A short array grows by eight places at least, a longer one by half.
+    constexpr size_t MinGrowth = 8;
+    constexpr size_t ProportionalGrowthFrom = 16;
+
+    pair.second = records;
+    std::vector<Pointer>& pointers = pair.first;
+    for (CArrayConstIterator<Object> object(objects); object.Get() != nullptr; object.Next()) {
+        if (pointers.size() == pointers.capacity()) {
+            const size_t capacity = pointers.capacity();
+            pointers.reserve(capacity + (capacity < ProportionalGrowthFrom ? MinGrowth : capacity / 2));
+        }
+        pointers.push_back(object.Get());
+    }
 }
 
 } // namespace Pagora

@@ -18,6 +18,11 @@ public:
     Korv::CPtr<CXObjectInfo> CreateXInfo() const { return CreateXObjectInfo(VectorImageInfos, TextRunInfos); }
 };
 
+// Born-digital objects come in arrays that grow as they are read.
+template<>
+struct CObjectsPageKindOf<CXDottedSeparator> {
+    static constexpr TObjectsPageKind Kind = TObjectsPageKind::Growable;
+};
 using CXDottedSeparators = CRectangularObjectsContainer<CXDottedSeparator>;
 
 } // namespace Pagora

@@ -35,6 +35,15 @@ public:
     Korv::CPtr<CXShadingImage> Stretch(Korv::rational scale) const { return CreateStretchedCopy(*this, scale); }
 };
 
+// Born-digital objects come in arrays that grow as they are read.
+template<>
+struct CObjectsPageKindOf<CXRasterImage> {
+    static constexpr TObjectsPageKind Kind = TObjectsPageKind::Growable;
+};
+template<>
+struct CObjectsPageKindOf<CXShadingImage> {
+    static constexpr TObjectsPageKind Kind = TObjectsPageKind::Growable;
+};
 using CXRasterImages = CRectangularObjectsContainer<CXRasterImage>;
 using CXShadingImages = CRectangularObjectsContainer<CXShadingImage>;
 

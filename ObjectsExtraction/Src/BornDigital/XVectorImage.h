@@ -56,6 +56,11 @@ CSRect GetOperationsRectIfAll(const CXVectorImage& image, Test&& qualifies)
     return painted & image.Rect();
 }
 
+// Born-digital objects come in arrays that grow as they are read.
+template<>
+struct CObjectsPageKindOf<CXVectorImage> {
+    static constexpr TObjectsPageKind Kind = TObjectsPageKind::Growable;
+};
 using CXVectorImages = CRectangularObjectsContainer<CXVectorImage>;
 
 } // namespace Pagora

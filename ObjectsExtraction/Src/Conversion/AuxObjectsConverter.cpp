@@ -32,6 +32,8 @@ Korv::CPtr<Image::IImage> CAuxObjectsConverter::CreateBlankBWImage(const Image::
     return createBlankImage(page.Size(), source);
 }
 
+// A transposed image has the page's columns for its rows, here as in every result, and its readers take it so: one
+// of the page's own shape would put them outside it wherever the page is not square.
 Korv::CPtr<Image::IImage> CAuxObjectsConverter::CreateBlankTransposedBWImage(const Image::IImage* source) const
 {
     return createBlankImage(page.Size().Transposed(), source);

@@ -23,6 +23,11 @@ public:
     }
 };
 
+// Born-digital objects come in arrays that grow as they are read.
+template<>
+struct CObjectsPageKindOf<CXBlackSeparator> {
+    static constexpr TObjectsPageKind Kind = TObjectsPageKind::Growable;
+};
 using CXBlackSeparators = CRectangularObjectsContainer<CXBlackSeparator>;
 
 // Whether the separator lies in the born-digital one, allowing for what rendering adds around it and at its ends.

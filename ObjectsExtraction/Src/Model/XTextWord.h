@@ -43,6 +43,11 @@ public:
     Korv::CPtr<CXTextWord> Stretch(Korv::rational scale) const;
 };
 
+// Born-digital objects come in arrays that grow as they are read.
+template<>
+struct CObjectsPageKindOf<CXTextWord> {
+    static constexpr TObjectsPageKind Kind = TObjectsPageKind::Growable;
+};
 using CXTextWords = CRectangularObjectsContainer<CXTextWord>;
 
 } // namespace Pagora

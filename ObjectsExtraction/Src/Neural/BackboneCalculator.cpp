@@ -89,7 +89,7 @@ Korv::rational scaleRationalByPowerOfTwo(Korv::rational value, int exponent)
 Korv::CPtr<Image::IRegion> scaleRectsToRegion(std::vector<Korv::CRect> rects, int exponent)
 {
     for (Korv::CRect& rect : rects)
-        rect = ScaleByPowerOfTwo(rect, exponent, TScaling::Exact);
+        ScaleByPowerOfTwo(rect, exponent, TScaling::Exact);
     return CreateRegionFromRects(rects);
 }
 

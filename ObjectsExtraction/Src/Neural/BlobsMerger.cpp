@@ -41,7 +41,8 @@ bool CBlobsMergerSettings::IsValid() const
 Korv::CSize CBlobsMergerSettings::GetMergedSize() const
 {
     Korv::Assert(IsValid());
-    return ScaleByPowerOfTwo(Korv::CRect(getMergeOutputRect(*this).Size()), *ScaleExponent, TScaling::Exact).Size();
+    Korv::CRect merged(getMergeOutputRect(*this).Size());
+    return ScaleByPowerOfTwo(merged, *ScaleExponent, TScaling::Exact).Size();
 }
 
 class CBlobsMerger::CMergeStrategy {
@@ -196,7 +197,8 @@ void CBlobsMerger::Finish()
 
 Korv::CRect CBlobsMerger::toOutputScale(const Korv::CRect& rect) const
 {
-    return ScaleByPowerOfTwo(rect, *settings.ScaleExponent, TScaling::Exact);
+    Korv::CRect scaled = rect;
+    return ScaleByPowerOfTwo(scaled, *settings.ScaleExponent, TScaling::Exact);
 }
 
 Korv::CPtr<const Image::IRegion> CBlobsMerger::getOutputRegion() const

@@ -35,7 +35,8 @@ CWhiteRectsGraphPath::CWhiteRectsGraphPath(const CWhiteRect& uppermost, const CW
     }
 }
 
-CWhiteRectsGraph::CWhiteRectsGraph(std::span<const CSRect> obstacles, std::span<const CWhiteRect> whiteRects) :
+CWhiteRectsGraph::CWhiteRectsGraph(
+    std::span<const CRectangularArea* const> obstacles, std::span<const CWhiteRect> whiteRects) :
     nodes(whiteRects.begin(), whiteRects.end())
 {
     CEdges edges;
@@ -45,12 +46,12 @@ CWhiteRectsGraph::CWhiteRectsGraph(std::span<const CSRect> obstacles, std::span<
 }
 
 // On the transposed page, the top rows of two white rectangles face each other just as two obstacles do.
-void CWhiteRectsGraph::linkAcrossWhite(std::span<const CSRect> obstacles, CEdges& edges) const
+void CWhiteRectsGraph::linkAcrossWhite(std::span<const CRectangularArea* const> obstacles, CEdges& edges) const
 {
     std::vector<CSRect> transposed;
     transposed.reserve(obstacles.size() + nodes.size());
-    for (const CSRect& obstacle : obstacles)
-        transposed.push_back(obstacle.Transposed());
+    for (const CRectangularArea* obstacle : obstacles)
+        transposed.push_back(Korv::NotNull(obstacle).Rect().Transposed());
     for (const CNode& node : nodes) {
         const CSRect& rect = node.Rect();
         transposed.push_back(CSRect(rect.Left, rect.Top, rect.Right, rect.Top + 1).Transposed());

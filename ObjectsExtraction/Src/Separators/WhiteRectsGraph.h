@@ -37,7 +37,8 @@ class CWhiteRectsGraph {
 public:
     using CPaths = std::vector<CWhiteRectsGraphPath*>;
 
-    CWhiteRectsGraph(std::span<const CSRect> obstacles, std::span<const CWhiteRect> whiteRects);
+    // A null obstacle is an internal error.
+    CWhiteRectsGraph(std::span<const CRectangularArea* const> obstacles, std::span<const CWhiteRect> whiteRects);
     // The paths refer to the nodes' white rectangles, which a copy would not share.
     CWhiteRectsGraph(const CWhiteRectsGraph&) = delete;
     CWhiteRectsGraph& operator=(const CWhiteRectsGraph&) = delete;
@@ -67,7 +68,7 @@ private:
     // The paths below the node whose paths are being started, kept to save allocating them for every node.
     CPaths pathsBelow;
 
-    void linkAcrossWhite(std::span<const CSRect> obstacles, CEdges& edges) const;
+    void linkAcrossWhite(std::span<const CRectangularArea* const> obstacles, CEdges& edges) const;
     void linkAdjacentRows(CEdges& edges) const;
     void storeEdges(const CEdges& edges);
     std::span<const int> nodesBelow(const CNode& node) const;

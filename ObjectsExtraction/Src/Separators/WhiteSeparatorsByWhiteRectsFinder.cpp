@@ -1,5 +1,7 @@
 #include "ObjectsExtraction/Src/Separators/WhiteSeparatorsByWhiteRectsFinder.h"
 
+#include "Toolset/Structures/ContainerIterator.h"
+
 #include <algorithm>
 
 namespace Pagora {
@@ -37,7 +39,9 @@ CWhiteSeparatorsList CWhiteSeparatorsByWhiteRectsFinder::Find() const
     std::vector<CWhiteRect> whiteRects = FindWhiteRectsBetweenObstacles(obstacleRects);
     FilterWhiteRects(whiteRects);
 
-    CWhiteRectsGraph graph(obstacleRects, whiteRects);
+    std::pair<std::vector<const CRectangularArea*>, std::vector<CWhiteRect>> graphInput;
+    CopyArrayAndCollectPointers(graphInput, obstacles, whiteRects);
+    CWhiteRectsGraph graph(graphInput.first, graphInput.second);
     CPaths paths = graph.BuildPaths(limits.MinWhiteRectWidth);
     // No factor raises a quality, so a path that its shape already puts below the cut is not looked around. A word
     // without a text quality is an error when it is scored, though, so where there is one every path is scored.

@@ -76,9 +76,9 @@ bool IsTwoColumnVerticalLine(const CLineFragment& line)
                 profile[x] += component->Properties().BlackPixelCount;
         }
     }
-    const std::optional<CValley> valley = FindDeepestValley(profile);
-    return valley && width / 3 < valley->Bottom && valley->Bottom < 2 * width / 3
-        && GetValleyDepth(profile, valley->LeftWall, valley->Bottom, valley->RightWall) > profile[valley->Bottom];
+    CValley valley;
+    return FindDeepestValley(profile, valley) && width / 3 < valley.Bottom && valley.Bottom < 2 * width / 3
+        && GetValleyDepth(profile, valley.LeftWall, valley.Bottom, valley.RightWall) > profile[valley.Bottom];
 }
 
 // Two or three square blots make a row in any direction, so the shorter a line, the surer its text must be.

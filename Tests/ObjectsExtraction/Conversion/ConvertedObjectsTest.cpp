@@ -330,7 +330,11 @@ TEST_F(ConvertedObjects, APartHoldsOnlyWhatRestsOnBornDigitalContent)
     EXPECT_THAT(source->OptionsAtWordReads, ElementsAre(0));
     EXPECT_TRUE(part->GetCheckmarks()->IsEmpty() && part->GetHorzDottedSeparators()->IsEmpty());
     EXPECT_EQ(CountBlackPixels(*part->GetRleImage()->GetImage()), 0);
-    EXPECT_EQ(Image::GetImageSize(*part->GetTransposedImage()), (Korv::CSize{40, 50}));
+    // Blank or not, a transposed image is the transpose of its page, which is not square here.
+    const Korv::CSize transposedPage = Image::GetImageSize(*TransposeBWImage(*part->GetWorkingImage()));
+    EXPECT_EQ(transposedPage, (Korv::CSize{40, 50}));
+    EXPECT_EQ(Image::GetImageSize(*part->GetTransposedImage()), transposedPage);
+    EXPECT_EQ(Image::GetImageSize(*part->GetTransposedWorkingImage()), transposedPage);
 }
 
 // The page is 100 by 200: mirrored, the part lies at (50, 10, 90, 50), and then at the origin.

@@ -62,8 +62,18 @@ CRects pathsOf(const CRects& rects, const CRects& obstacles, int minWidth)
     std::vector<CWhiteRect> whiteRects;
     for (const CSRect& rect : rects)
         whiteRects.push_back({rect});
-    CWhiteRectsGraph graph(obstacles, whiteRects);
+    const std::vector<CRectangularArea> areas(obstacles.begin(), obstacles.end());
+    std::vector<const CRectangularArea*> pointers;
+    for (const CRectangularArea& area : areas)
+        pointers.push_back(&area);
+    CWhiteRectsGraph graph(pointers, whiteRects);
     return RectsOf(graph.BuildPaths(minWidth));
+}
+
+TEST(WhiteRectsGraph, ANullObstacleIsAnInternalError)
+{
+    const std::vector<const CRectangularArea*> obstacles{nullptr};
+    EXPECT_THROW(CWhiteRectsGraph(obstacles, std::vector<CWhiteRect>()), Korv::CInternalError);
 }
 
 TEST(WhiteRectsGraph, ChainsRectanglesThatShareEnoughColumns)

@@ -39,14 +39,19 @@ protected:
         return hits;
     }
 
+    static std::vector<int> members(const CRectangularAreasMapBody::CObjectsSet& set)
+    {
+        return {set.begin(), set.end()};
+    }
+
     void expectAgreement(const CRectangularAreasMapBody& map, const CAreas& areas)
     {
         const CSRect query = randomRect();
         ASSERT_EQ(map.GetObjects(), areas);
-        ASSERT_EQ(map.GetNearbyRectObjectsSet(query), scan(areas, query.ToRect()));
-        ASSERT_EQ(map.GetNearbyHorzStripObjectsSet(query.Top, query.Bottom),
+        ASSERT_EQ(members(map.GetNearbyRectObjectsSet(query)), scan(areas, query.ToRect()));
+        ASSERT_EQ(members(map.GetNearbyHorzStripObjectsSet(query.Top, query.Bottom)),
             scan(areas, {INT32_MIN, query.Top, INT32_MAX, query.Bottom}));
-        ASSERT_EQ(map.GetNearbyVertStripObjectsSet(query.Left, query.Right),
+        ASSERT_EQ(members(map.GetNearbyVertStripObjectsSet(query.Left, query.Right)),
             scan(areas, {query.Left, INT32_MIN, query.Right, INT32_MAX}));
 
         CAreas hits;
@@ -137,6 +142,58 @@ TEST(Container, KeepsOrderAndIndexTogether)
     EXPECT_EQ(second.GetNearbyRectObjects({10240, 5, 10300, 6}), std::vector{second.GetAt(1024)});
     EXPECT_TRUE(second.GetNearbyRectObjects({0, 10, 10300, 20}).empty());
     EXPECT_FALSE(ContainerOf(MakeComponent, RectsOf(first))->IsEqual(first));
+}
+
+// Only a full page grows, so that the container decides when references move.
+TEST(Container, PagesGrowByHalfTheirCapacity)
+{
+    using namespace ObjectsContainerPrivate;
+    const auto capacitiesWhileFilled = [](auto& page) {
+        std::vector<int> capacities{page.Capacity()};
+        for (int i = 0; i < 40; ++i) {
+            page.Append(nullptr);
+            if (page.Capacity() != capacities.back())
+                capacities.push_back(page.Capacity());
+        }
+        return capacities;
+    };
+    CObjectsPage<Korv::CPtr<const CRasterComponent>, TObjectsPageKind::Preallocated> preallocated;
+    EXPECT_EQ(capacitiesWhileFilled(preallocated), (std::vector{1, 2, 3, 4, 6, 9, 13, 19, 28, 42}));
+    CObjectsPage<Korv::CPtr<const CRasterComponent>, TObjectsPageKind::Growable> growable;
+    EXPECT_EQ(capacitiesWhileFilled(growable), (std::vector{0, 8, 16, 24, 36, 54}));
+    growable.Reserve(100);
+    EXPECT_EQ(growable.Capacity(), 100);
+    EXPECT_EQ(GrownArrayCapacity(INT32_MAX - 1, 1), INT32_MAX);
+}
+
+TEST(Container, PagesHoldTheirObjectsAndLetThemGo)
+{
+    std::vector<Korv::CPtr<CRasterComponent>> components;
+    for (int i = 0; i < 2500; ++i)
+        components.push_back(MakeComponent({i, 0, i + 1, 1}));
+    {
+        CRasterComponents container;
+        CRasterComponentsList list;
+        for (int i = 0; i < 1500; ++i)
+            list.AddLast(CRasterComponentListNode::Share(*components[i]));
+        container.AddFromList(list);
+        EXPECT_TRUE(list.IsEmpty());
+        container.AddFromList(CRasterComponentsList());
+        container.Add(nullptr);
+        for (int i = 1500; i < 2500; ++i)
+            container.Add(components[i]);
+        container.SetBufferSize(100);
+
+        ASSERT_EQ(container.Size(), 2501);
+        EXPECT_EQ(container.GetAt(1500), nullptr);
+        EXPECT_EQ(container.GetAt(2500), components[2499]);
+        EXPECT_EQ(std::vector(container.begin() + 1023, container.begin() + 1026),
+            (std::vector<const CRasterComponent*>{components[1023], components[1024], components[1025]}));
+        EXPECT_EQ(container.GetNearbyRectObjects({2499, 0, 2500, 1}), std::vector{container.GetAt(2500)});
+        EXPECT_EQ(components[2000]->RefCount(), 2);
+    }
+    EXPECT_EQ(components[0]->RefCount(), 1);
+    EXPECT_EQ(components[2499]->RefCount(), 1);
 }
 
 } // namespace

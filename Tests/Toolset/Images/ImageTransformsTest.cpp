@@ -359,10 +359,14 @@ TEST(ImageTransforms, GarbageIsWhatIsSmallAndWhollyInsideTheRegion)
 TEST(ImageFunctions, RleDataIsTheWholeImageOrAPartInsideIt)
 {
     const auto page = PaintRegions(*CreateBWImage(9, 3, 300), *CreateRegionFromRect({2, 1, 7, 2}), Image::BlackColor);
-    EXPECT_EQ(GetRleImageDataSize(*GetRleImageData(*page)), (CSize{9, 3}));
-    EXPECT_THAT(
-        GetRleImageData(*page, {4, 1, 9, 3})->IndexLines(), ElementsAre(CRleLineBuffer{{0, 3}}.Line(), EmptyRleLine));
-    EXPECT_THROW(GetRleImageData(*page, {4, 1, 10, 3}), Korv::CInternalError);
+    Korv::CRect whole(5, 1, 5, 3);
+    EXPECT_EQ(GetRleImageDataSize(*GetRleImageData(*page, whole)), (CSize{9, 3}));
+    EXPECT_EQ(whole, Korv::CRect(0, 0, 9, 3)) << "an empty rectangle is written back as the image's";
+    Korv::CRect part(4, 1, 9, 3);
+    EXPECT_THAT(GetRleImageData(*page, part)->IndexLines(), ElementsAre(CRleLineBuffer{{0, 3}}.Line(), EmptyRleLine));
+    EXPECT_EQ(part, Korv::CRect(4, 1, 9, 3));
+    Korv::CRect outside(4, 1, 10, 3);
+    EXPECT_THROW(GetRleImageData(*page, outside), Korv::CInternalError);
     EXPECT_THROW(GetRleImageData(*CreateGrayImage(2, 2, 300)), Korv::CInternalError);
 }
 

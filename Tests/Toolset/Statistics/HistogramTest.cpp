@@ -63,12 +63,26 @@ TEST(Histogram, ExtremaAlternateBetweenMinima)
         EXPECT_EQ(FindLocalExtrema(cells), extrema);
 }
 
+// The valley found, and whether it has any depth.
+std::pair<CValley, bool> deepestValley(const CCells& cells, CValley valley = {7, 7, 7})
+{
+    const bool isDeep = FindDeepestValley(cells, valley);
+    return {valley, isDeep};
+}
+
 TEST(Histogram, ValleyTiesGoToTheWiderThenTheLeft)
 {
-    EXPECT_EQ(FindDeepestValley(CCells{5, 1, 1, 1, 9}), (CValley{0, 2, 4}));
-    EXPECT_EQ(FindDeepestValley(CCells{5, 1, 1, 9, 1, 1, 5}), (CValley{0, 1, 3}));
-    EXPECT_EQ(FindDeepestValley(CCells{5, 1, 9, 1, 1, 5}), (CValley{2, 4, 5}));
-    EXPECT_EQ(FindDeepestValley(CCells{5, 1}), std::nullopt);
+    EXPECT_EQ(deepestValley({5, 1, 1, 1, 9}), std::pair(CValley{0, 2, 4}, true));
+    EXPECT_EQ(deepestValley({5, 1, 1, 9, 1, 1, 5}), std::pair(CValley{0, 1, 3}, true));
+    EXPECT_EQ(deepestValley({5, 1, 9, 1, 1, 5}), std::pair(CValley{2, 4, 5}, true));
+}
+
+TEST(Histogram, AValleyWithoutDepthIsStillWrittenFromThreeCellsOn)
+{
+    EXPECT_EQ(deepestValley({1, 2, 3}), std::pair(CValley{-1, -1, 2}, false));
+    EXPECT_EQ(deepestValley({5, 4, 3}), std::pair(CValley{-1, -1, 0}, false));
+    EXPECT_EQ(deepestValley({2, 2, 2, 2}), std::pair(CValley{-1, -1, 0}, false));
+    EXPECT_EQ(deepestValley({5, 1}), std::pair(CValley{7, 7, 7}, false)) << "too short to be looked at";
 }
 
 TEST(Histogram, DeepestValleyIsAsDeepAsTheBestTriple)
@@ -84,8 +98,8 @@ TEST(Histogram, DeepestValleyIsAsDeepAsTheBestTriple)
                     deepest = std::max(deepest, GetValleyDepth(cells, left, middle, right));
             }
         }
-        const auto valley = FindDeepestValley(cells);
-        ASSERT_EQ(valley ? GetValleyDepth(cells, valley->LeftWall, valley->Bottom, valley->RightWall) : 0, deepest);
+        const auto [valley, isDeep] = deepestValley(cells);
+        ASSERT_EQ(isDeep ? GetValleyDepth(cells, valley.LeftWall, valley.Bottom, valley.RightWall) : 0, deepest);
     }
 }
 

@@ -32,7 +32,11 @@ TEST(NumericalTools, DivisionRoundsUpAndKeepsWideQuotients)
 TEST(NumericalTools, ScalingLosesBitsOnlyWhenAllowed)
 {
     EXPECT_EQ(ScaleByPowerOfTwo(3, 2, TScaling::Exact), 12);
-    EXPECT_EQ(ScaleByPowerOfTwo(Korv::CRect(-5, 4, 7, 8), -1, TScaling::Truncating), Korv::CRect(-2, 2, 3, 4));
+    Korv::CRect rect(-5, 4, 7, 8);
+    EXPECT_EQ(ScaleByPowerOfTwo(rect, -1, TScaling::Truncating), Korv::CRect(-2, 2, 3, 4));
+    EXPECT_EQ(rect, Korv::CRect(-2, 2, 3, 4)) << "the rectangle given is scaled too";
+    EXPECT_THROW(ScaleByPowerOfTwo(rect, -1, TScaling::Exact), Korv::CInternalError);
+    EXPECT_EQ(rect, Korv::CRect(-2, 2, 3, 4)) << "a refused scaling leaves it alone";
     EXPECT_THROW(ScaleByPowerOfTwo(Korv::CPoint{4, 6}, -2, TScaling::Exact), Korv::CInternalError);
     EXPECT_THROW(ScaleByPowerOfTwo(3, 30, TScaling::Exact), Korv::CInternalError);
     EXPECT_EQ(PowerOfTwo(31), 2147483648u);

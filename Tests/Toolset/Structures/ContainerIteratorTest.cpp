@@ -39,5 +39,24 @@ TEST(ContainerIterator, WalksEveryKindOfContainer)
     EXPECT_EQ(CollectElementPointers(forward), (std::vector{&forward[0], &forward[1], &forward[2]}));
 }
 
+TEST(ContainerIterator, CopyArrayAndCollectPointersKeepsBothOrders)
+{
+    struct CBase {
+        int Id = 0;
+    };
+    struct CDerived : CBase {
+        int Extra = 0;
+    };
+    const std::vector<CDerived> objects(20);
+    const std::vector<char> records{'c', 'a', 'b'};
+    std::pair<std::vector<const CBase*>, std::vector<char>> pair;
+    CopyArrayAndCollectPointers(pair, objects, records);
+    ASSERT_EQ(pair.first.size(), objects.size());
+    for (size_t i = 0; i < objects.size(); ++i)
+        EXPECT_EQ(pair.first[i], &objects[i]);
+    EXPECT_EQ(pair.second, records);
+    EXPECT_EQ(pair.first.capacity(), 24u) << "eight places at a time, then half as many again";
+}
+
 } // namespace
 } // namespace Pagora
