@@ -64,16 +64,18 @@ TEST_F(CXRasterImagesExtractorTest, AnLShapedPairIsOnePictureOnlyUnderTextWithou
 
 TEST_F(CXRasterImagesExtractorTest, APictureIsABackgroundOfTextBeyondASixteenthCovered)
 {
+    // Two pictures of 400 x 400, far apart, each under a word that reaches beyond it: only what lies on the picture
+    // counts, and a sixteenth of the picture is 100 x 100.
     content->AddImage({300, 500, 700, 900});
-    // The word reaches beyond the picture: only what lies on it counts.
-    for (const int right : {400, 401}) {
-        words = CXTextWords();
-        AddWord({200, 500, right, 600});
-        const CXArray<CXRasterImage> images = extract(TXMode::OnlyX);
-        ASSERT_THAT(images, SizeIs(1));
-        EXPECT_EQ(images[0]->TextArea, (right - 300) * 100);
-        EXPECT_EQ(images[0]->IsTextCovered(), right == 401) << right;
-    }
+    content->AddImage({1300, 500, 1700, 900});
+    AddWord({200, 500, 400, 600});
+    AddWord({1200, 500, 1401, 600});
+    const CXArray<CXRasterImage> images = extract(TXMode::OnlyX);
+    ASSERT_THAT(RectsOf(images), ElementsAre(CSRect(300, 500, 700, 900), CSRect(1300, 500, 1700, 900)));
+    EXPECT_EQ(images[0]->TextArea, 100 * 100);
+    EXPECT_FALSE(images[0]->IsTextCovered());
+    EXPECT_EQ(images[1]->TextArea, 101 * 100);
+    EXPECT_TRUE(images[1]->IsTextCovered());
 }
 
 TEST_F(CXRasterImagesExtractorTest, PicturesAndShadingsAreCutToTheProcessedRegion)
