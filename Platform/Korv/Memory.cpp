@@ -41,6 +41,11 @@ public:
 [[gnu::tls_model("initial-exec")]] constinit thread_local IMemoryManager* ownHeap = nullptr;
 [[gnu::tls_model("initial-exec")]] constinit thread_local bool isInTask = false;
 
+void updateRecordRules()
+{
+    Details::hasRecordRules = ownHeap != nullptr || isInTask;
+}
+
 [[noreturn]] void reportEscapedBlock([[maybe_unused]] void* block)
 {
     std::fputs("A heap is destroyed while one of its blocks is alive: an object has escaped its scope.\n", stderr);
@@ -51,6 +56,8 @@ public:
 }
 
 } // namespace
+
+[[gnu::tls_model("initial-exec")]] constinit thread_local bool Details::hasRecordRules = false;
 
 IMemoryManager& DefaultMemoryManager()
 {
@@ -75,22 +82,28 @@ CMemoryManagerSwitcher::~CMemoryManagerSwitcher()
 
 COwnHeapSwitcher::COwnHeapSwitcher(IMemoryManager& heap) :
     CMemoryManagerSwitcher(heap), previousOwnHeap(std::exchange(ownHeap, &heap))
-{}
+{
+    updateRecordRules();
+}
 
 COwnHeapSwitcher::~COwnHeapSwitcher()
 {
     ownHeap = previousOwnHeap;
+    updateRecordRules();
 }
 
 // A heap that the thread made its own before the task is not the task's.
 CWorkerTaskScope::CWorkerTaskScope() :
     wasInTask(std::exchange(isInTask, true)), outerOwnHeap(std::exchange(ownHeap, nullptr))
-{}
+{
+    updateRecordRules();
+}
 
 CWorkerTaskScope::~CWorkerTaskScope()
 {
     isInTask = wasInTask;
     ownHeap = outerOwnHeap;
+    updateRecordRules();
 }
 
 IMemoryManager* OwnHeapForRecords()

@@ -70,6 +70,12 @@ private:
     IMemoryManager* outerOwnHeap;
 };
 
+namespace Details {
+// Set while this thread has a heap of the work in hand or runs a task: only then may a record come from elsewhere than
+// its class's slot. Every record asks, so the common answer costs one read of the thread's memory.
+[[gnu::tls_model("initial-exec")]] extern constinit thread_local bool hasRecordRules;
+} // namespace Details
+
 // The heap of the work in hand while it is the current manager, else null. Null inside a task is an internal error.
 IMemoryManager* OwnHeapForRecords();
 // The class-wide pools change only outside tasks: inside one it is an internal error.
@@ -152,7 +158,9 @@ class CBlockPool;
 
 // Gives the class T, derived from Base through this one, a class-wide allocator slot: its instances come from the heap
 // of the work in hand while that is current, else from the innermost living CBlockPool<T>, or from the current manager
-// when there is none. A task never reads the slot, which the thread that owns it may change at any time.
+// when there is none. A task never reads the slot, which the thread that owns it may change at any time. A record goes
+// back to the manager that made it, so what a task makes returns to its own heap wherever it is released; the records
+// of other threads, whose counts are plain, a task does not touch at all.
 template<class T, class Base = CManaged>
 class CBlockAllocated : public Base {
 public:
@@ -160,8 +168,10 @@ public:
 
     static void* operator new(size_t size)
     {
-        if (IMemoryManager* ownHeap = OwnHeapForRecords(); ownHeap != nullptr)
-            return CManaged::operator new(size, *ownHeap);
+        if (Details::hasRecordRules) [[unlikely]] {
+            if (IMemoryManager* ownHeap = OwnHeapForRecords(); ownHeap != nullptr)
+                return CManaged::operator new(size, *ownHeap);
+        }
         return CManaged::operator new(size, pool != nullptr && size == sizeof(T) ? *pool : CurrentMemoryManager());
     }
     static void operator delete(void* object) noexcept { CManaged::operator delete(object); }

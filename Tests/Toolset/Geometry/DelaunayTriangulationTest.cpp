@@ -183,9 +183,11 @@ TEST(DelaunayTriangulation, LivesBesideAnotherOnAnotherThread)
             triangulation.DeletePoint(vertex);
         }
     };
+    std::latch firstMade(1);
     std::latch bothLive(2);
     std::latch firstEnded(1);
     std::thread other([&] {
+        firstMade.wait();
         CDelaunayTriangulation triangulation;
         std::map<CSPoint, int> points;
         bothLive.arrive_and_wait();
@@ -196,6 +198,7 @@ TEST(DelaunayTriangulation, LivesBesideAnotherOnAnotherThread)
     });
     {
         CDelaunayTriangulation triangulation;
+        firstMade.count_down();
         std::map<CSPoint, int> points;
         bothLive.arrive_and_wait();
         churn(triangulation, points, 1);
