@@ -1,8 +1,11 @@
 #include "Platform/Objects/DynamicPagedBitSet.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace Pagora {
 namespace {
@@ -65,6 +68,35 @@ TEST(PagedBitSet, AgreesWithAnOrderedSet)
         CSet moved(std::move(set));
         ASSERT_EQ(moved.Size(), std::ssize(expected));
         ASSERT_TRUE(set.IsEmpty());
+    }
+}
+
+// A query's set may be dropped on another thread than the one that made it, as results are handed over: here two
+// threads at once drop sets made on this one and make their own, which outlive them and are dropped here.
+TEST(PagedBitSet, SetsMayBeFreedOnAnotherThread)
+{
+    constexpr int SetCount = 100, Spread = 2000, Step = 97;
+    const auto makeSets = [] {
+        std::vector<CSet> sets(SetCount);
+        for (int i = 0; i < SetCount; ++i) {
+            for (int index = i; index < Spread; index += Step)
+                sets[i].Add(index);
+        }
+        return sets;
+    };
+    std::vector<CSet> first = makeSets();
+    std::vector<CSet> second = makeSets();
+    const auto remake = [&](std::vector<CSet>& sets) {
+        sets.clear();
+        sets = makeSets();
+    };
+    std::thread one(remake, std::ref(first));
+    std::thread other(remake, std::ref(second));
+    one.join();
+    other.join();
+    for (const std::vector<CSet>* sets : {&first, &second}) {
+        for (int i = 0; i < SetCount; ++i)
+            ASSERT_EQ((*sets)[i].Size(), (Spread - i + Step - 1) / Step) << "set " << i;
     }
 }
 

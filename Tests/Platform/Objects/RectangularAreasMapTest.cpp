@@ -196,5 +196,30 @@ TEST(Container, PagesHoldTheirObjectsAndLetThemGo)
     EXPECT_EQ(components[2499]->RefCount(), 1);
 }
 
+// The pages that were added last go first, but each page lets its references go from the last to the first.
+TEST(Container, ReleasesTheFurtherPagesInOrderAndThenTheFirst)
+{
+    static std::vector<int> released;
+    struct CRecorded : Korv::CFastObject {
+        int Id;
+        explicit CRecorded(int id) : Id(id) {}
+        ~CRecorded() override { released.push_back(Id); }
+    };
+    constexpr int PageSize = CPagedObjectsContainer<CRecorded, TObjectsPageKind::Preallocated>::PageSize;
+    released.clear();
+    {
+        CPagedObjectsContainer<CRecorded, TObjectsPageKind::Preallocated> objects;
+        for (int id = 0; id < 2 * PageSize + 2; ++id)
+            objects.Add(Korv::MakeObject<CRecorded>(id));
+    }
+    std::vector<int> expected;
+    for (int id = 2 * PageSize - 1; id >= PageSize; --id)
+        expected.push_back(id);
+    expected.insert(expected.end(), {2 * PageSize + 1, 2 * PageSize});
+    for (int id = PageSize - 1; id >= 0; --id)
+        expected.push_back(id);
+    EXPECT_EQ(released, expected);
+}
+
 } // namespace
 } // namespace Pagora
