@@ -1,5 +1,6 @@
 """The backbone and its seven heads: trained as one network, exported as eight."""
 
+import cv2
 import numpy as np
 import torch
 from torch import nn
@@ -49,6 +50,29 @@ _LEAST_RULE_CELLS = 1.4
 # The module needs 0.8 for a seed of text and 0.6 to grow it, so objects count for more than the background around them;
 # but the background between two of them counts most, since one wrong cell there joins them.
 _OBJECT_WEIGHT, _GAP_WEIGHT = 2.0, 3.0
+
+# What makes the text channels fire where there is no text: the blend raises the module's thresholds for text there.
+_INTERFERENCE_KINDS = (
+    Kind.TEXTURE,
+    Kind.PICTURE,
+    *BARCODE_KINDS,
+    Kind.RULE,
+    Kind.DOTTED_RULE,
+    Kind.SEAL,
+    Kind.SIGNATURE,
+    Kind.STREAK,
+    Kind.PAGE_EDGE,
+)
+# Rules are thin: the cells beside them are where their seeds would lie.
+_RULE_KINDS = (Kind.RULE, Kind.DOTTED_RULE)
+# The module's thresholds for text: it seeds text at the low one and grows printed words at the other, and the blend moves
+# both towards the high one.
+_SEED_THRESHOLD, _PRINTED_GROWTH_THRESHOLD, _HIGH_TEXT_THRESHOLD = 0.8, 0.6, 0.9
+# Around each printed word, by this share of its height, the blend stays low: a raised threshold there would cut words short,
+# since the module grows a word over its cells of 0.6 and more, and only over those of 0.9 where the blend is 1.
+_TEXT_MARGIN = 0.5
+# A wrong blend costs most on and around text, where it loses words.
+_TEXT_BLEND_WEIGHT, _INTERFERENCE_BLEND_WEIGHT, _PLAIN_BLEND_WEIGHT = 3.0, 1.0, 0.5
 
 
 class BarcodeFeatures(nn.Module):
@@ -136,6 +160,23 @@ def _object_targets(picture):
     }
 
 
+def _blend_targets(picture):
+    """Where a seed of the text channels would be false, the blend between the module's low and high thresholds is 1.
+
+    It is 0 on and around printed words, on handwritten ones, which are text too, and on the plain page.
+    """
+    shape = targets.grid_shape(picture, 4)
+    labels = picture.labels
+    interference = targets.mask(labels.of(*(set(_INTERFERENCE_KINDS) - set(_RULE_KINDS))), shape, 4) > 0
+    rules = targets.mask(labels.of(*_RULE_KINDS), shape, 4, _LEAST_RULE_CELLS)
+    interference |= cv2.dilate(rules, np.ones((3, 3), np.uint8)) > 0
+    text = targets.mask(labels.of(Kind.WORD), shape, 4, growth=_TEXT_MARGIN) > 0
+    text |= targets.mask(labels.of(Kind.HANDWRITTEN_WORD), shape, 4) > 0
+    blend = interference & ~text
+    weight = np.where(text, _TEXT_BLEND_WEIGHT, np.where(blend, _INTERFERENCE_BLEND_WEIGHT, _PLAIN_BLEND_WEIGHT))
+    return {"blend": blend[None], "blend weight": weight[None].astype(np.float32)}
+
+
 def _line_targets(picture):
     shape = targets.grid_shape(picture, 4)
     lines = targets.instances(picture.labels.of(Kind.LINE, Kind.HANDWRITTEN_LINE), shape, 4)
@@ -147,6 +188,27 @@ def _line_targets(picture):
         "rule": targets.mask(picture.labels.of(Kind.RULE), shape, 4, _LEAST_RULE_CELLS)[None],
         "signature": targets.mask(picture.labels.of(Kind.SIGNATURE), shape, 4)[None],
     }
+
+
+def _seed_counts(probabilities, blend, picture):
+    """How many of the cells that the module would take as seeds of text, or grow text over, the blend keeps.
+
+    Counted apart for the cells on text and off it, against what the low threshold alone keeps.
+    """
+    words = picture.labels.of(Kind.WORD, Kind.HANDWRITTEN_WORD)
+    on_text = targets.mask(words, targets.grid_shape(picture, 2), 2, _LEAST_OBJECT_CELLS) > 0
+    # Each cell of the blend's grid spans two of the classes' grid both ways.
+    blend = blend.numpy().repeat(2, axis=0).repeat(2, axis=1)[: on_text.shape[0], : on_text.shape[1]]
+    counts = {}
+    for name, score, low in (
+        ("seeds", probabilities[_PRINTED] + probabilities[_HANDWRITTEN], _SEED_THRESHOLD),
+        ("growth", probabilities[_PRINTED], _PRINTED_GROWTH_THRESHOLD),
+    ):
+        score = score.numpy()
+        low_only, blended = score > low, score > (1 - blend) * low + blend * _HIGH_TEXT_THRESHOLD
+        for place, where in (("off text", ~on_text), ("on text", on_text)):
+            counts[f"{name} {place}, kept"] = np.array([(blended & where).sum(), (low_only & where).sum()])
+    return counts
 
 
 def _link_loss(output, linked, matter):
@@ -211,7 +273,7 @@ class Detector(Task):
     def targets(self, picture):
         if self.refining:
             return barcode_targets(picture, _HEAD_OUTLINE_GROWTH)
-        return _object_targets(picture) | _line_targets(picture) | barcode_targets(picture)
+        return _object_targets(picture) | _line_targets(picture) | _blend_targets(picture) | barcode_targets(picture)
 
     def losses(self, output, wanted):
         objects, properties, independent, links, lines, separators, barcodes = output
@@ -220,12 +282,11 @@ class Detector(Task):
             # A mask that reaches into the white around codes fires more readily on halftones.
             return {"barcodes": barcode_mask + 0.02 * barcode_classes, "barcode peaks": 0.5 * barcode_peaks}
         classes = functional.cross_entropy(objects, wanted["class"], reduction="none")
-        # The second independent channel raises the module's thresholds for text, which is never wanted.
-        independent_wanted = torch.cat([wanted["signature"], torch.zeros_like(wanted["signature"])], 1)
         return {
             "objects": 3 * (classes * wanted["class weight"]).mean(),
             "properties": _properties_loss(properties, wanted),
-            "signatures": 3 * binary_loss(independent, independent_wanted),
+            "signatures": 1.5 * binary_loss(independent[:, :1], wanted["signature"]),
+            "blend": 1.5 * binary_loss(independent[:, 1:], wanted["blend"], wanted["blend weight"]),
             "links": 0.4 * _link_loss(links, wanted["links"], wanted["links matter"]),
             "lines": 0.4 * binary_loss(lines[:, 8:], wanted["line"])
             + 0.15 * _link_loss(lines[:, :8], wanted["line links"], wanted["line links matter"]),
@@ -236,13 +297,13 @@ class Detector(Task):
     def measure(self, output, picture):
         objects, properties, independent, _, lines, separators, barcodes = output
         probabilities = objects[0].softmax(dim=0)
-        wanted = _object_targets(picture) | _line_targets(picture) | barcode_targets(picture)
+        wanted = _object_targets(picture) | _line_targets(picture) | _blend_targets(picture) | barcode_targets(picture)
 
         def found(mask):
             return measures.component_rects(mask, 2, _LEAST_OBJECT_CELLS)
 
         text = wanted["text"][0]
-        return {
+        return _seed_counts(probabilities, independent[0, 1].sigmoid(), picture) | {
             "words": measures.rects(found(probabilities[_PRINTED] > 0.7), picture.labels.of(Kind.WORD).rects),
             "checkmarks": measures.rects(
                 found(probabilities[_CHECKMARK] >= 0.5), picture.labels.of(*_CHECKMARK_KINDS).rects
@@ -251,6 +312,7 @@ class Detector(Task):
             "look-alikes launching": look_alike_peaks(barcodes, picture),
             "handwriting, cells": measures.cells(probabilities[_HANDWRITTEN] > 0.5, wanted["class"] == _HANDWRITTEN),
             "signatures, cells": measures.cells(independent[0, 0].sigmoid() > 0.7, wanted["signature"][0]),
+            "blend over 0.5, cells": measures.cells(independent[0, 1] > 0, wanted["blend"][0]),
             "lines, cells": measures.cells(lines[0, 8] > 0, wanted["line"][0]),
             "rules, cells": measures.cells(separators[0, 0].sigmoid() > 0.3, wanted["rule"][0]),
             "inverted text, cells": measures.cells(text & (properties[0, 3] > 0).numpy(), wanted["inverted"][0] & text),
