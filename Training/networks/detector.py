@@ -122,6 +122,31 @@ def _unpacking(stride):
     return layers + [DepthToSpace(_FUSED_STRIDE // stride)] if stride < _FUSED_STRIDE else layers
 
 
+class SplitLogits(nn.Module):
+    """An output layer of which the last channels are made anew and trained, and the others keep their weights.
+
+    It is exported as the one layer that it computes.
+    """
+
+    def __init__(self, layer, anew, bias):
+        super().__init__()
+        kept = layer.out_channels - anew
+        self.kept = logits(layer.in_channels, kept, layer.kernel_size[0])
+        self.kept.weight.data.copy_(layer.weight.data[:kept])
+        self.kept.bias.data.copy_(layer.bias.data[:kept])
+        self.kept.requires_grad_(False)
+        self.anew = logits(layer.in_channels, anew, layer.kernel_size[0], bias)
+
+    def forward(self, features):
+        return torch.cat([self.kept(features), self.anew(features)], 1)
+
+    def joined(self):
+        layer = logits(self.kept.in_channels, self.kept.out_channels + self.anew.out_channels, self.kept.kernel_size[0])
+        layer.weight.data.copy_(torch.cat([self.kept.weight.data, self.anew.weight.data]))
+        layer.bias.data.copy_(torch.cat([self.kept.bias.data, self.anew.bias.data]))
+        return layer
+
+
 def _head(stride, channels):
     layer = logits(_WIDTHS[stride], channels, bias=-3.0 if channels <= 2 else 0.0)
     return nn.Sequential(layer, nn.Upsample(scale_factor=2, mode="bilinear")) if stride == _FUSED_STRIDE else layer
@@ -211,6 +236,10 @@ def _seed_counts(probabilities, blend, picture):
     return counts
 
 
+def _blend_loss(independent, wanted):
+    return 1.5 * binary_loss(independent[:, 1:], wanted["blend"], wanted["blend weight"])
+
+
 def _link_loss(output, linked, matter):
     """Broken links are few, and they are the ones that tell anything."""
     return binary_loss(output, linked, matter * (3 - 2 * linked.float()))
@@ -226,6 +255,7 @@ def _properties_loss(output, wanted):
 
 
 _BARCODES_HEAD = [name for name, _, _ in _HEADS].index("Barcodes")
+_INDEPENDENT_HEAD = [name for name, _, _ in _HEADS].index("IndependentObjects")
 # The module grows the finder's outlines by 3/17 of their shorter side and the head's not at all. The head learns the grown
 # outline, so that both give one outline for a code and the second is dropped as a duplicate. The joint stage, whose
 # barcodes head is thrown away, learns the tight mask that the finder learns.
@@ -233,27 +263,34 @@ _HEAD_OUTLINE_GROWTH = 3 / 17
 
 
 class Detector(Task):
-    """Trained as one network, then the barcodes head and its features alone, on pages rich in codes and look-alikes."""
+    """Trained as one network, then the barcodes head and its features alone, on pages rich in codes and look-alikes, then
+    the blend between the module's thresholds for text alone, with all else frozen.
+
+    The blend comes last and alone so that every other output stays what the stages before gave.
+    """
 
     name = "detector"
     channels = 3
-    refining_from = 8000
-    steps = 12000
+    stages = (("barcodes", 8000), ("blend", 12000))
+    steps = 16000
 
     @property
     def corpora(self):
-        return (corpus.DOCUMENTS, corpus.BARCODE_DOCUMENTS) if self.refining else (corpus.DOCUMENTS,)
+        return (corpus.DOCUMENTS, corpus.BARCODE_DOCUMENTS) if self.refining == "barcodes" else (corpus.DOCUMENTS,)
 
     def build(self):
         return Network()
 
-    def refine(self, network):
+    def refine(self, network, stage):
+        if stage == "blend":
+            network.heads[_INDEPENDENT_HEAD] = SplitLogits(network.heads[_INDEPENDENT_HEAD], 1, -3.0)
+            return [network.heads[_INDEPENDENT_HEAD].anew]
         network.backbone.barcode_features = BarcodeFeatures()
         network.heads[_BARCODES_HEAD] = _head(8, 8)
         return [network.backbone.barcode_features, network.heads[_BARCODES_HEAD]]
 
     def focus(self, chance):
-        if self.refining:
+        if self.refining == "barcodes":
             return chance.weighted({BARCODE_KINDS: 3.5, (Kind.HEADLINE,): 2, LOOK_ALIKES: 3, (): 2.5})
         return chance.weighted(
             {
@@ -271,14 +308,18 @@ class Detector(Task):
         )
 
     def targets(self, picture):
-        if self.refining:
+        if self.refining == "barcodes":
             return barcode_targets(picture, _HEAD_OUTLINE_GROWTH)
+        if self.refining == "blend":
+            return _blend_targets(picture)
         return _object_targets(picture) | _line_targets(picture) | _blend_targets(picture) | barcode_targets(picture)
 
     def losses(self, output, wanted):
         objects, properties, independent, links, lines, separators, barcodes = output
+        if self.refining == "blend":
+            return {"blend": _blend_loss(independent, wanted)}
         barcode_mask, barcode_classes, barcode_peaks = barcode_losses(barcodes, wanted)
-        if self.refining:
+        if self.refining == "barcodes":
             # A mask that reaches into the white around codes fires more readily on halftones.
             return {"barcodes": barcode_mask + 0.02 * barcode_classes, "barcode peaks": 0.5 * barcode_peaks}
         classes = functional.cross_entropy(objects, wanted["class"], reduction="none")
@@ -286,7 +327,7 @@ class Detector(Task):
             "objects": 3 * (classes * wanted["class weight"]).mean(),
             "properties": _properties_loss(properties, wanted),
             "signatures": 1.5 * binary_loss(independent[:, :1], wanted["signature"]),
-            "blend": 1.5 * binary_loss(independent[:, 1:], wanted["blend"], wanted["blend weight"]),
+            "blend": _blend_loss(independent, wanted),
             "links": 0.4 * _link_loss(links, wanted["links"], wanted["links matter"]),
             "lines": 0.4 * binary_loss(lines[:, 8:], wanted["line"])
             + 0.15 * _link_loss(lines[:, :8], wanted["line links"], wanted["line links matter"]),
@@ -333,7 +374,7 @@ class Detector(Task):
         return [backbone] + [
             ModelFile(
                 f"ObjectsDetection.{name}Head.dnn",
-                nn.Sequential(*_unpacking(stride), head),
+                nn.Sequential(*_unpacking(stride), head.joined() if isinstance(head, SplitLogits) else head),
                 _FUSED_CHANNELS,
                 _FUSED_LAYER,
                 planar_sinks=True,
