@@ -25,8 +25,8 @@ def parse_options():
     parser.add_argument(
         "action",
         choices=("make", "train", "evaluate", "export", "import"),
-        help="make trains, evaluates and exports in turn; import takes the files in the models folder as the end of the "
-        "first stage of a network that has a refining stage, which alone then trains",
+        help="make trains, evaluates and exports in turn; import takes the files in the models folder as what a network "
+        "with stages after the first holds before one of them, which and the ones after it alone then train",
     )
     parser.add_argument("networks", nargs="+", choices=("all", *TASKS))
     parser.add_argument(
@@ -35,6 +35,7 @@ def parse_options():
     parser.add_argument("--models", type=pathlib.Path, default=ROOT / "Models")
     parser.add_argument("--steps", type=int, help="batches in all, those of the checkpoint included")
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--stage", help="for import: the stage that then trains, the first after the first by default")
     parser.add_argument("--threads", type=int, default=torch.get_num_threads())
     return parser.parse_args()
 
@@ -48,7 +49,7 @@ def main():
     for name in TASKS if "all" in options.networks else options.networks:
         run = Run(TASKS[name], options.work, options.seed)
         if options.action == "import":
-            run.import_files(options.models)
+            run.import_files(options.models, options.stage)
         if options.action in ("make", "train"):
             run.train(options.steps or run.task.steps, options.threads)
         if options.action in ("make", "evaluate"):

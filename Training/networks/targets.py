@@ -39,8 +39,8 @@ def instances(labels, shape, stride, least_cells=1.0, growth=0.0):
     return grid
 
 
-def mask(labels, shape, stride, least_cells=1.0):
-    return (instances(labels, shape, stride, least_cells) > 0).astype(np.float32)
+def mask(labels, shape, stride, least_cells=1.0, growth=0.0):
+    return (instances(labels, shape, stride, least_cells, growth) > 0).astype(np.float32)
 
 
 def per_cell(values, grid):

@@ -27,10 +27,11 @@ class Task(abc.ABC):
     batch_size = 12
     steps: int
     learning_rate = 4e-3
-    # From this batch on only the modules of `refine` learn, and the rest stays as the first stage left it.
-    refining_from = None
-    # Set while the refining stage trains, for the methods that differ in it.
-    refining = False
+    # The stages after the first, in order: the name of each and the batch it starts from. In each only the modules that
+    # `refine` gives for it learn, and the rest stays as the stages before left it.
+    stages = ()
+    # The name of the stage after the first that trains, for the methods that differ in it.
+    refining = None
 
     @abc.abstractmethod
     def build(self):
@@ -56,8 +57,8 @@ class Task(abc.ABC):
     def files(self, network):
         """The model files that the network makes."""
 
-    def refine(self, network):
-        """Puts new modules in the network for the refining stage, and gives them."""
+    def refine(self, network, stage):
+        """Puts new modules in the network for the stage after the first named `stage`, and gives them."""
         raise NotImplementedError
 
     def input(self, picture):
@@ -101,35 +102,37 @@ class Run:
         self.path = work_folder / f"{task.name}.pt"
         if self.path.exists():
             state = torch.load(self.path)
-            if state.get("refining"):
-                self._start_refining()
+            if state.get("stage"):
+                self._start_refining(state["stage"])
             self.network.load_state_dict(state["network"])
-            self.optimiser.load_state_dict(state["optimiser"])
+            # An imported checkpoint has none: the stage that follows it makes its own.
+            if state["optimiser"] is not None:
+                self.optimiser.load_state_dict(state["optimiser"])
             self.step, self.seconds = state["step"], state["seconds"]
 
     @staticmethod
     def _optimiser(parameters):
         return torch.optim.AdamW(parameters, betas=(0.9, 0.98), weight_decay=0.03)
 
-    def _start_refining(self):
-        """The refined modules start from the seed alone, so that the stage gives the same whatever the first gave."""
+    def _start_refining(self, stage):
+        """The refined modules start from the seed alone, so that the stage gives the same whatever the ones before gave."""
         torch.manual_seed(self.seed)
         self.network.requires_grad_(False)
-        self.refined = self.task.refine(self.network)
+        self.refined = self.task.refine(self.network, stage)
         for module in self.refined:
             module.to(memory_format=torch.channels_last)
         self.optimiser = self._optimiser([parameter for module in self.refined for parameter in module.parameters()])
-        self.task.refining = True
+        self.task.refining = stage
 
     def _save(self):
         unfinished = self.path.with_suffix(".part")
         torch.save(
             {
                 "network": self.network.state_dict(),
-                "optimiser": self.optimiser.state_dict(),
+                "optimiser": self.optimiser and self.optimiser.state_dict(),
                 "step": self.step,
                 "seconds": self.seconds,
-                "refining": self.refined is not None,
+                "stage": self.task.refining,
             },
             unfinished,
         )
@@ -137,13 +140,14 @@ class Run:
 
     def _learning_rate(self, steps):
         """Steady for the first half of a stage, so that a run can be lengthened or cut short, then falling to nothing."""
-        first = self.task.refining_from if self.refined is not None else 0
-        last = steps if self.refined is not None or self.task.refining_from is None else self.task.refining_from
+        bounds = [0] + [start for _, start in self.task.stages] + [steps]
+        stage = [None] + [name for name, _ in self.task.stages]
+        first, last = bounds[stage.index(self.task.refining)], bounds[stage.index(self.task.refining) + 1]
         decay = math.cos(math.pi / 2 * max(0, 2 * (self.step - first) / (last - first) - 1)) ** 1.5
         return self.task.learning_rate * min((self.step - first + 1) / _WARM_UP_STEPS, decay)
 
     def _train_mode(self):
-        if self.refined is None:
+        if self.task.refining is None:
             self.network.train()
             return
         # The statistics of the first stage's normalisations stay as they are.
@@ -157,9 +161,10 @@ class Run:
         half_precision = _has_fast_bfloat16()
         history, started = collections.defaultdict(list), time.process_time() - self.seconds
         self._train_mode()
+        starts = {start: name for name, start in self.task.stages}
         while self.step < steps:
-            if self.step == self.task.refining_from and self.refined is None:
-                self._start_refining()
+            if self.step in starts and self.task.refining != starts[self.step]:
+                self._start_refining(starts[self.step])
                 self._train_mode()
                 corpora = [corpus.load(self.work_folder, processes) for corpus in self.task.corpora]
             images, targets = self.task.batch(Chance(f"{self.seed}-{self.step}"), corpora)
@@ -186,18 +191,27 @@ class Run:
                 )
                 history.clear()
 
-    def import_files(self, models_folder):
-        """Makes a checkpoint at the end of the first stage from the network's files, for the refining stage alone."""
-        if self.task.refining_from is None:
+    def import_files(self, models_folder, stage=None):
+        """Makes a checkpoint from the network's files at the start of `stage`, the first after the first by default, so
+        that it and the ones after it alone then train.
+
+        Every stage keeps the design of the files, so that they hold what the stages before it left.
+        """
+        names = [name for name, _ in self.task.stages]
+        if not names:
             raise SystemExit(f"{self.task.name} has no refining stage")
-        kept = self.task.refine(self.network)
+        stage = stage or names[0]
+        if stage not in names:
+            raise SystemExit(f"{self.task.name} has no stage {stage}: its stages are {', '.join(names)}")
+        self.network = self.task.build()
         for file in self.task.files(self.network):
-            export.load(file, (models_folder / file.name).read_bytes(), kept)
+            export.load(file, (models_folder / file.name).read_bytes())
         self.network = self.network.to(memory_format=torch.channels_last)
-        self.optimiser = self._optimiser(self.network.parameters())
-        self.step, self.seconds, self.refined = self.task.refining_from, 0.0, None
+        index = names.index(stage)
+        self.task.refining = names[index - 1] if index else None
+        self.step, self.seconds, self.optimiser = self.task.stages[index][1], 0.0, None
         self._save()
-        print(f"{self.path} holds the first stage, from {models_folder}")
+        print(f"{self.path} holds what comes before the stage {stage}, from {models_folder}")
 
     def _require_training(self):
         if self.step == 0:
