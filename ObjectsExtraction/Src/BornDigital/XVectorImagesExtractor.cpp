@@ -5,6 +5,7 @@
 #include "Toolset/Images/Regions.h"
 
 #include <deque>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -58,13 +59,23 @@ bool fitsShort(Korv::CPoint point)
     return fits(point.X) && fits(point.Y);
 }
 
-// A degenerate rectangle still paints a row or a column of pixels.
+// A degenerate rectangle still paints a row or a column of pixels: the one after its coordinate, or, for a host
+// coordinate at the end of the range, the one before it.
 Korv::CRect withSomeArea(Korv::CRect rect)
 {
-    if (rect.Width() == 0)
-        rect.Right = rect.Left + 1;
-    if (rect.Height() == 0)
-        rect.Bottom = rect.Top + 1;
+    constexpr int LastCoordinate = std::numeric_limits<int>::max();
+    if (rect.Left == rect.Right) {
+        if (rect.Left < LastCoordinate)
+            rect.Right = rect.Left + 1;
+        else
+            rect.Left = LastCoordinate - 1;
+    }
+    if (rect.Top == rect.Bottom) {
+        if (rect.Top < LastCoordinate)
+            rect.Bottom = rect.Top + 1;
+        else
+            rect.Top = LastCoordinate - 1;
+    }
     return rect;
 }
 

@@ -150,6 +150,17 @@ TEST_F(CXVectorImagesExtractorTest, WhatCannotBeDrawnGivesNothing)
     EXPECT_TRUE(ExtractVectorImages(TXMode::Loose).empty());
 }
 
+TEST_F(CXVectorImagesExtractorTest, ALineAtTheEndOfTheCoordinatesTakesThePixelBeforeIt)
+{
+    // Far off the page, so nothing is left of it; a pixel after it would be a coordinate past the range.
+    constexpr int Last = std::numeric_limits<int>::max();
+    content->AddPath({Last, 10, Last, 100}, {.Stroked = true},
+        {{TVectorOperationKind::MoveTo, {{Last, 10}}}, {TVectorOperationKind::LineTo, {{Last, 100}}}});
+    content->AddPath({10, Last, 100, Last}, {.Stroked = true},
+        {{TVectorOperationKind::MoveTo, {{10, Last}}}, {TVectorOperationKind::LineTo, {{100, Last}}}});
+    EXPECT_TRUE(ExtractVectorImages(TXMode::Loose).empty());
+}
+
 TEST_F(CXVectorImagesExtractorTest, DashesMakeALineThatIsNotSolid)
 {
     const struct {
