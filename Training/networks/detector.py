@@ -312,7 +312,7 @@ class Detector(Task):
             return barcode_targets(picture, _HEAD_OUTLINE_GROWTH)
         if self.refining == "blend":
             return _blend_targets(picture)
-        return _object_targets(picture) | _line_targets(picture) | _blend_targets(picture) | barcode_targets(picture)
+        return _object_targets(picture) | _line_targets(picture) | barcode_targets(picture)
 
     def losses(self, output, wanted):
         objects, properties, independent, links, lines, separators, barcodes = output
@@ -323,11 +323,14 @@ class Detector(Task):
             # A mask that reaches into the white around codes fires more readily on halftones.
             return {"barcodes": barcode_mask + 0.02 * barcode_classes, "barcode peaks": 0.5 * barcode_peaks}
         classes = functional.cross_entropy(objects, wanted["class"], reduction="none")
+        # The blend stage makes the blend's weights anew, so what this stage would teach them is thrown away. Here they
+        # hold the blend low, the loss that made the backbone and heads in Models: a blend target in this stage would
+        # change every other file that the seeded run makes, and the features that the blend stage reads.
+        independent_wanted = torch.cat([wanted["signature"], torch.zeros_like(wanted["signature"])], 1)
         return {
             "objects": 3 * (classes * wanted["class weight"]).mean(),
             "properties": _properties_loss(properties, wanted),
-            "signatures": 1.5 * binary_loss(independent[:, :1], wanted["signature"]),
-            "blend": _blend_loss(independent, wanted),
+            "signatures": 3 * binary_loss(independent, independent_wanted),
             "links": 0.4 * _link_loss(links, wanted["links"], wanted["links matter"]),
             "lines": 0.4 * binary_loss(lines[:, 8:], wanted["line"])
             + 0.15 * _link_loss(lines[:, :8], wanted["line links"], wanted["line links matter"]),
