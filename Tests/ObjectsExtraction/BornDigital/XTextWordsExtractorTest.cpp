@@ -87,7 +87,8 @@ TEST_F(CXTextWordsExtractorTest, RunsJoinWhenTheyTouchOnOneLineAndLookAlike)
 }
 
 // Touching runs of one line are one word only when they are drawn alike: turned the same way, of one size, with small
-// letters of one height, and both dark on light or both light on dark.
+// letters of one height, and both dark on light or both light on dark. A run written neither across nor down belongs to
+// no line, and has no lines of its own.
 TEST_F(CXTextWordsExtractorTest, RunsThatLookDifferentAreDifferentWords)
 {
     struct CCase {
@@ -97,6 +98,8 @@ TEST_F(CXTextWordsExtractorTest, RunsThatLookDifferentAreDifferentWords)
     const CCase cases[] = {{"none", [](CInMemoryXTextRun&) {}},
         {"upside down", [](CInMemoryXTextRun& run) { run.TextState.Rotation = TXRotation::UpsideDown; }},
         {"line offset", [](CInMemoryXTextRun& run) { run.TextState.LineOffset = 21; }},
+        {"written neither way",
+            [](CInMemoryXTextRun& run) { run.Attributes->WritingDirection = static_cast<TXWritingDirection>(2); }},
         {"light on dark", [&](CInMemoryXTextRun& run) {
              content->AddRectangle({358, 490, 430, 550}, {.FilledNonZero = true}).DrawingOrder = run.DrawingOrder - 1;
              run.Paint->FillColor = {.Value = 0x00FFFFFF};
@@ -110,6 +113,7 @@ TEST_F(CXTextWordsExtractorTest, RunsThatLookDifferentAreDifferentWords)
         const CXArray<CXTextWord> words = extract();
         ASSERT_EQ(words.size(), difference == "none" ? 1 : 2) << difference;
         EXPECT_EQ(words.back()->IsLightOnDark, difference == "light on dark") << difference;
+        EXPECT_EQ(words.back()->BaseLine == NoTextLine, difference == "written neither way") << difference;
     }
 }
 
@@ -160,9 +164,9 @@ TEST_F(CXTextWordsExtractorTest, TheSecondLineIsSetOnlyAtAPlausibleOffsetAndOnTh
         run.TextState.LineOffset = lineOffset;
         for (CXCharInfo& character : run.Chars)
             character.Origin.Y = originY;
+        SCOPED_TRACE(::testing::Message() << originY << " " << textSize.ToDouble() << " " << lineOffset.ToDouble());
         const CXArray<CXTextWord> words = extract();
         ASSERT_EQ(words.size(), 1);
-        SCOPED_TRACE(::testing::Message() << originY << " " << textSize.ToDouble() << " " << lineOffset.ToDouble());
         EXPECT_EQ(words[0]->BaseLine, baseLine);
         EXPECT_EQ(words[0]->SecondLine, secondLine);
     }
