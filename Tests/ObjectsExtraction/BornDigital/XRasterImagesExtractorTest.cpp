@@ -9,6 +9,15 @@ namespace {
 
 using namespace ::testing;
 
+// The host objects that an image was made from, in the order in which they were joined.
+std::vector<const IXImageObject*> objectsOf(const CXRasterImage& image)
+{
+    std::vector<const IXImageObject*> objects;
+    for (const CXRasterImageObjectInfo* info : image.Infos)
+        objects.push_back(&info->Object());
+    return objects;
+}
+
 class CXRasterImagesExtractorTest : public CXContentTest {
 protected:
     CXArray<CXRasterImage> extract(TXMode mode) const
@@ -30,10 +39,7 @@ TEST_F(CXRasterImagesExtractorTest, PiecesOfOnePictureAreOneImage)
     ASSERT_THAT(RectsOf(images), ElementsAre(CSRect(300, 500, 900, 800)));
     EXPECT_EQ(images[0]->OwnRegion(), nullptr);
     // The copy is joined first, before any neighbour.
-    std::vector<const IXImageObject*> joined;
-    for (const CXRasterImageObjectInfo* info : images[0]->Infos)
-        joined.push_back(&info->Object());
-    EXPECT_THAT(joined, ElementsAre(objects[0], objects[3], objects[1], objects[2]));
+    EXPECT_THAT(objectsOf(*images[0]), ElementsAre(objects[0], objects[3], objects[1], objects[2]));
 }
 
 // Two images of one column (or row) that overlap are joined before any neighbour is looked at, so that a neighbour
@@ -51,11 +57,8 @@ TEST_F(CXRasterImagesExtractorTest, OverlappingImagesOfOneColumnOrRowAreDuplicat
         ASSERT_THAT(
             RectsOf(images), ElementsAre(CSRect(along({700, 500, 1100, 900})), CSRect(along({300, 500, 700, 1100}))))
             << isTransposed;
-        EXPECT_EQ(&images[0]->Infos[0]->Object(), &neighbour);
-        std::vector<const IXImageObject*> joined;
-        for (const CXRasterImageObjectInfo* info : images[1]->Infos)
-            joined.push_back(&info->Object());
-        EXPECT_THAT(joined, ElementsAre(&first, &second)) << isTransposed;
+        EXPECT_THAT(objectsOf(*images[0]), ElementsAre(&neighbour));
+        EXPECT_THAT(objectsOf(*images[1]), ElementsAre(&first, &second)) << isTransposed;
     }
 }
 
@@ -82,7 +85,8 @@ TEST_F(CXRasterImagesExtractorTest, NeighboursJoinWhenTheyFillNineTenthsOfTheirB
     }
 }
 
-// However much of their bounds they fill, pieces that meet at a corner only show no one picture.
+// However much of their bounds they fill, pieces that meet only at a corner are not one picture; a shared edge of one
+// pixel is enough.
 TEST_F(CXRasterImagesExtractorTest, NeighboursThatMeetAtACornerStayApart)
 {
     struct CCase {
