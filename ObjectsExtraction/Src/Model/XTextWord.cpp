@@ -5,7 +5,10 @@ namespace Pagora {
 std::optional<TOrientation> CXTextWord::OrientationOf(TXRotation rotation, TXWritingDirection direction)
 {
     Korv::Assert(TXRotation::None <= rotation && rotation <= TXRotation::Other);
-    if (rotation == TXRotation::Other)
+    // A host may give a writing-direction flag that names neither way of writing: such text runs no known way, as
+    // text at an odd angle does.
+    if (rotation == TXRotation::Other
+        || (direction != TXWritingDirection::Horizontal && direction != TXWritingDirection::Vertical))
         return std::nullopt;
     const bool isSideways = rotation == TXRotation::Clockwise || rotation == TXRotation::Counterclockwise;
     return isSideways == (direction == TXWritingDirection::Vertical) ? TOrientation::Horizontal

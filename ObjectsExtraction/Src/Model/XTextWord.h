@@ -21,7 +21,7 @@ public:
 
     using CRectangularObject::CRectangularObject;
 
-    // The way the text runs on the page; nothing when it is rotated by an odd angle.
+    // The way the text runs on the page; nothing when it is rotated by an odd angle or written neither way.
     static std::optional<TOrientation> OrientationOf(TXRotation rotation, TXWritingDirection direction);
     std::optional<TOrientation> Orientation() const { return OrientationOf(Rotation, Direction); }
     bool IsHorizontal() const { return Orientation() == TOrientation::Horizontal; }

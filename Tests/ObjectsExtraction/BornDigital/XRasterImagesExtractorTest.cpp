@@ -9,6 +9,15 @@ namespace {
 
 using namespace ::testing;
 
+// The host objects that an image was made from, in the order in which they were joined.
+std::vector<const IXImageObject*> objectsOf(const CXRasterImage& image)
+{
+    std::vector<const IXImageObject*> objects;
+    for (const CXRasterImageObjectInfo* info : image.Infos)
+        objects.push_back(&info->Object());
+    return objects;
+}
+
 class CXRasterImagesExtractorTest : public CXContentTest {
 protected:
     CXArray<CXRasterImage> extract(TXMode mode) const
@@ -30,10 +39,68 @@ TEST_F(CXRasterImagesExtractorTest, PiecesOfOnePictureAreOneImage)
     ASSERT_THAT(RectsOf(images), ElementsAre(CSRect(300, 500, 900, 800)));
     EXPECT_EQ(images[0]->OwnRegion(), nullptr);
     // The copy is joined first, before any neighbour.
-    std::vector<const IXImageObject*> joined;
-    for (const CXRasterImageObjectInfo* info : images[0]->Infos)
-        joined.push_back(&info->Object());
-    EXPECT_THAT(joined, ElementsAre(objects[0], objects[3], objects[1], objects[2]));
+    EXPECT_THAT(objectsOf(*images[0]), ElementsAre(objects[0], objects[3], objects[1], objects[2]));
+}
+
+// Two images of one column (or row) that overlap are joined before any neighbour is looked at, so that a neighbour
+// that would fit the first of them alone stays apart.
+TEST_F(CXRasterImagesExtractorTest, OverlappingImagesOfOneColumnOrRowAreDuplicates)
+{
+    for (const bool isTransposed : {false, true}) {
+        content->ImageObjects = nullptr;
+        const auto along = [&](const Korv::CRect& rect) { return isTransposed ? rect.Transposed() : rect; };
+        // Beside the first and as tall: with it alone, the neighbour would fill their bounds; with both, five sixths.
+        const IXImageObject& neighbour = content->AddImage(along({700, 500, 1100, 900}));
+        const IXImageObject& first = content->AddImage(along({300, 500, 700, 900}));
+        const IXImageObject& second = content->AddImage(along({300, 700, 700, 1100}));
+        const CXArray<CXRasterImage> images = extract(TXMode::Strict);
+        ASSERT_THAT(
+            RectsOf(images), ElementsAre(CSRect(along({700, 500, 1100, 900})), CSRect(along({300, 500, 700, 1100}))))
+            << isTransposed;
+        EXPECT_THAT(objectsOf(*images[0]), ElementsAre(&neighbour));
+        EXPECT_THAT(objectsOf(*images[1]), ElementsAre(&first, &second)) << isTransposed;
+    }
+}
+
+TEST_F(CXRasterImagesExtractorTest, NeighboursJoinWhenTheyFillNineTenthsOfTheirBounds)
+{
+    // Beside a picture of 400 x 400, a piece 400 wide that touches it or overlaps it by 50: at a height of 320 the pair
+    // fills exactly nine tenths of its bounds, and what the two share counts once.
+    struct CCase {
+        Korv::CRect Piece;
+        size_t ImageCount;
+    };
+    for (const auto& [piece, imageCount] : {CCase{{700, 500, 1100, 819}, 2}, CCase{{700, 500, 1100, 820}, 1},
+             CCase{{700, 500, 1100, 821}, 1}, CCase{{650, 500, 1100, 819}, 2}, CCase{{650, 500, 1100, 820}, 1}}) {
+        content->ImageObjects = nullptr;
+        content->AddImage({300, 500, 700, 900});
+        content->AddImage(piece);
+        const CXArray<CXRasterImage> images = extract(TXMode::Strict);
+        ASSERT_THAT(images, SizeIs(imageCount)) << piece.Left << " " << piece.Bottom;
+        if (imageCount == 1) {
+            EXPECT_EQ(images[0]->Rect(), CSRect(300, 500, 1100, 900));
+            ASSERT_NE(images[0]->OwnRegion(), nullptr);
+            EXPECT_EQ(images[0]->OwnRegion()->GetArea(), 400 * 400 + (1100 - 700) * (piece.Bottom - 500));
+        }
+    }
+}
+
+// However much of their bounds they fill, pieces that meet only at a corner are not one picture; a shared edge of one
+// pixel is enough.
+TEST_F(CXRasterImagesExtractorTest, NeighboursThatMeetAtACornerStayApart)
+{
+    struct CCase {
+        Korv::CRect Piece;
+        size_t ImageCount;
+    };
+    for (const auto& [piece, imageCount] :
+        {CCase{{1300, 1500, 1310, 1510}, 2}, CCase{{290, 490, 300, 500}, 2}, CCase{{1300, 490, 1310, 500}, 2},
+            CCase{{1300, 1499, 1310, 1509}, 1}, CCase{{1299, 1500, 1309, 1510}, 1}}) {
+        content->ImageObjects = nullptr;
+        content->AddImage({300, 500, 1300, 1500});
+        content->AddImage(piece);
+        EXPECT_THAT(extract(TXMode::Strict), SizeIs(imageCount)) << piece.Left << " " << piece.Top;
+    }
 }
 
 TEST_F(CXRasterImagesExtractorTest, AnLShapedPairIsOnePictureOnlyUnderTextWithoutTheRaster)

@@ -29,6 +29,8 @@ TEST_F(CXTextBackgroundsTest, WhiteTextIsLightOnABlackFillDrawnBeforeIt)
 {
     content->AddRectangle({200, 400, 600, 600}, {.FilledNonZero = true}).DrawingOrder = 1;
     EXPECT_TRUE(isLightOnDark(addWhiteText(2)));
+    // Drawn at the same point, the shape is taken as the one beneath.
+    EXPECT_TRUE(isLightOnDark(addWhiteText(1)));
     EXPECT_FALSE(isLightOnDark(addWhiteText(0)));
 }
 

@@ -7,7 +7,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <limits>
+#include <string_view>
 
 namespace Pagora::Testing {
 namespace {
@@ -60,25 +62,58 @@ TEST_F(CXTextWordsExtractorTest, RunsJoinWhenTheyTouchOnOneLineAndLookAlike)
 {
     struct CCase {
         int Gap;
+        int TopShift;
         int BottomShift;
         int SizeShift;
         size_t WordCount;
     };
-    for (const auto& [gap, bottomShift, sizeShift, wordCount] :
-        {CCase{1, 0, 0, 1}, CCase{2, 0, 0, 2}, CCase{1, 1, 0, 1}, CCase{1, 2, 0, 2}, CCase{0, 0, 1, 2}}) {
+    for (const auto& [gap, topShift, bottomShift, sizeShift, wordCount] :
+        {CCase{1, 0, 0, 0, 1}, CCase{2, 0, 0, 0, 2}, CCase{1, 0, 1, 0, 1}, CCase{1, 0, 2, 0, 2}, CCase{1, 1, 0, 0, 1},
+            CCase{1, 2, 0, 0, 2}, CCase{0, 0, 0, 1, 2}}) {
         content->TextGroups = nullptr;
         // Given from right to left: a word's runs are in the order of the line.
-        CInMemoryXTextRun& day = content->AddTextRun(u"day", {360 + gap, 500, 420 + gap, 540 + bottomShift});
+        CInMemoryXTextRun& day = content->AddTextRun(u"day", {360 + gap, 500 + topShift, 420 + gap, 540 + bottomShift});
         content->AddTextRun(u"to", {320, 500, 360, 540});
         day.TextState.TextSize = 40 + sizeShift;
         day.TextState.LineOffset = 20;
         const CXArray<CXTextWord> words = extract();
-        ASSERT_EQ(words.size(), wordCount) << gap << " " << bottomShift << " " << sizeShift;
+        ASSERT_EQ(words.size(), wordCount) << gap << " " << topShift << " " << bottomShift << " " << sizeShift;
         if (wordCount == 1) {
             EXPECT_EQ(words[0]->Rect(), CSRect(320, 500, 420 + gap, 540 + bottomShift));
             EXPECT_EQ(&words[0]->Runs[0]->Run(), &content->TextGroups->GetAt(1).GetRuns()->GetAt(0));
             EXPECT_THAT(rangesOf(*words[0]), ElementsAre(Pair(0, 2), Pair(0, 3)));
         }
+    }
+}
+
+// Touching runs of one line are one word only when they are drawn alike: turned the same way, of one size, with small
+// letters of one height, and both dark on light or both light on dark. A run written neither across nor down belongs to
+// no line, and has no lines of its own.
+TEST_F(CXTextWordsExtractorTest, RunsThatLookDifferentAreDifferentWords)
+{
+    struct CCase {
+        std::string_view Difference;
+        std::function<void(CInMemoryXTextRun&)> Make;
+    };
+    const CCase cases[] = {{"none", [](CInMemoryXTextRun&) {}},
+        {"upside down", [](CInMemoryXTextRun& run) { run.TextState.Rotation = TXRotation::UpsideDown; }},
+        {"line offset", [](CInMemoryXTextRun& run) { run.TextState.LineOffset = 21; }},
+        {"written neither way",
+            [](CInMemoryXTextRun& run) { run.Attributes->WritingDirection = static_cast<TXWritingDirection>(2); }},
+        {"light on dark", [&](CInMemoryXTextRun& run) {
+             content->AddRectangle({358, 490, 430, 550}, {.FilledNonZero = true}).DrawingOrder = run.DrawingOrder - 1;
+             run.Paint->FillColor = {.Value = 0x00FFFFFF};
+         }}};
+    for (const auto& [difference, make] : cases) {
+        content->TextGroups = nullptr;
+        content->VectorObjects = nullptr;
+        content->AddTextRun(u"to", {320, 500, 360, 540});
+        CInMemoryXTextRun& day = content->AddTextRun(u"day", {360, 500, 420, 540});
+        make(day);
+        const CXArray<CXTextWord> words = extract();
+        ASSERT_EQ(words.size(), difference == "none" ? 1 : 2) << difference;
+        EXPECT_EQ(words.back()->IsLightOnDark, difference == "light on dark") << difference;
+        EXPECT_EQ(words.back()->BaseLine == NoTextLine, difference == "written neither way") << difference;
     }
 }
 
@@ -110,25 +145,30 @@ TEST_F(CXTextWordsExtractorTest, OnACjkPageAShortRunOfDigitsMayBeAHieroglyph)
 
 TEST_F(CXTextWordsExtractorTest, TheSecondLineIsSetOnlyAtAPlausibleOffsetAndOnTheGlyphs)
 {
-    // Text size 10; the origins are on y = 508.
+    // Glyphs 10 high; the origins are on y = 508. The offset must be above a third of the text size and below seven
+    // eighths of it.
     struct CCase {
         int OriginY;
+        Korv::rational TextSize;
         Korv::rational LineOffset;
         int BaseLine;
         int SecondLine;
     };
-    for (const auto& [originY, lineOffset, baseLine, secondLine] :
-        {CCase{508, 7, 508, 501}, CCase{508, {13, 2}, 508, 501}, CCase{508, 9, 508, NoTextLine},
-            CCase{508, 3, 508, NoTextLine}, CCase{520, 7, NoTextLine, NoTextLine}}) {
+    for (const auto& [originY, textSize, lineOffset, baseLine, secondLine] :
+        {CCase{508, 10, 7, 508, 501}, CCase{508, 10, {13, 2}, 508, 501}, CCase{508, 10, 9, 508, NoTextLine},
+            CCase{508, 10, 3, 508, NoTextLine}, CCase{508, 8, 3, 508, 505}, CCase{508, 9, 3, 508, NoTextLine},
+            CCase{508, 9, 7, 508, 501}, CCase{508, 8, 7, 508, NoTextLine}, CCase{520, 10, 7, NoTextLine, NoTextLine}}) {
         content->TextGroups = nullptr;
         CInMemoryXTextRun& run = content->AddTextRun(u"ab", {300, 500, 340, 510});
+        run.TextState.TextSize = textSize;
         run.TextState.LineOffset = lineOffset;
         for (CXCharInfo& character : run.Chars)
             character.Origin.Y = originY;
+        SCOPED_TRACE(::testing::Message() << originY << " " << textSize.ToDouble() << " " << lineOffset.ToDouble());
         const CXArray<CXTextWord> words = extract();
         ASSERT_EQ(words.size(), 1);
-        EXPECT_EQ(words[0]->BaseLine, baseLine) << originY << " " << lineOffset.ToDouble();
-        EXPECT_EQ(words[0]->SecondLine, secondLine) << originY << " " << lineOffset.ToDouble();
+        EXPECT_EQ(words[0]->BaseLine, baseLine);
+        EXPECT_EQ(words[0]->SecondLine, secondLine);
     }
 }
 

@@ -46,6 +46,14 @@ TEST(XTextWord, TellsItsLinesInPageOrder)
     EXPECT_FALSE(word.GetBaselines());
     word.Rotation = Other;
     EXPECT_FALSE(word.IsVertical() || word.IsHorizontal());
+    // A direction flag that names neither way of writing leaves upright text no way either, and so no lines.
+    word.Rotation = None;
+    word.Direction = static_cast<TXWritingDirection>(2);
+    word.BaseLine = 130;
+    word.SecondLine = 110;
+    EXPECT_FALSE(word.IsVertical() || word.IsHorizontal());
+    EXPECT_FALSE(word.GetBaselines());
+    EXPECT_EQ(word.GetLineHeight(), -1);
 }
 
 TEST(XTextWord, StretchRoundsOutward)
