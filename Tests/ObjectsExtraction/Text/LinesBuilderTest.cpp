@@ -104,6 +104,8 @@ TEST_F(LinesBuilder, JoinsWordsThatContinueEachOther)
         {"a wider gap", 2, {{word, {{381, 100, 500, 140}}}}},
         {"the aggressive mode asks for more", 2,
             {{word, {{370, 100, 500, 140}}}, {.Resolution = 300, .Script = Latin, .IsAggressiveMode = true}}},
+        {"but not in Thai", 1,
+            {{word, {{370, 100, 500, 140}}}, {.Resolution = 300, .Script = Thai, .IsAggressiveMode = true}}},
         // Between lines 512 high each pixel of a gap beyond a line height costs one: a gap of 820 rates 716, the least
         // that the aggressive mode merges, and one further 715.
         {"a merge that rates just enough for it", 1,
@@ -272,7 +274,8 @@ TEST_F(LinesBuilder, AttachesPunctuationAndAccents)
             {"in Thai, a full stop after a lone word of poor text", 2,
                 {{{word.Rect, CPiece::Letters, 511}, stop}, ThaiPage}},
             {"after one of fair Thai text", 1, {{{word.Rect, CPiece::Letters, 512}, stop}, ThaiPage}},
-            // A lone Thai word so doubtful takes no marks at all; beside a sure one its line does.
+            // A lone Thai word below 512 is offered no marks, so a sure word stands beside it and makes the line a
+            // host; the accent over it still needs the word under it to be surer than 307.
             {"a Thai accent over doubtful text", 2, {{{word.Rect, CPiece::Letters, 307}, next, accent}, ThaiPage}},
             {"over sure Thai text", 1, {{{word.Rect, CPiece::Letters, 308}, next, accent}, ThaiPage}},
             {"a large sign in Latin", 2, {{word, largeAccent}}},
