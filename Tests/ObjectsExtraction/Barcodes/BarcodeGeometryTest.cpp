@@ -80,6 +80,12 @@ TEST(BarcodeMaskTest, OtsuThresholdsCompareTheSplitsExactly)
     // Splitting after bin 10 and after bin 104 part these classes exactly as well; rounding the variances would take
     // the second.
     EXPECT_EQ(CalculateOtsuThreshold(makeBinValues({{10, 4281}, {104, 7135}, {245, 1427}})), Korv::rational(10, 256));
+    // Times 16^2 the variances after bin 0 and after bin 19 are 41291 4/13 and 41291 4/5: the whole parts tie and the
+    // remainders decide. The bins between 19 and 35 split as well as 19 does, and the first of them wins.
+    EXPECT_EQ(CalculateOtsuThreshold(makeBinValues({{0, 3}, {19, 2}, {35, 11}})), Korv::rational(19, 256));
+    // Times 9^2 the variances after bin 40 and after bin 43 are 112 4/8 and 112 9/18: exactly as good, and the first
+    // wins, though the second remainder has the larger numerator.
+    EXPECT_EQ(CalculateOtsuThreshold(makeBinValues({{40, 1}, {43, 5}, {45, 3}})), Korv::rational(40, 256));
     // The largest plane, that of the tiled pass, where the terms of the variances pass 64 bits.
     EXPECT_EQ(CalculateOtsuThreshold(makeBinValues({{51, 2516582}, {204, 1677722}})), Korv::rational(51, 256));
 }

@@ -98,11 +98,20 @@ using LinesBuilder = CCallFrameTest;
 TEST_F(LinesBuilder, JoinsWordsThatContinueEachOther)
 {
     const CPiece next{{325, 100, 500, 140}};
+    const CPiece tall{{0, 0, 1000, 512}};
     expectLineCounts({
         {"a gap of two heights", 1, {{word, {{380, 100, 500, 140}}}}},
         {"a wider gap", 2, {{word, {{381, 100, 500, 140}}}}},
         {"the aggressive mode asks for more", 2,
             {{word, {{370, 100, 500, 140}}}, {.Resolution = 300, .Script = Latin, .IsAggressiveMode = true}}},
+        {"but not in Thai", 1,
+            {{word, {{370, 100, 500, 140}}}, {.Resolution = 300, .Script = Thai, .IsAggressiveMode = true}}},
+        // Between lines 512 high each pixel of a gap beyond a line height costs one: a gap of 820 rates 716, the least
+        // that the aggressive mode merges, and one further 715.
+        {"a merge that rates just enough for it", 1,
+            {{tall, {{1820, 0, 2820, 512}}}, {.Resolution = 300, .Script = Latin, .IsAggressiveMode = true}}},
+        {"and one that does not", 2,
+            {{tall, {{1821, 0, 2821, 512}}}, {.Resolution = 300, .Script = Latin, .IsAggressiveMode = true}}},
         {"the host's limit", 2, {.Pieces = {word, next}, .Tune = [](auto& params) { params.SetShiftTolerance(25); }}},
         {"the host's huge numbers", 1,
             {.Pieces = {word, {{9000, 100, 9500, 140}}},
@@ -117,6 +126,9 @@ TEST_F(LinesBuilder, JoinsWordsThatContinueEachOther)
         {"poor words start nothing", 2, {{{word.Rect, CPiece::Letters, 89}, {next.Rect, CPiece::Letters, 89}}}},
         {"but are absorbed", 1, {{{word.Rect, CPiece::Letters, 89}, next}}},
         {"unless they are no text", 2, {{word, {next.Rect, CPiece::Letters, 8}}}},
+        {"but a word one step above that is", 1, {{word, {next.Rect, CPiece::Letters, 9}}}},
+        {"in Thai no text reaches up to a quarter", 2, {{word, {next.Rect, CPiece::Letters, 256}}, ThaiPage}},
+        {"and a word above it is absorbed", 1, {{word, {next.Rect, CPiece::Letters, 257}}, ThaiPage}},
         {"fair words start one", 1, {{{word.Rect, CPiece::Letters, 90}, {next.Rect, CPiece::Letters, 90}}}},
         {"in Thai a lone word must be likelier text than not", 2,
             {{{word.Rect, CPiece::Letters, 511}, {next.Rect, CPiece::Letters, 511}}, ThaiPage}},
@@ -228,6 +240,7 @@ TEST_F(LinesBuilder, AttachesPunctuationAndAccents)
     const CPiece stop = mark({310, 134, 316, 140});
     const CPiece accent = mark({150, 92, 156, 98});
     const CPiece largeAccent = blot({150, 76, 168, 96});
+    const CPiece next{{325, 100, 500, 140}};
     CScene leader{{word, {{600, 100, 700, 140}}}};
     for (int i = 0; i < 12; ++i)
         leader.Pieces.push_back(mark(stop.Rect.Shifted(10 * i, 0)));
@@ -258,6 +271,13 @@ TEST_F(LinesBuilder, AttachesPunctuationAndAccents)
             {"over sure text", 1, {{{word.Rect, CPiece::Letters, 699}, accent}}},
             {"a full stop after a lone word of poor text", 2, {{{word.Rect, CPiece::Letters, 221}, stop}}},
             {"after one of fair text", 1, {{{word.Rect, CPiece::Letters, 222}, stop}}},
+            {"in Thai, a full stop after a lone word of poor text", 2,
+                {{{word.Rect, CPiece::Letters, 511}, stop}, ThaiPage}},
+            {"after one of fair Thai text", 1, {{{word.Rect, CPiece::Letters, 512}, stop}, ThaiPage}},
+            // A lone Thai word below 512 is offered no marks, so a sure word stands beside it and makes the line a
+            // host; the accent over it still needs the word under it to be surer than 307.
+            {"a Thai accent over doubtful text", 2, {{{word.Rect, CPiece::Letters, 307}, next, accent}, ThaiPage}},
+            {"over sure Thai text", 1, {{{word.Rect, CPiece::Letters, 308}, next, accent}, ThaiPage}},
             {"a large sign in Latin", 2, {{word, largeAccent}}},
             {"a large sign in Thai", 1, {{word, largeAccent}, {.Resolution = 300, .Script = Thai}}},
             {"a page without text", 2, {{{word.Rect, CPiece::Letters, 0}, stop}}},

@@ -96,12 +96,17 @@ TEST_F(CTextPropertiesCalculatorTest, TooManyNarrowGapsGiveNoWordSpacing)
         bool AreKernels;
         int WideGaps, WideGap, NarrowGaps, NarrowGap, Spacing;
     } cases[] = {
-        // Words: at most a quarter of the line height is narrow.
+        // Words: at most a quarter of the line height is narrow, 8 of 30 once rounded; 9 is a word gap, though not
+        // the spacing.
         {false, 20, 15, 4, 5, 15},
         {false, 19, 15, 4, 5, -1},
-        // Kernels: at most half of it.
+        {false, 19, 15, 4, 8, -1},
+        {false, 19, 15, 4, 9, 15},
+        // Kernels: at most half of it, 15.
         {true, 5, 20, 5, 10, 20},
         {true, 4, 20, 5, 10, -1},
+        {true, 4, 20, 5, 15, -1},
+        {true, 4, 20, 5, 16, 16},
     };
     for (const auto& test : cases) {
         std::vector<Korv::CPtr<CWordFragment>> held;
@@ -109,7 +114,8 @@ TEST_F(CTextPropertiesCalculatorTest, TooManyNarrowGapsGiveNoWordSpacing)
         addRow(held, 100, test.NarrowGaps + 1, test.NarrowGap);
         const std::vector<const CWordFragment*> words(held.begin(), held.end());
         EXPECT_EQ(latin.EstimateWordSpacing(words, test.AreKernels, {}, 30), test.Spacing)
-            << test.WideGaps << " gaps of " << test.WideGap << (test.AreKernels ? " between kernels" : "");
+            << test.WideGaps << " gaps of " << test.WideGap << " and " << test.NarrowGaps << " of " << test.NarrowGap
+            << (test.AreKernels ? " between kernels" : "");
     }
 }
 
