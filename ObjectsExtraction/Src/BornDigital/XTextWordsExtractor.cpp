@@ -74,42 +74,52 @@ std::vector<CInterval> findWordRanges(std::span<const CXCharInfo> characters, co
 }
 
 // A damaged content may give any fraction, and one that no pixel count can hold is an error of the content.
-int roundTextMeasure(Korv::rational measure)
+bool isPixelCount(Korv::rational measure)
 {
-    if (measure < std::numeric_limits<int>::min() || measure > std::numeric_limits<int>::max())
-        Korv::GenerateCheck(
-            ERR_X_TEXT_MEASURE, std::to_string(measure.Numerator()) + "/" + std::to_string(measure.Denominator()));
-    return Korv::RoundRational(measure);
+    return measure >= std::numeric_limits<int>::min() && measure <= std::numeric_limits<int>::max();
 }
 
-// Any angle that is no quarter turn has a code of its own, the last: a code beyond it is an error of the content.
-TXRotation checkRotation(TXRotation rotation)
+// The error of the content that keeps a run from making words, if any. Any angle that is no quarter turn has a code
+// of its own, the last, so a code beyond it names no rotation.
+std::optional<Korv::CCheckException> damageOf(const CXTextState& state)
 {
-    if (rotation < TXRotation::None || rotation > TXRotation::Other)
-        Korv::GenerateCheck(ERR_X_TEXT_ROTATION, std::to_string(static_cast<int>(rotation)));
-    return rotation;
+    if (state.Rotation < TXRotation::None || state.Rotation > TXRotation::Other)
+        return Korv::CCheckException(ERR_X_TEXT_ROTATION, {std::to_string(static_cast<int>(state.Rotation))});
+    for (const Korv::rational measure : {state.TextSize, state.LineOffset}) {
+        if (!isPixelCount(measure))
+            return Korv::CCheckException(ERR_X_TEXT_MEASURE,
+                {std::to_string(measure.Numerator()) + "/" + std::to_string(measure.Denominator())});
+    }
+    return std::nullopt;
 }
 
 // Nothing for a run that gives no words. A run whose own rectangle covers nothing of the region gives none, whatever
-// its characters say, and that is no error of the content: an upside-down rectangle covers nothing.
-std::optional<CTextLook> lookOf(const IXTextRun& run, const CXExtractionContext& context)
+// its characters say, and that is no error of the content: an upside-down rectangle covers nothing. A damaged run is
+// told and gives none either, so that it costs no more than its own words.
+std::optional<CTextLook> lookOf(
+    const IXTextRun& run, const CXExtractionContext& context, const CXDamagedRunHandler& onDamagedRun)
 {
     if (context.MapRect(run.GetRect()).IsEmpty() || run.GetAttributes() == nullptr)
         return std::nullopt;
     const CXTextState state = run.GetTextState();
     if (state.RenderKind == TXRenderKind::Invisible && !context.IsOnlyX)
         return std::nullopt;
-    return CTextLook{checkRotation(state.Rotation), run.GetAttributes()->GetWritingDirection(),
-        roundTextMeasure(state.TextSize), roundTextMeasure(state.LineOffset)};
+    if (const std::optional<Korv::CCheckException> damage = damageOf(state)) {
+        if (onDamagedRun)
+            onDamagedRun(*damage);
+        return std::nullopt;
+    }
+    return CTextLook{state.Rotation, run.GetAttributes()->GetWritingDirection(), Korv::RoundRational(state.TextSize),
+        Korv::RoundRational(state.LineOffset)};
 }
 
-std::vector<CPiece> cutRunsIntoPieces(
-    const CXExtractionContext& context, CXTextOptions options, CExcludedCharacters excluded)
+std::vector<CPiece> cutRunsIntoPieces(const CXExtractionContext& context, CXTextOptions options,
+    CExcludedCharacters excluded, const CXDamagedRunHandler& onDamagedRun)
 {
     CXTextBackgrounds backgrounds(context);
     std::vector<CPiece> pieces;
     for (const IXTextRun* run : CollectTextRuns(context.Content)) {
-        std::optional<CTextLook> look = lookOf(*run, context);
+        std::optional<CTextLook> look = lookOf(*run, context, onDamagedRun);
         if (!look)
             continue;
         std::vector<CXCharInfo> characters;
@@ -245,12 +255,12 @@ Korv::CPtr<CXTextWord> createWord(CPiece& piece, const Image::ICoordinatesConver
 } // namespace
 
 CXArray<CXTextWord> CXTextWordsExtractor::Extract(
-    const CXBlackSeparators& black, const CXDottedSeparators& dotted) const
+    const CXBlackSeparators& black, const CXDottedSeparators& dotted, const CXDamagedRunHandler& onDamagedRun) const
 {
     CExcludedCharacters excluded;
     excludeCharactersOf(black, excluded);
     excludeCharactersOf(dotted, excluded);
-    std::vector<CPiece> pieces = cutRunsIntoPieces(context, options, std::move(excluded));
+    std::vector<CPiece> pieces = cutRunsIntoPieces(context, options, std::move(excluded), onDamagedRun);
     joinPieces(pieces);
 
     CXArray<CXTextWord> words;

@@ -144,10 +144,10 @@ TEST_F(CXTextWordsExtractorTest, TheCharactersOfSeparatorsBelongToNoWord)
     EXPECT_THAT(RectsOf(extract(separators)), ElementsAre(CSRect(300, 500, 380, 540), CSRect(500, 500, 540, 540)));
 }
 
-// A text size that no pixel count holds, or a rotation code that names none, is an error of the content, which costs
-// the words of the pass and is told;
-// a run whose own rectangle is upside down covers nothing of the page and is passed over without a word.
-TEST_F(CXTextWordsExtractorTest, DamagedRunsCostTheirWords)
+// A text size or line offset that no pixel count holds, or a rotation code that names none, is an error of the content
+// in its run alone: that run makes no word and is told, and the runs beside it keep theirs. A run whose own rectangle
+// is upside down covers nothing of the page and is passed over without a word or a message.
+TEST_F(CXTextWordsExtractorTest, ADamagedRunCostsOnlyItsOwnWords)
 {
     const auto messages = Korv::MakeObject<CMessagesLog>();
     const auto extractTold = [&] {
@@ -156,27 +156,37 @@ TEST_F(CXTextWordsExtractorTest, DamagedRunsCostTheirWords)
                             .ExtractTextWords({}, CXBlackSeparators(), CXDottedSeparators()));
     };
     content->AddTextRun(u"Total", {300, 500, 400, 540});
-    CInMemoryXTextRun& damaged = content->AddTextRun(u"due", {500, 500, 560, 540});
-    for (const auto& [textSize, lineOffset] : {std::pair<Korv::rational, Korv::rational>(int64_t{1} << 31, 20),
-             std::pair<Korv::rational, Korv::rational>(40, -(int64_t{1} << 40))}) {
+    CInMemoryXTextRun& damaged = content->AddTextRun(u"due", {400, 500, 460, 540});
+    content->AddTextRun(u"now", {460, 500, 520, 540});
+    const std::vector<CSRect> others{{300, 500, 400, 540}, {460, 500, 520, 540}};
+    // Sound, the three runs touch and look alike, and make one word.
+    EXPECT_THAT(extractTold(), ElementsAre(CSRect(300, 500, 520, 540)));
+
+    struct CCase {
+        Korv::rational TextSize;
+        Korv::rational LineOffset;
+        int Rotation;
+    };
+    const int64_t tooLarge = int64_t{1} << 31;
+    for (const auto& [textSize, lineOffset, rotation] :
+        {CCase{tooLarge, 20, 0}, CCase{{2 * tooLarge - 1, 2}, 20, 0}, CCase{40, -(int64_t{1} << 40), 0},
+            CCase{40, {-2 * tooLarge - 1, 2}, 0}, CCase{40, 20, 5}, CCase{40, 20, -1}}) {
         damaged.TextState.TextSize = textSize;
         damaged.TextState.LineOffset = lineOffset;
-        EXPECT_THAT(extractTold(), IsEmpty());
+        damaged.TextState.Rotation = static_cast<TXRotation>(rotation);
+        EXPECT_THAT(extractTold(), ElementsAreArray(others)) << textSize.ToDouble() << " " << lineOffset.ToDouble();
         EXPECT_THAT(messages->Codes, ElementsAre(IMessageSink::ContentReadingErrorCode));
     }
+    // The largest measures that an int holds, and the code of any other angle, are sound.
     damaged.TextState.TextSize = std::numeric_limits<int>::max();
     damaged.TextState.LineOffset = std::numeric_limits<int>::min();
-    EXPECT_THAT(extractTold(), SizeIs(2));
-    // Nor does a rotation code beyond the one of any other angle name a rotation.
-    for (const int code : {5, -1}) {
-        damaged.TextState.Rotation = static_cast<TXRotation>(code);
-        EXPECT_THAT(extractTold(), IsEmpty());
-        EXPECT_THAT(messages->Codes, ElementsAre(IMessageSink::ContentReadingErrorCode));
-    }
+    damaged.TextState.Rotation = TXRotation::Other;
+    EXPECT_THAT(extractTold(), SizeIs(3));
+    EXPECT_THAT(messages->Codes, IsEmpty());
     damaged.TextState.Rotation = TXRotation::None;
 
-    damaged.Rect = {560, 500, 500, 540};
-    EXPECT_THAT(extractTold(), ElementsAre(CSRect(300, 500, 400, 540)));
+    damaged.Rect = {460, 500, 400, 540};
+    EXPECT_THAT(extractTold(), ElementsAreArray(others));
     EXPECT_THAT(messages->Codes, IsEmpty());
 }
 
