@@ -4,8 +4,9 @@
 #include "Platform/Lexora/LetterSets.h"
 #include "Toolset/Structures/PositionSort.h"
 
-#include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace Pagora {
 
@@ -73,44 +74,55 @@ std::vector<CInterval> findWordRanges(std::span<const CXCharInfo> characters, co
     return ranges;
 }
 
-// A damaged content may give any fraction, and one that no pixel count can hold is an error of the content.
-bool isPixelCount(Korv::rational measure)
+// The measure in whole pixels, halves away from zero, or nothing when no int holds that: a damaged content may give
+// any fraction. The terms are rounded as they are, since the fraction's own arithmetic and rounding would overflow
+// near the limits of an int or with a huge denominator.
+std::optional<int> roundToPixels(Korv::rational measure)
 {
-    return measure >= std::numeric_limits<int>::min() && measure <= std::numeric_limits<int>::max();
+    const int64_t denominator = measure.Denominator();
+    const int64_t rest = measure.Numerator() % denominator;
+    const int64_t restSize = rest < 0 ? -rest : rest;
+    const int64_t away = restSize >= denominator - restSize ? (rest < 0 ? -1 : 1) : 0;
+    const int64_t rounded = measure.Numerator() / denominator + away;
+    if (!std::in_range<int>(rounded))
+        return std::nullopt;
+    return static_cast<int>(rounded);
 }
 
-// The error of the content that keeps a run from making words, if any. Any angle that is no quarter turn has a code
-// of its own, the last, so a code beyond it names no rotation.
-std::optional<Korv::CCheckException> damageOf(const CXTextState& state)
+Korv::CCheckException measureError(Korv::rational measure)
 {
-    if (state.Rotation < TXRotation::None || state.Rotation > TXRotation::Other)
-        return Korv::CCheckException(ERR_X_TEXT_ROTATION, {std::to_string(static_cast<int>(state.Rotation))});
-    for (const Korv::rational measure : {state.TextSize, state.LineOffset}) {
-        if (!isPixelCount(measure))
-            return Korv::CCheckException(ERR_X_TEXT_MEASURE,
-                {std::to_string(measure.Numerator()) + "/" + std::to_string(measure.Denominator())});
-    }
-    return std::nullopt;
+    return Korv::CCheckException(
+        ERR_X_TEXT_MEASURE, {std::to_string(measure.Numerator()) + "/" + std::to_string(measure.Denominator())});
 }
 
 // Nothing for a run that gives no words. A run whose own rectangle covers nothing of the region gives none, whatever
-// its characters say, and that is no error of the content: an upside-down rectangle covers nothing. A damaged run is
-// told and gives none either, so that it costs no more than its own words.
+// its characters say, and that is no error of the content: an upside-down rectangle covers nothing. A run whose
+// measures no int holds, or whose rotation code names none, is damaged: it is told and gives none either, so that it
+// costs no more than its own words. Any angle that is no quarter turn has a code of its own, the last.
 std::optional<CTextLook> lookOf(
     const IXTextRun& run, const CXExtractionContext& context, const CXDamagedRunHandler& onDamagedRun)
 {
     if (context.MapRect(run.GetRect()).IsEmpty() || run.GetAttributes() == nullptr)
         return std::nullopt;
+    const TXWritingDirection direction = run.GetAttributes()->GetWritingDirection();
     const CXTextState state = run.GetTextState();
     if (state.RenderKind == TXRenderKind::Invisible && !context.IsOnlyX)
         return std::nullopt;
-    if (const std::optional<Korv::CCheckException> damage = damageOf(state)) {
+    const std::optional<int> textSize = roundToPixels(state.TextSize);
+    const std::optional<int> lineOffset = roundToPixels(state.LineOffset);
+    std::optional<Korv::CCheckException> damage;
+    if (state.Rotation < TXRotation::None || state.Rotation > TXRotation::Other)
+        damage = Korv::CCheckException(ERR_X_TEXT_ROTATION, {std::to_string(static_cast<int>(state.Rotation))});
+    else if (!textSize)
+        damage = measureError(state.TextSize);
+    else if (!lineOffset)
+        damage = measureError(state.LineOffset);
+    if (damage) {
         if (onDamagedRun)
             onDamagedRun(*damage);
         return std::nullopt;
     }
-    return CTextLook{state.Rotation, run.GetAttributes()->GetWritingDirection(), Korv::RoundRational(state.TextSize),
-        Korv::RoundRational(state.LineOffset)};
+    return CTextLook{state.Rotation, direction, *textSize, *lineOffset};
 }
 
 std::vector<CPiece> cutRunsIntoPieces(const CXExtractionContext& context, CXTextOptions options,

@@ -17,8 +17,13 @@ using namespace ::testing;
 class CMessagesLog : public IMessageSink {
 public:
     std::vector<int> Codes;
+    std::vector<std::string> Texts;
 
-    void AddMessage(int code, const std::string&, int) override { Codes.push_back(code); }
+    void AddMessage(int code, const std::string& text, int) override
+    {
+        Codes.push_back(code);
+        Texts.push_back(text);
+    }
 };
 
 // Runs of 20 pixels a character, unless a test says otherwise.
@@ -144,14 +149,15 @@ TEST_F(CXTextWordsExtractorTest, TheCharactersOfSeparatorsBelongToNoWord)
     EXPECT_THAT(RectsOf(extract(separators)), ElementsAre(CSRect(300, 500, 380, 540), CSRect(500, 500, 540, 540)));
 }
 
-// A text size or line offset that no pixel count holds, or a rotation code that names none, is an error of the content
-// in its run alone: that run makes no word and is told, and the runs beside it keep theirs. A run whose own rectangle
-// is upside down covers nothing of the page and is passed over without a word or a message.
+// A text size or line offset that no int holds once rounded, or a rotation code that names none, is an error of the
+// content in its run alone: that run makes no word and is told, and the runs beside it keep theirs. A run whose own
+// rectangle is upside down covers nothing of the page and is passed over without a word or a message.
 TEST_F(CXTextWordsExtractorTest, ADamagedRunCostsOnlyItsOwnWords)
 {
     const auto messages = Korv::MakeObject<CMessagesLog>();
     const auto extractTold = [&] {
         messages->Codes.clear();
+        messages->Texts.clear();
         return RectsOf(*CXExtractor(Context(TXMode::Loose), messages)
                             .ExtractTextWords({}, CXBlackSeparators(), CXDottedSeparators()));
     };
@@ -166,28 +172,62 @@ TEST_F(CXTextWordsExtractorTest, ADamagedRunCostsOnlyItsOwnWords)
         Korv::rational TextSize;
         Korv::rational LineOffset;
         int Rotation;
+        bool IsDamaged;
     };
-    const int64_t tooLarge = int64_t{1} << 31;
-    for (const auto& [textSize, lineOffset, rotation] :
-        {CCase{tooLarge, 20, 0}, CCase{{2 * tooLarge - 1, 2}, 20, 0}, CCase{40, -(int64_t{1} << 40), 0},
-            CCase{40, {-2 * tooLarge - 1, 2}, 0}, CCase{40, 20, 5}, CCase{40, 20, -1}}) {
+    const int64_t intMax = std::numeric_limits<int>::max();
+    const int64_t intMin = std::numeric_limits<int>::min();
+    // Halves go away from zero: INT_MAX + 1/2 and INT_MIN - 1/2 are out of range, a quarter beyond the limits is not.
+    for (const auto& [textSize, lineOffset, rotation, isDamaged] : {CCase{intMax + 1, 20, 0, true},
+             CCase{{2 * intMax + 1, 2}, 20, 0, true}, CCase{INT64_MAX, 20, 0, true}, CCase{40, INT64_MIN, 0, true},
+             CCase{40, {2 * intMin - 1, 2}, 0, true}, CCase{40, 20, 5, true}, CCase{40, 20, -1, true},
+             CCase{intMax, intMin, 0, false}, CCase{{4 * intMax + 1, 4}, {4 * intMin - 1, 4}, 0, false},
+             CCase{{1, INT64_MAX}, {-1, INT64_MAX}, 0, false}, CCase{40, 20, 4, false}}) {
+        SCOPED_TRACE(testing::Message() << textSize.Numerator() << "/" << textSize.Denominator() << " "
+                                        << lineOffset.Numerator() << "/" << lineOffset.Denominator() << " "
+                                        << rotation);
         damaged.TextState.TextSize = textSize;
         damaged.TextState.LineOffset = lineOffset;
         damaged.TextState.Rotation = static_cast<TXRotation>(rotation);
-        EXPECT_THAT(extractTold(), ElementsAreArray(others)) << textSize.ToDouble() << " " << lineOffset.ToDouble();
-        EXPECT_THAT(messages->Codes, ElementsAre(IMessageSink::ContentReadingErrorCode));
+        const std::vector<CSRect> words = extractTold();
+        if (isDamaged) {
+            EXPECT_THAT(words, ElementsAreArray(others));
+            EXPECT_THAT(messages->Codes, ElementsAre(IMessageSink::ContentReadingErrorCode));
+            // The message is the error's own text, which names the value.
+            const std::string value = rotation != 0 ? std::to_string(rotation)
+                : textSize != 40                    ? std::to_string(textSize.Numerator())
+                                                    : std::to_string(lineOffset.Numerator());
+            EXPECT_THAT(messages->Texts, ElementsAre(HasSubstr(value)));
+        } else {
+            EXPECT_THAT(words, SizeIs(3));
+            EXPECT_THAT(messages->Codes, IsEmpty());
+        }
     }
-    // The largest measures that an int holds, and the code of any other angle, are sound.
-    damaged.TextState.TextSize = std::numeric_limits<int>::max();
-    damaged.TextState.LineOffset = std::numeric_limits<int>::min();
-    damaged.TextState.Rotation = TXRotation::Other;
-    EXPECT_THAT(extractTold(), SizeIs(3));
-    EXPECT_THAT(messages->Codes, IsEmpty());
     damaged.TextState.Rotation = TXRotation::None;
 
     damaged.Rect = {460, 500, 400, 540};
     EXPECT_THAT(extractTold(), ElementsAreArray(others));
     EXPECT_THAT(messages->Codes, IsEmpty());
+}
+
+// Whole pixels of a measure go away from zero at a half, so that -5/2 looks like -3 and not like -2.
+TEST_F(CXTextWordsExtractorTest, TheMeasuresOfARunAreRoundedHalvesAwayFromZero)
+{
+    struct CCase {
+        Korv::rational First;
+        Korv::rational Second;
+        size_t WordCount;
+    };
+    for (const auto& [first, second, wordCount] : {CCase{{-5, 2}, -3, 1}, CCase{{-5, 2}, -2, 2}, CCase{{5, 2}, 3, 1}}) {
+        for (const bool isTextSize : {false, true}) {
+            content->TextGroups = nullptr;
+            CInMemoryXTextRun& to = content->AddTextRun(u"to", {320, 500, 360, 540});
+            CInMemoryXTextRun& day = content->AddTextRun(u"day", {360, 500, 420, 540});
+            (isTextSize ? to.TextState.TextSize : to.TextState.LineOffset) = first;
+            (isTextSize ? day.TextState.TextSize : day.TextState.LineOffset) = second;
+            EXPECT_THAT(extract(), SizeIs(wordCount))
+                << first.ToDouble() << " " << second.ToDouble() << " " << isTextSize;
+        }
+    }
 }
 
 } // namespace
