@@ -240,7 +240,9 @@ TEST_F(BornDigitalPage, ADamagedRunCostsOnlyItsOwnWords)
         EXPECT_TRUE(isLinkedAt(inked[0]));
         EXPECT_FALSE(isLinkedAt(inked[1]));
         EXPECT_TRUE(isLinkedAt(inked[2]));
-        EXPECT_THAT(messages->Codes, Not(IsEmpty()));
+        // Like every error of the content, it is told at each pass of the words, by each set of born-digital objects
+        // that reads the run: one set in OnlyXInfo, two where the raster is read too.
+        EXPECT_THAT(messages->Codes, SizeIs(mode == TInfoProcessingMode::OnlyXInfo ? 2 : 4));
         EXPECT_THAT(messages->Codes, Each(IMessageSink::ContentReadingErrorCode));
         // The raster finds the damaged run's word all the same.
         EXPECT_EQ(words.GetNearbyRectObjects(inked[1]).empty(), mode == TInfoProcessingMode::OnlyXInfo);
