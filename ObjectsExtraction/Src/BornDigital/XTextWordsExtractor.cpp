@@ -74,19 +74,23 @@ std::vector<CInterval> findWordRanges(std::span<const CXCharInfo> characters, co
     return ranges;
 }
 
-// The measure in whole pixels, halves away from zero, or nothing when no int holds that: a damaged content may give
-// any fraction. The terms are rounded as they are, since the fraction's own arithmetic and rounding would overflow
-// near the limits of an int or with a huge denominator.
+// The measure in whole pixels, to nearest with halves up as everywhere a fraction becomes pixels, or nothing when no
+// int holds that: a damaged content may give any fraction. The terms are divided as they are, since the fraction's own
+// rounding adds half the denominator to the numerator, which overflows near the limits of 64 bits.
 std::optional<int> roundToPixels(Korv::rational measure)
 {
-    const int64_t denominator = measure.Denominator();
-    const int64_t rest = measure.Numerator() % denominator;
-    const int64_t restSize = rest < 0 ? -rest : rest;
-    const int64_t away = restSize >= denominator - restSize ? (rest < 0 ? -1 : 1) : 0;
-    const int64_t rounded = measure.Numerator() / denominator + away;
-    if (!std::in_range<int>(rounded))
+    const int64_t denominator = measure.Denominator(); // positive
+    int64_t whole = measure.Numerator() / denominator;
+    int64_t rest = measure.Numerator() % denominator;
+    if (rest < 0) { // toward minus infinity, so that the rest lies in [0, denominator)
+        rest += denominator;
+        --whole;
+    }
+    if (rest >= denominator - rest)
+        ++whole;
+    if (!std::in_range<int>(whole))
         return std::nullopt;
-    return static_cast<int>(rounded);
+    return static_cast<int>(whole);
 }
 
 Korv::CCheckException measureError(Korv::rational measure)

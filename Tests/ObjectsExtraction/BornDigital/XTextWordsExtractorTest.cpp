@@ -176,11 +176,11 @@ TEST_F(CXTextWordsExtractorTest, ADamagedRunCostsOnlyItsOwnWords)
     };
     const int64_t intMax = std::numeric_limits<int>::max();
     const int64_t intMin = std::numeric_limits<int>::min();
-    // Halves go away from zero: INT_MAX + 1/2 and INT_MIN - 1/2 are out of range, a quarter beyond the limits is not.
+    // Halves go up: INT_MAX + 1/2 and INT_MIN - 3/4 are out of range, INT_MAX + 1/4 and INT_MIN - 1/2 are not.
     for (const auto& [textSize, lineOffset, rotation, isDamaged] : {CCase{intMax + 1, 20, 0, true},
              CCase{{2 * intMax + 1, 2}, 20, 0, true}, CCase{INT64_MAX, 20, 0, true}, CCase{40, INT64_MIN, 0, true},
-             CCase{40, {2 * intMin - 1, 2}, 0, true}, CCase{40, 20, 5, true}, CCase{40, 20, -1, true},
-             CCase{intMax, intMin, 0, false}, CCase{{4 * intMax + 1, 4}, {4 * intMin - 1, 4}, 0, false},
+             CCase{40, {4 * intMin - 3, 4}, 0, true}, CCase{40, 20, 5, true}, CCase{40, 20, -1, true},
+             CCase{intMax, intMin, 0, false}, CCase{{4 * intMax + 1, 4}, {2 * intMin - 1, 2}, 0, false},
              CCase{{1, INT64_MAX}, {-1, INT64_MAX}, 0, false}, CCase{40, 20, 4, false}}) {
         SCOPED_TRACE(testing::Message() << textSize.Numerator() << "/" << textSize.Denominator() << " "
                                         << lineOffset.Numerator() << "/" << lineOffset.Denominator() << " "
@@ -209,15 +209,15 @@ TEST_F(CXTextWordsExtractorTest, ADamagedRunCostsOnlyItsOwnWords)
     EXPECT_THAT(messages->Codes, IsEmpty());
 }
 
-// Whole pixels of a measure go away from zero at a half, so that -5/2 looks like -3 and not like -2.
-TEST_F(CXTextWordsExtractorTest, TheMeasuresOfARunAreRoundedHalvesAwayFromZero)
+// Whole pixels of a measure go up at a half, so that -5/2 looks like -2 and not like -3.
+TEST_F(CXTextWordsExtractorTest, TheMeasuresOfARunAreRoundedHalvesUp)
 {
     struct CCase {
         Korv::rational First;
         Korv::rational Second;
         size_t WordCount;
     };
-    for (const auto& [first, second, wordCount] : {CCase{{-5, 2}, -3, 1}, CCase{{-5, 2}, -2, 2}, CCase{{5, 2}, 3, 1}}) {
+    for (const auto& [first, second, wordCount] : {CCase{{-5, 2}, -2, 1}, CCase{{-5, 2}, -3, 2}, CCase{{5, 2}, 3, 1}}) {
         for (const bool isTextSize : {false, true}) {
             content->TextGroups = nullptr;
             CInMemoryXTextRun& to = content->AddTextRun(u"to", {320, 500, 360, 540});
