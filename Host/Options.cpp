@@ -82,7 +82,8 @@ void describeOptions(CLI::App& app, COptions& options)
     app.add_flag("--photo", options.IsPhoto, "The page is a photograph, not a scan");
     app.add_option("--threads", options.ThreadCount,
            "Extract everything at once, with the networks on up to this many threads;\n"
-           "without it, only what is asked for, on one thread")
+           "without it, only what is asked for, on one thread. With --neural a few words and\n"
+           "lines move by some pixels from one count to another; each count repeats itself")
         ->check(CLI::Range(1, MaxThreadCount).description(""));
     app.add_option("--overlay", options.OverlayPath, "Draw the objects on the page, one colour a kind")
         ->type_name("OUT.png");

@@ -12,8 +12,8 @@ namespace Pagora {
 inline constexpr std::string_view ObjectsExtractionValidationServicesName =
     "Pagora.ObjectsExtractionValidationServices";
 
-// Tells whether an object is fit to be handed to the module. It needs no entry object, changes nothing, and answers
-// false for null.
+// Tells whether an object is fit to be handed to the module. It needs no entry object and changes nothing. The
+// `AlwaysValid` tests answer true, even for null; every other test answers false for null.
 class IObjectsExtractionValidationServices : public virtual Korv::IObject {
 public:
     // The script and the processing mode are supported.

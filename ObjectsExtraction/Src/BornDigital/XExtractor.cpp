@@ -55,8 +55,9 @@ Korv::CPtr<const CRectangularObjectsContainer<T>> copyToResultHeap(const CXArray
 Korv::CPtr<const CXTextWords> CXExtractor::ExtractTextWords(
     CXTextOptions options, const CXBlackSeparators& black, const CXDottedSeparators& dotted) const
 {
+    const auto tell = [this](const Korv::CCheckException& error) { reportXReadingError(error, sink); };
     return copyToResultHeap(
-        readOrRecover(sink, [&] { return CXTextWordsExtractor(context, options).Extract(black, dotted); }));
+        readOrRecover(sink, [&] { return CXTextWordsExtractor(context, options).Extract(black, dotted, tell); }));
 }
 
 CXGraphics CXExtractor::ExtractAll(const CXTextWords& words) const

@@ -18,7 +18,8 @@ struct CXGraphics {
 };
 
 // Runs the extractors of the born-digital kinds inside a call frame, and puts what they find on the result heap.
-// A recoverable error of the host's content leaves a kind empty and is told to the sink, which may be null.
+// A recoverable error of the host's content leaves a kind empty and is told to the sink, which may be null. A text run
+// that is damaged in itself costs only its own words, and is told the same way, at each pass of the words.
 class CXExtractor {
 public:
     CXExtractor(const CXExtractionContext& context, IMessageSink* sink) : context(context), sink(sink) {}

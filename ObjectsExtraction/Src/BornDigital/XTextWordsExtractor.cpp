@@ -4,8 +4,9 @@
 #include "Platform/Lexora/LetterSets.h"
 #include "Toolset/Structures/PositionSort.h"
 
-#include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace Pagora {
 
@@ -73,43 +74,68 @@ std::vector<CInterval> findWordRanges(std::span<const CXCharInfo> characters, co
     return ranges;
 }
 
-// A damaged content may give any fraction, and one that no pixel count can hold is an error of the content.
-int roundTextMeasure(Korv::rational measure)
+// The measure in whole pixels, to nearest with halves up as everywhere a fraction becomes pixels, or nothing when no
+// int holds that: a damaged content may give any fraction. The terms are divided as they are, since the fraction's own
+// rounding adds half the denominator to the numerator, which overflows near the limits of 64 bits.
+std::optional<int> roundToPixels(Korv::rational measure)
 {
-    if (measure < std::numeric_limits<int>::min() || measure > std::numeric_limits<int>::max())
-        Korv::GenerateCheck(
-            ERR_X_TEXT_MEASURE, std::to_string(measure.Numerator()) + "/" + std::to_string(measure.Denominator()));
-    return Korv::RoundRational(measure);
+    const int64_t denominator = measure.Denominator(); // positive
+    int64_t whole = measure.Numerator() / denominator;
+    int64_t rest = measure.Numerator() % denominator;
+    if (rest < 0) { // toward minus infinity, so that the rest lies in [0, denominator)
+        rest += denominator;
+        --whole;
+    }
+    if (rest >= denominator - rest)
+        ++whole;
+    if (!std::in_range<int>(whole))
+        return std::nullopt;
+    return static_cast<int>(whole);
 }
 
-// Any angle that is no quarter turn has a code of its own, the last: a code beyond it is an error of the content.
-TXRotation checkRotation(TXRotation rotation)
+Korv::CCheckException measureError(Korv::rational measure)
 {
-    if (rotation < TXRotation::None || rotation > TXRotation::Other)
-        Korv::GenerateCheck(ERR_X_TEXT_ROTATION, std::to_string(static_cast<int>(rotation)));
-    return rotation;
+    return Korv::CCheckException(
+        ERR_X_TEXT_MEASURE, {std::to_string(measure.Numerator()) + "/" + std::to_string(measure.Denominator())});
 }
 
 // Nothing for a run that gives no words. A run whose own rectangle covers nothing of the region gives none, whatever
-// its characters say, and that is no error of the content: an upside-down rectangle covers nothing.
-std::optional<CTextLook> lookOf(const IXTextRun& run, const CXExtractionContext& context)
+// its characters say, and that is no error of the content: an upside-down rectangle covers nothing. A run whose
+// measures no int holds, or whose rotation code names none, is damaged: it is told and gives none either, so that it
+// costs no more than its own words. Any angle that is no quarter turn has a code of its own, the last.
+std::optional<CTextLook> lookOf(
+    const IXTextRun& run, const CXExtractionContext& context, const CXDamagedRunHandler& onDamagedRun)
 {
     if (context.MapRect(run.GetRect()).IsEmpty() || run.GetAttributes() == nullptr)
         return std::nullopt;
+    const TXWritingDirection direction = run.GetAttributes()->GetWritingDirection();
     const CXTextState state = run.GetTextState();
     if (state.RenderKind == TXRenderKind::Invisible && !context.IsOnlyX)
         return std::nullopt;
-    return CTextLook{checkRotation(state.Rotation), run.GetAttributes()->GetWritingDirection(),
-        roundTextMeasure(state.TextSize), roundTextMeasure(state.LineOffset)};
+    const std::optional<int> textSize = roundToPixels(state.TextSize);
+    const std::optional<int> lineOffset = roundToPixels(state.LineOffset);
+    std::optional<Korv::CCheckException> damage;
+    if (state.Rotation < TXRotation::None || state.Rotation > TXRotation::Other)
+        damage = Korv::CCheckException(ERR_X_TEXT_ROTATION, {std::to_string(static_cast<int>(state.Rotation))});
+    else if (!textSize)
+        damage = measureError(state.TextSize);
+    else if (!lineOffset)
+        damage = measureError(state.LineOffset);
+    if (damage) {
+        if (onDamagedRun)
+            onDamagedRun(*damage);
+        return std::nullopt;
+    }
+    return CTextLook{state.Rotation, direction, *textSize, *lineOffset};
 }
 
-std::vector<CPiece> cutRunsIntoPieces(
-    const CXExtractionContext& context, CXTextOptions options, CExcludedCharacters excluded)
+std::vector<CPiece> cutRunsIntoPieces(const CXExtractionContext& context, CXTextOptions options,
+    CExcludedCharacters excluded, const CXDamagedRunHandler& onDamagedRun)
 {
     CXTextBackgrounds backgrounds(context);
     std::vector<CPiece> pieces;
     for (const IXTextRun* run : CollectTextRuns(context.Content)) {
-        std::optional<CTextLook> look = lookOf(*run, context);
+        std::optional<CTextLook> look = lookOf(*run, context, onDamagedRun);
         if (!look)
             continue;
         std::vector<CXCharInfo> characters;
@@ -245,12 +271,12 @@ Korv::CPtr<CXTextWord> createWord(CPiece& piece, const Image::ICoordinatesConver
 } // namespace
 
 CXArray<CXTextWord> CXTextWordsExtractor::Extract(
-    const CXBlackSeparators& black, const CXDottedSeparators& dotted) const
+    const CXBlackSeparators& black, const CXDottedSeparators& dotted, const CXDamagedRunHandler& onDamagedRun) const
 {
     CExcludedCharacters excluded;
     excludeCharactersOf(black, excluded);
     excludeCharactersOf(dotted, excluded);
-    std::vector<CPiece> pieces = cutRunsIntoPieces(context, options, std::move(excluded));
+    std::vector<CPiece> pieces = cutRunsIntoPieces(context, options, std::move(excluded), onDamagedRun);
     joinPieces(pieces);
 
     CXArray<CXTextWord> words;

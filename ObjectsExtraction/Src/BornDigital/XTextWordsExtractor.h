@@ -6,6 +6,8 @@
 #include "ObjectsExtraction/Src/Model/XTextWord.h"
 #include "Platform/Objects/TextGraphicsType.h"
 
+#include <functional>
+
 namespace Pagora {
 
 inline constexpr Korv::CError ERR_X_TEXT_MEASURE{"ERR_X_TEXT_MEASURE",
@@ -19,14 +21,19 @@ struct CXTextOptions {
     bool HasFourDigitHieroglyphs = false;
 };
 
+// Told of each text run that makes no words because its content is damaged.
+using CXDamagedRunHandler = std::function<void(const Korv::CCheckException&)>;
+
 // Cuts the host's text runs at their blanks, and joins the pieces of different runs that touch and look alike.
 class CXTextWordsExtractor {
 public:
     CXTextWordsExtractor(const CXExtractionContext& context, CXTextOptions options) : context(context), options(options)
     {}
 
-    // The characters that the separators are made of belong to no word.
-    CXArray<CXTextWord> Extract(const CXBlackSeparators& black, const CXDottedSeparators& dotted) const;
+    // The characters that the separators are made of belong to no word. A damaged run is passed over, and told to
+    // the handler, which may be empty; the other runs make their words all the same.
+    CXArray<CXTextWord> Extract(const CXBlackSeparators& black, const CXDottedSeparators& dotted,
+        const CXDamagedRunHandler& onDamagedRun = {}) const;
 
 private:
     CXExtractionContext context;

@@ -19,8 +19,13 @@ using namespace ::testing;
 class CMessagesLog : public IMessageSink {
 public:
     std::vector<int> Codes;
+    std::vector<std::string> Texts;
 
-    void AddMessage(int code, const std::string&, int) override { Codes.push_back(code); }
+    void AddMessage(int code, const std::string& text, int) override
+    {
+        Codes.push_back(code);
+        Texts.push_back(text);
+    }
 };
 
 // Runs of 20 pixels a character, unless a test says otherwise.
@@ -184,40 +189,85 @@ TEST_F(CXTextWordsExtractorTest, TheCharactersOfSeparatorsBelongToNoWord)
     EXPECT_THAT(RectsOf(extract(separators)), ElementsAre(CSRect(300, 500, 380, 540), CSRect(500, 500, 540, 540)));
 }
 
-// A text size that no pixel count holds, or a rotation code that names none, is an error of the content, which costs
-// the words of the pass and is told;
-// a run whose own rectangle is upside down covers nothing of the page and is passed over without a word.
-TEST_F(CXTextWordsExtractorTest, DamagedRunsCostTheirWords)
+// A text size or line offset that no int holds once rounded, or a rotation code that names none, is an error of the
+// content in its run alone: that run makes no word and is told, and the runs beside it keep theirs. A run whose own
+// rectangle is upside down covers nothing of the page and is passed over without a word or a message.
+TEST_F(CXTextWordsExtractorTest, ADamagedRunCostsOnlyItsOwnWords)
 {
     const auto messages = Korv::MakeObject<CMessagesLog>();
     const auto extractTold = [&] {
         messages->Codes.clear();
+        messages->Texts.clear();
         return RectsOf(*CXExtractor(Context(TXMode::Loose), messages)
                             .ExtractTextWords({}, CXBlackSeparators(), CXDottedSeparators()));
     };
     content->AddTextRun(u"Total", {300, 500, 400, 540});
-    CInMemoryXTextRun& damaged = content->AddTextRun(u"due", {500, 500, 560, 540});
-    for (const auto& [textSize, lineOffset] : {std::pair<Korv::rational, Korv::rational>(int64_t{1} << 31, 20),
-             std::pair<Korv::rational, Korv::rational>(40, -(int64_t{1} << 40))}) {
+    CInMemoryXTextRun& damaged = content->AddTextRun(u"due", {400, 500, 460, 540});
+    content->AddTextRun(u"now", {460, 500, 520, 540});
+    const std::vector<CSRect> others{{300, 500, 400, 540}, {460, 500, 520, 540}};
+    // Sound, the three runs touch and look alike, and make one word.
+    EXPECT_THAT(extractTold(), ElementsAre(CSRect(300, 500, 520, 540)));
+
+    struct CCase {
+        Korv::rational TextSize;
+        Korv::rational LineOffset;
+        int Rotation;
+        bool IsDamaged;
+    };
+    const int64_t intMax = std::numeric_limits<int>::max();
+    const int64_t intMin = std::numeric_limits<int>::min();
+    // Halves go up: INT_MAX + 1/2 and INT_MIN - 3/4 are out of range, INT_MAX + 1/4 and INT_MIN - 1/2 are not.
+    for (const auto& [textSize, lineOffset, rotation, isDamaged] : {CCase{intMax + 1, 20, 0, true},
+             CCase{{2 * intMax + 1, 2}, 20, 0, true}, CCase{INT64_MAX, 20, 0, true}, CCase{40, INT64_MIN, 0, true},
+             CCase{40, {4 * intMin - 3, 4}, 0, true}, CCase{40, 20, 5, true}, CCase{40, 20, -1, true},
+             CCase{intMax, intMin, 0, false}, CCase{{4 * intMax + 1, 4}, {2 * intMin - 1, 2}, 0, false},
+             CCase{{1, INT64_MAX}, {-1, INT64_MAX}, 0, false}, CCase{40, 20, 4, false}}) {
+        SCOPED_TRACE(testing::Message() << textSize.Numerator() << "/" << textSize.Denominator() << " "
+                                        << lineOffset.Numerator() << "/" << lineOffset.Denominator() << " "
+                                        << rotation);
         damaged.TextState.TextSize = textSize;
         damaged.TextState.LineOffset = lineOffset;
-        EXPECT_THAT(extractTold(), IsEmpty());
-        EXPECT_THAT(messages->Codes, ElementsAre(IMessageSink::ContentReadingErrorCode));
-    }
-    damaged.TextState.TextSize = std::numeric_limits<int>::max();
-    damaged.TextState.LineOffset = std::numeric_limits<int>::min();
-    EXPECT_THAT(extractTold(), SizeIs(2));
-    // Nor does a rotation code beyond the one of any other angle name a rotation.
-    for (const int code : {5, -1}) {
-        damaged.TextState.Rotation = static_cast<TXRotation>(code);
-        EXPECT_THAT(extractTold(), IsEmpty());
-        EXPECT_THAT(messages->Codes, ElementsAre(IMessageSink::ContentReadingErrorCode));
+        damaged.TextState.Rotation = static_cast<TXRotation>(rotation);
+        const std::vector<CSRect> words = extractTold();
+        if (isDamaged) {
+            EXPECT_THAT(words, ElementsAreArray(others));
+            EXPECT_THAT(messages->Codes, ElementsAre(IMessageSink::ContentReadingErrorCode));
+            // The message is the error's own text, which names the value.
+            const std::string value = rotation != 0 ? std::to_string(rotation)
+                : textSize != 40                    ? std::to_string(textSize.Numerator())
+                                                    : std::to_string(lineOffset.Numerator());
+            EXPECT_THAT(messages->Texts, ElementsAre(HasSubstr(value)));
+        } else {
+            EXPECT_THAT(words, SizeIs(3));
+            EXPECT_THAT(messages->Codes, IsEmpty());
+        }
     }
     damaged.TextState.Rotation = TXRotation::None;
 
-    damaged.Rect = {560, 500, 500, 540};
-    EXPECT_THAT(extractTold(), ElementsAre(CSRect(300, 500, 400, 540)));
+    damaged.Rect = {460, 500, 400, 540};
+    EXPECT_THAT(extractTold(), ElementsAreArray(others));
     EXPECT_THAT(messages->Codes, IsEmpty());
+}
+
+// Whole pixels of a measure go up at a half, so that -5/2 looks like -2 and not like -3.
+TEST_F(CXTextWordsExtractorTest, TheMeasuresOfARunAreRoundedHalvesUp)
+{
+    struct CCase {
+        Korv::rational First;
+        Korv::rational Second;
+        size_t WordCount;
+    };
+    for (const auto& [first, second, wordCount] : {CCase{{-5, 2}, -2, 1}, CCase{{-5, 2}, -3, 2}, CCase{{5, 2}, 3, 1}}) {
+        for (const bool isTextSize : {false, true}) {
+            content->TextGroups = nullptr;
+            CInMemoryXTextRun& to = content->AddTextRun(u"to", {320, 500, 360, 540});
+            CInMemoryXTextRun& day = content->AddTextRun(u"day", {360, 500, 420, 540});
+            (isTextSize ? to.TextState.TextSize : to.TextState.LineOffset) = first;
+            (isTextSize ? day.TextState.TextSize : day.TextState.LineOffset) = second;
+            EXPECT_THAT(extract(), SizeIs(wordCount))
+                << first.ToDouble() << " " << second.ToDouble() << " " << isTextSize;
+        }
+    }
 }
 
 } // namespace

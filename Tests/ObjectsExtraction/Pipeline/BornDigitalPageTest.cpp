@@ -212,6 +212,43 @@ TEST_F(BornDigitalPage, UnreadableDrawingsCostOnlyTheDrawings)
     EXPECT_THAT(messages->Codes, ElementsAre(IMessageSink::ContentReadingErrorCode));
 }
 
+// A run of the content whose text size no int holds makes no word, and is told; the runs beside it keep theirs, and
+// the raster's words over them their link to the content.
+TEST_F(BornDigitalPage, ADamagedRunCostsOnlyItsOwnWords)
+{
+    CTestPage page(2480, 1400);
+    const std::vector<CSRect> inked = page.Text({200, 400}, "Invoice total due", {.Points = 12});
+    ASSERT_EQ(inked.size(), 3);
+    content->AddTextRun(u"Invoice", inked[0].ToRect());
+    content->AddTextRun(u"total", inked[1].ToRect()).TextState.TextSize = int64_t{1} << 31;
+    content->AddTextRun(u"due", inked[2].ToRect());
+    for (const TInfoProcessingMode mode : {TInfoProcessingMode::OnlyXInfo, TInfoProcessingMode::RasterAndXInfo}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        params->SetInfoProcessingMode(mode);
+        const auto result = extractWithContent(page);
+        const auto messages = Korv::MakeObject<CMessagesLog>();
+        result->SetSharedObject(messages);
+        ASSERT_EQ(result->GetReductionLevel(), 0);
+
+        EXPECT_THAT(RectsIn(result->GetHorzXWordFragments()), ElementsAre(inked[0], inked[2]));
+        const CWordFragments& words = *result->GetHorzWordFragments();
+        const auto isLinkedAt = [&](const CSRect& rect) {
+            const auto fragments = words.GetNearbyRectObjects(rect);
+            return std::any_of(fragments.begin(), fragments.end(),
+                [&](const CWordFragment* word) { return word->Rect() == rect && word->XInfo() != nullptr; });
+        };
+        EXPECT_TRUE(isLinkedAt(inked[0]));
+        EXPECT_FALSE(isLinkedAt(inked[1]));
+        EXPECT_TRUE(isLinkedAt(inked[2]));
+        // Like every error of the content, it is told at each pass of the words, by each set of born-digital objects
+        // that reads the run: one set in OnlyXInfo, two where the raster is read too.
+        EXPECT_THAT(messages->Codes, SizeIs(mode == TInfoProcessingMode::OnlyXInfo ? 2 : 4));
+        EXPECT_THAT(messages->Codes, Each(IMessageSink::ContentReadingErrorCode));
+        // The raster finds the damaged run's word all the same.
+        EXPECT_EQ(words.GetNearbyRectObjects(inked[1]).empty(), mode == TInfoProcessingMode::OnlyXInfo);
+    }
+}
+
 TEST_F(BornDigitalPage, AFatalReadingErrorReachesTheCallerWhoMayAskAgain)
 {
     content->AddTextRun(u"Total", {200, 300, 330, 340});

@@ -196,7 +196,8 @@ TEST(Container, PagesHoldTheirObjectsAndLetThemGo)
     EXPECT_EQ(components[2499]->RefCount(), 1);
 }
 
-// The pages that were added last go first, but each page lets its references go from the last to the first.
+// The further pages go first, in the order they were added, and the first page goes last; each page lets its
+// references go from the last to the first.
 TEST(Container, ReleasesTheFurtherPagesInOrderAndThenTheFirst)
 {
     static std::vector<int> released;
