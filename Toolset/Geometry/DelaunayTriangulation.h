@@ -124,9 +124,10 @@ struct CDelaunayTriangulationFace : CDelaunayTriangulationRecord<CDelaunayTriang
 };
 
 // It belongs to one thread, and shares nothing with other triangulations: its records come from pools of its own, not
-// from class-wide slots that it would fill and restore. With those, every record made while a triangulation lives
-// would come from its pools, those of an outer triangulation that goes on changing beside it among them, and would go
-// when it ends, under the outer one that still holds them. So triangulations may be nested, and any may end first.
+// from class-wide slots that it would fill and restore. With those, a record made while a triangulation lives would
+// come from its pools whichever triangulation made it, so an outer one that went on changing beside a nested one would
+// lose those records when the nested one ended, while it still held them. So triangulations may be nested, the outer
+// one may change meanwhile, and any may end first.
 class CDelaunayTriangulation {
 public:
     using CVertex = CDelaunayTriangulationVertex;

@@ -165,7 +165,8 @@ TEST(DelaunayTriangulation, StaysDelaunayThroughInsertionsAndDeletions)
 
 // Triangulations may be nested, and the outer one may go on changing while an inner one lives. What the outer one makes
 // meanwhile is its own: it outlives the inner one, and a triangulation made later, which may take the inner one's
-// memory, does not touch it.
+// memory, does not touch it. Nor need they end in the reverse order of their making: the later one goes on changing
+// once the outer one has ended.
 TEST(DelaunayTriangulation, KeepsWhatItMadeWhileANestedOneLived)
 {
     const auto churn = [](CDelaunayTriangulation& triangulation, std::map<CSPoint, int>& points, unsigned seed) {
@@ -182,23 +183,25 @@ TEST(DelaunayTriangulation, KeepsWhatItMadeWhileANestedOneLived)
             triangulation.DeletePoint(vertex);
         }
     };
-    CDelaunayTriangulation outer;
+    std::optional<CDelaunayTriangulation> outer(std::in_place);
     std::map<CSPoint, int> outerPoints;
-    churn(outer, outerPoints, 1);
+    churn(*outer, outerPoints, 1);
     {
         CDelaunayTriangulation inner;
         std::map<CSPoint, int> innerPoints;
         churn(inner, innerPoints, 2);
-        churn(outer, outerPoints, 3);
+        churn(*outer, outerPoints, 3);
         churn(inner, innerPoints, 4);
         ASSERT_NO_FATAL_FAILURE(checkDelaunay(inner, innerPoints));
     }
     CDelaunayTriangulation later;
     std::map<CSPoint, int> laterPoints;
     churn(later, laterPoints, 5);
-    ASSERT_NO_FATAL_FAILURE(checkDelaunay(outer, outerPoints));
-    churn(outer, outerPoints, 6);
-    ASSERT_NO_FATAL_FAILURE(checkDelaunay(outer, outerPoints));
+    ASSERT_NO_FATAL_FAILURE(checkDelaunay(*outer, outerPoints));
+    churn(*outer, outerPoints, 6);
+    ASSERT_NO_FATAL_FAILURE(checkDelaunay(*outer, outerPoints));
+    outer.reset();
+    churn(later, laterPoints, 7);
     ASSERT_NO_FATAL_FAILURE(checkDelaunay(later, laterPoints));
 }
 
