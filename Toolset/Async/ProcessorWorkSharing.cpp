@@ -62,6 +62,9 @@ void ForEachPart(Morlen::IWorkSharing* sharing, int partCount, const std::functi
         sharing->ForEachPart(partCount, work);
         return;
     }
+    // The parts keep the rules of a task here as well, so that a part which reaches for the pools fails alike at one
+    // thread and at several, and not only once threads are lent.
+    const Korv::CWorkerTaskScope asATask;
     for (int part = 0; part < partCount; ++part)
         work(part);
 }

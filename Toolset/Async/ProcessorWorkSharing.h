@@ -37,7 +37,8 @@ private:
 };
 
 // Calls work(part) for every part below the count: through the sharing when there is one, else one part after another
-// on this thread. The work makes no objects of the base library, and what a part gives must not depend on the thread.
+// on this thread, as a task either way. The work makes no objects of the base library, and what a part gives must not
+// depend on the thread.
 void ForEachPart(Morlen::IWorkSharing* sharing, int partCount, const std::function<void(int part)>& work);
 
 // Hands bands of rows to the threads that the work sharing lends; none means the calling thread alone.

@@ -124,9 +124,10 @@ struct CDelaunayTriangulationFace : CDelaunayTriangulationRecord<CDelaunayTriang
 };
 
 // It belongs to one thread, and shares nothing with other triangulations: its records come from pools of its own, not
-// from class-wide slots that it would fill and restore, since those are process-wide and belong to the thread that
-// installed them. So triangulations of different threads, a worker's among them, may live at once, and any may end
-// first.
+// from class-wide slots that it would fill and restore. With those, a record made while a triangulation lives would
+// come from its pools whichever triangulation made it, so an outer one that went on changing beside a nested one would
+// lose those records when the nested one ended, while it still held them. So triangulations may be nested, the outer
+// one may change meanwhile, and any may end first.
 class CDelaunayTriangulation {
 public:
     using CVertex = CDelaunayTriangulationVertex;

@@ -62,6 +62,9 @@ TEST(Module, NoWorkerOutlivesIt)
         const std::filesystem::directory_iterator threads("/proc/self/task");
         return std::distance(begin(threads), end(threads));
     };
+    // ThreadSanitizer starts a thread of its own when the process makes its first one, and keeps it to the end: that
+    // one is made here, before the count, so that only the module's workers are counted after it.
+    std::thread([] {}).join();
     const auto before = threadCount();
     {
         const Korv::CLoadedModule module(ModuleName);

@@ -204,6 +204,9 @@ TEST_F(ImagePreprocessing, TheGradientImagesAreTheSourcesOnceTheRegionsAreFinal)
 }
 
 // A host's object may hold no images at all; it is handed over as it is, with nothing asked of images it lacks.
+// Asking a run-length image for its image only reads a field, whose value the step does not keep, so an optimised
+// build drops the question: a step that asked a missing image would pass here in release and under ThreadSanitizer.
+// The asan build, whose undefined-behaviour checks stop at a member call on a null object, is the one that shows it.
 TEST_F(ImagePreprocessing, AnEmptyGradientImagesObjectIsHandedOverAsItIs)
 {
     const auto result = Make();

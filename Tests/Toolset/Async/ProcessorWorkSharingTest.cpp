@@ -75,6 +75,27 @@ TEST(ProcessorWorkSharing, APartTakesNoRecordFromTheCallersPools)
     blockers.Wait();
 }
 
+// Whether threads are lent or not, and however many parts there are, a part keeps the rules of a task, so a part that
+// takes a record from the caller's pools fails at one thread as it would at several. The caller's own records are
+// made as before once the parts have ended.
+TEST(ProcessorWorkSharing, EveryWayOfRunningThePartsKeepsThemOffTheCallersPools)
+{
+    struct CRecord : Korv::CBlockAllocated<CRecord, Korv::CFastObject> {};
+    const Korv::CBlockPool<CRecord> callersPool;
+    CAsyncProcessor processor(2);
+    COptionalWorkSharing lent(&processor);
+    const struct {
+        Morlen::IWorkSharing* Sharing;
+        int PartCount;
+    } ways[] = {{nullptr, 1}, {nullptr, 3}, {lent.Get(), 1}, {lent.Get(), 3}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(testing::Message() << (way.Sharing != nullptr ? "lent" : "alone") << ", " << way.PartCount);
+        EXPECT_THROW(ForEachPart(way.Sharing, way.PartCount, [](int) { (void)Korv::MakeObject<CRecord>(); }),
+            Korv::CInternalError);
+        EXPECT_NO_THROW((void)Korv::MakeObject<CRecord>());
+    }
+}
+
 // A part that fails on a lent thread reaches the caller as it was thrown, and only once every part has ended.
 TEST(ProcessorWorkSharing, ALentPartsFailureIsRaisedUnchangedAfterThePartsHaveEnded)
 {

@@ -6,12 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
-#include <latch>
 #include <map>
 #include <optional>
 #include <random>
 #include <set>
-#include <thread>
 
 namespace Pagora {
 namespace {
@@ -165,9 +163,11 @@ TEST(DelaunayTriangulation, StaysDelaunayThroughInsertionsAndDeletions)
     }
 }
 
-// Two triangulations live at once on two threads, as the caller's and a worker's may, and the one made first ends
-// first; each keeps to its own records throughout.
-TEST(DelaunayTriangulation, LivesBesideAnotherOnAnotherThread)
+// Triangulations may be nested, and the outer one may go on changing while an inner one lives. What the outer one makes
+// meanwhile is its own: it outlives the inner one, and a triangulation made later, which may take the inner one's
+// memory, does not touch it. Nor need they end in the reverse order of their making: the later one goes on changing
+// once the outer one has ended.
+TEST(DelaunayTriangulation, KeepsWhatItMadeWhileANestedOneLived)
 {
     const auto churn = [](CDelaunayTriangulation& triangulation, std::map<CSPoint, int>& points, unsigned seed) {
         std::mt19937 random(seed);
@@ -183,29 +183,26 @@ TEST(DelaunayTriangulation, LivesBesideAnotherOnAnotherThread)
             triangulation.DeletePoint(vertex);
         }
     };
-    std::latch firstMade(1);
-    std::latch bothLive(2);
-    std::latch firstEnded(1);
-    std::thread other([&] {
-        firstMade.wait();
-        CDelaunayTriangulation triangulation;
-        std::map<CSPoint, int> points;
-        bothLive.arrive_and_wait();
-        churn(triangulation, points, 2);
-        firstEnded.wait();
-        churn(triangulation, points, 3);
-        checkDelaunay(triangulation, points);
-    });
+    std::optional<CDelaunayTriangulation> outer(std::in_place);
+    std::map<CSPoint, int> outerPoints;
+    churn(*outer, outerPoints, 1);
     {
-        CDelaunayTriangulation triangulation;
-        firstMade.count_down();
-        std::map<CSPoint, int> points;
-        bothLive.arrive_and_wait();
-        churn(triangulation, points, 1);
-        checkDelaunay(triangulation, points);
+        CDelaunayTriangulation inner;
+        std::map<CSPoint, int> innerPoints;
+        churn(inner, innerPoints, 2);
+        churn(*outer, outerPoints, 3);
+        churn(inner, innerPoints, 4);
+        ASSERT_NO_FATAL_FAILURE(checkDelaunay(inner, innerPoints));
     }
-    firstEnded.count_down();
-    other.join();
+    CDelaunayTriangulation later;
+    std::map<CSPoint, int> laterPoints;
+    churn(later, laterPoints, 5);
+    ASSERT_NO_FATAL_FAILURE(checkDelaunay(*outer, outerPoints));
+    churn(*outer, outerPoints, 6);
+    ASSERT_NO_FATAL_FAILURE(checkDelaunay(*outer, outerPoints));
+    outer.reset();
+    churn(later, laterPoints, 7);
+    ASSERT_NO_FATAL_FAILURE(checkDelaunay(later, laterPoints));
 }
 
 // A point beside a long row of points is joined to every one of them, and deleting it leaves a hole as long as the row.
