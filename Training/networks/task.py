@@ -126,6 +126,7 @@ class Run:
 
     def _save(self):
         unfinished = self.path.with_suffix(".part")
+        unfinished.parent.mkdir(parents=True, exist_ok=True)
         torch.save(
             {
                 "network": self.network.state_dict(),
