@@ -141,10 +141,15 @@ class SplitLogits(nn.Module):
         return torch.cat([self.kept(features), self.anew(features)], 1)
 
     def joined(self):
+        """The one layer, held channels-last as every network in training is.
+
+        PyTorch sums a convolution in an order that follows the memory format of its weights, so only then is what it
+        computes of the layer, the reference of its file, what it computes of the same weights read back from the file.
+        """
         layer = logits(self.kept.in_channels, self.kept.out_channels + self.anew.out_channels, self.kept.kernel_size[0])
         layer.weight.data.copy_(torch.cat([self.kept.weight.data, self.anew.weight.data]))
         layer.bias.data.copy_(torch.cat([self.kept.bias.data, self.anew.bias.data]))
-        return layer
+        return layer.to(memory_format=torch.channels_last)
 
 
 def _head(stride, channels):
