@@ -141,10 +141,8 @@ class SplitLogits(nn.Module):
         return torch.cat([self.kept(features), self.anew(features)], 1)
 
     def joined(self):
-        """The one layer, held channels-last as every network in training is.
-
-        PyTorch sums a convolution in an order that follows the memory format of its weights, so only then is what it
-        computes of the layer, the reference of its file, what it computes of the same weights read back from the file.
+        """The one layer, held channels-last as an imported network holds it, so that the reference of its file is made by
+        the same module whether the file is exported after training or from imported files.
         """
         layer = logits(self.kept.in_channels, self.kept.out_channels + self.anew.out_channels, self.kept.kernel_size[0])
         layer.weight.data.copy_(torch.cat([self.kept.weight.data, self.anew.weight.data]))

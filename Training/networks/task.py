@@ -162,8 +162,8 @@ class Run:
         history, started = collections.defaultdict(list), time.process_time() - self.seconds
         self._train_mode()
         starts = {start: name for name, start in self.task.stages}
-        # A stage's pages are rendered only when a batch of it is drawn: a run that starts where the next stage does
-        # never reads, nor renders, those of the stage it starts after.
+        # A stage's pages are rendered when its first batch is drawn, so that a run renders only the pages of the stages
+        # that it trains.
         corpora = None
         while self.step < steps:
             if self.step in starts and self.task.refining != starts[self.step]:
