@@ -36,7 +36,13 @@ def parse_options():
     parser.add_argument("--steps", type=int, help="batches in all, those of the checkpoint included")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--stage", help="for import: the stage that then trains, the first after the first by default")
-    parser.add_argument("--threads", type=int, default=torch.get_num_threads())
+    # PyTorch sums in an order that depends on its thread count, so the same files come only from the same count.
+    parser.add_argument(
+        "--threads",
+        type=int,
+        default=4,
+        help="PyTorch's threads, and the processes that render pages",
+    )
     return parser.parse_args()
 
 

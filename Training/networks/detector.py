@@ -141,10 +141,13 @@ class SplitLogits(nn.Module):
         return torch.cat([self.kept(features), self.anew(features)], 1)
 
     def joined(self):
+        """The one layer, held channels-last as an imported network holds it, so that the reference of its file is made by
+        the same module whether the file is exported after training or from imported files.
+        """
         layer = logits(self.kept.in_channels, self.kept.out_channels + self.anew.out_channels, self.kept.kernel_size[0])
         layer.weight.data.copy_(torch.cat([self.kept.weight.data, self.anew.weight.data]))
         layer.bias.data.copy_(torch.cat([self.kept.bias.data, self.anew.bias.data]))
-        return layer
+        return layer.to(memory_format=torch.channels_last)
 
 
 def _head(stride, channels):

@@ -126,6 +126,7 @@ class Run:
 
     def _save(self):
         unfinished = self.path.with_suffix(".part")
+        unfinished.parent.mkdir(parents=True, exist_ok=True)
         torch.save(
             {
                 "network": self.network.state_dict(),
@@ -157,15 +158,19 @@ class Run:
 
     def train(self, steps, processes):
         """Goes on from the checkpoint until `steps` batches have been seen in all."""
-        corpora = [corpus.load(self.work_folder, processes) for corpus in self.task.corpora]
         half_precision = _has_fast_bfloat16()
         history, started = collections.defaultdict(list), time.process_time() - self.seconds
         self._train_mode()
         starts = {start: name for name, start in self.task.stages}
+        # A stage's pages are rendered when its first batch is drawn, so that a run renders only the pages of the stages
+        # that it trains.
+        corpora = None
         while self.step < steps:
             if self.step in starts and self.task.refining != starts[self.step]:
                 self._start_refining(starts[self.step])
                 self._train_mode()
+                corpora = None
+            if corpora is None:
                 corpora = [corpus.load(self.work_folder, processes) for corpus in self.task.corpora]
             images, targets = self.task.batch(Chance(f"{self.seed}-{self.step}"), corpora)
             with torch.autocast("cpu", torch.bfloat16, enabled=half_precision):
