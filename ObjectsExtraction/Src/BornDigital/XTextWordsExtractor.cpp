@@ -4,6 +4,7 @@
 #include "Platform/Lexora/LetterSets.h"
 #include "Toolset/Structures/PositionSort.h"
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -74,23 +75,15 @@ std::vector<CInterval> findWordRanges(std::span<const CXCharInfo> characters, co
     return ranges;
 }
 
-// The measure in whole pixels, to nearest with halves up as everywhere a fraction becomes pixels, or nothing when no
-// int holds that: a damaged content may give any fraction. The terms are divided as they are, since the fraction's own
-// rounding adds half the denominator to the numerator, which overflows near the limits of 64 bits.
+// The measure in whole pixels, rounded as every fraction that becomes pixels, or nothing when no int holds that: a
+// damaged content may give any fraction. The rounding takes a whole number beyond an int for a fault of the program, so
+// the range it rounds into is checked first: halves go up, so k is the rounding of [k - 1/2, k + 1/2).
 std::optional<int> roundToPixels(Korv::rational measure)
 {
-    const int64_t denominator = measure.Denominator(); // positive
-    int64_t whole = measure.Numerator() / denominator;
-    int64_t rest = measure.Numerator() % denominator;
-    if (rest < 0) { // toward minus infinity, so that the rest lies in [0, denominator)
-        rest += denominator;
-        --whole;
-    }
-    if (rest >= denominator - rest)
-        ++whole;
-    if (!std::in_range<int>(whole))
+    const Korv::rational half(1, 2);
+    if (measure < std::numeric_limits<int>::min() - half || measure >= std::numeric_limits<int>::max() + half)
         return std::nullopt;
-    return static_cast<int>(whole);
+    return Korv::RoundRational(measure);
 }
 
 Korv::CCheckException measureError(Korv::rational measure)

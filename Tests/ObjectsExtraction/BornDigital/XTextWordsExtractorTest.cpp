@@ -249,7 +249,8 @@ TEST_F(CXTextWordsExtractorTest, ADamagedRunCostsOnlyItsOwnWords)
     EXPECT_THAT(messages->Codes, IsEmpty());
 }
 
-// Whole pixels of a measure go up at a half, so that -5/2 looks like -2 and not like -3.
+// Whole pixels of a measure are the nearest ones, going up at a half, so that -5/2 looks like -2 and not like -3, and
+// -5/3 like -2 and not like -1. Near the limits of its terms a fraction still rounds to its nearest.
 TEST_F(CXTextWordsExtractorTest, TheMeasuresOfARunAreRoundedHalvesUp)
 {
     struct CCase {
@@ -257,7 +258,8 @@ TEST_F(CXTextWordsExtractorTest, TheMeasuresOfARunAreRoundedHalvesUp)
         Korv::rational Second;
         size_t WordCount;
     };
-    for (const auto& [first, second, wordCount] : {CCase{{-5, 2}, -2, 1}, CCase{{-5, 2}, -3, 2}, CCase{{5, 2}, 3, 1}}) {
+    for (const auto& [first, second, wordCount] : {CCase{{-5, 2}, -2, 1}, CCase{{-5, 2}, -3, 2}, CCase{{5, 2}, 3, 1},
+             CCase{{7, 3}, 2, 1}, CCase{{-5, 3}, -2, 1}, CCase{{INT64_MAX, INT64_MAX - 2}, 1, 1}}) {
         for (const bool isTextSize : {false, true}) {
             content->TextGroups = nullptr;
             CInMemoryXTextRun& to = content->AddTextRun(u"to", {320, 500, 360, 540});
