@@ -19,6 +19,10 @@ TEST(Rational, RoundsEveryWay)
         {{-5, 3}, -1, -2, -1, -2, -2},
         {{4, 3}, 1, 1, 2, 1, 1},
         {{-6, 3}, -2, -2, -2, -2, -2},
+        // At the ends of an int's range, where a way through the negated value would leave it.
+        {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN},
+        {{2 * int64_t{INT32_MIN} + 1, 2}, INT32_MIN + 1, INT32_MIN, INT32_MIN + 1, INT32_MIN + 1, INT32_MIN},
+        {{2 * int64_t{INT32_MAX} - 1, 2}, INT32_MAX - 1, INT32_MAX - 1, INT32_MAX, INT32_MAX, INT32_MAX},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Value.ToDouble());
