@@ -41,8 +41,8 @@ public:
         const bool down = rest < 0 && -rest > denominator + rest;
         return narrow<int>(numerator / denominator + up - down);
     }
-    // To nearest, halves away from zero: -5/2 gives -3. Worked from the rest, as above, so that no negation leaves the
-    // range of an int on the way to its lowest value.
+    // To nearest, halves away from zero: -5/2 gives -3. Worked from the rest, as above: negating the value first would
+    // fail on the lowest int and on the lowest numerator.
     constexpr int RoundAwayFromZero() const
     {
         const int64_t rest = numerator % denominator;
