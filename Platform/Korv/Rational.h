@@ -41,8 +41,15 @@ public:
         const bool down = rest < 0 && -rest > denominator + rest;
         return narrow<int>(numerator / denominator + up - down);
     }
-    // To nearest, halves away from zero: -5/2 gives -3.
-    constexpr int RoundAwayFromZero() const { return numerator < 0 ? -(-*this).Round() : Round(); }
+    // To nearest, halves away from zero: -5/2 gives -3. Worked from the rest, as above: negating the value first would
+    // fail on the lowest int and on the lowest numerator.
+    constexpr int RoundAwayFromZero() const
+    {
+        const int64_t rest = numerator % denominator;
+        const int64_t restSize = rest < 0 ? -rest : rest;
+        const int away = restSize >= denominator - restSize ? (rest < 0 ? -1 : 1) : 0;
+        return narrow<int>(numerator / denominator + away);
+    }
     constexpr rational Abs() const { return numerator < 0 ? -*this : *this; }
 
     constexpr rational operator-() const { return reduce(-TWide{numerator}, denominator); }

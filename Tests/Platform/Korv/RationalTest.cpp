@@ -19,6 +19,11 @@ TEST(Rational, RoundsEveryWay)
         {{-5, 3}, -1, -2, -1, -2, -2},
         {{4, 3}, 1, 1, 2, 1, 1},
         {{-6, 3}, -2, -2, -2, -2, -2},
+        // At the ends of the ranges, where a way through the negated value would leave them.
+        {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN},
+        {{INT64_MIN, INT64_MAX}, -1, -2, -1, -1, -1},
+        {{2 * int64_t{INT32_MIN} + 1, 2}, INT32_MIN + 1, INT32_MIN, INT32_MIN + 1, INT32_MIN + 1, INT32_MIN},
+        {{2 * int64_t{INT32_MAX} - 1, 2}, INT32_MAX - 1, INT32_MAX - 1, INT32_MAX, INT32_MAX, INT32_MAX},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Value.ToDouble());
@@ -45,6 +50,7 @@ TEST(Rational, IsExactOrFails)
     EXPECT_THROW(rational(UINT64_MAX), CInternalError);
     EXPECT_THROW(-rational(INT64_MIN), CInternalError);
     EXPECT_THROW(huge.Floor(), CInternalError);
+    EXPECT_THROW(rational(2 * int64_t{INT32_MIN} - 1, 2).RoundAwayFromZero(), CInternalError);
     EXPECT_THROW(huge / 0, CInternalError);
 }
 
